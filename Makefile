@@ -1,0 +1,39 @@
+# One-command set-up: `make play` builds everything and starts the game; `make test` runs
+# every test. Both install the Debian packages they need first (scripts/install-deps).
+BUILD   ?= build
+JOBS    ?= $(shell nproc)
+ARGS    ?=
+
+.PHONY: all deps configure build play test test-asan bench fuzz clean
+
+all: build
+
+deps:
+	scripts/install-deps
+
+configure: deps
+	cmake --preset default
+
+build: configure
+	cmake --build $(BUILD) -j $(JOBS)
+
+play: build
+	$(BUILD)/hymnal $(ARGS)
+
+test: build
+	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
+
+test-asan: deps
+	cmake --preset asan
+	cmake --build build-asan -j $(JOBS)
+	ctest --test-dir build-asan --output-on-failure -j $(JOBS)
+
+bench: build
+	$(BUILD)/hymnal_bench --benchmark_counters_tabular=true
+	@if [ -x bench/run-scenes ]; then bench/run-scenes $(BUILD); fi
+
+fuzz: deps
+	@if [ -x fuzz/run ]; then fuzz/run; else echo "no fuzz targets yet"; fi
+
+clean:
+	rm -rf $(BUILD) build-asan build-fuzz

@@ -1,0 +1,134 @@
+#include "app/run_game.h"
+
+#include "platform/backend/headless/headless_backend.h"
+#include "platform/backend/sdl/sdl_backend.h"
+#include "platform/core/engine.h"
+#include "platform/harness/script.h"
+#include "platform/util/log.h"
+#include "platform/util/random.h"
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <unistd.h>
+
+namespace hymnal {
+namespace {
+using namespace platform;
+
+std::string ResourceDir(const CommandLine& c) {
+  if (!c.resources.empty()) return c.resources;
+  // Next to the program (build/hymnal -> build/resources), else the working directory's build.
+  std::error_code ec;
+  auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+  if (!ec) {
+    auto beside = exe.parent_path() / "resources";
+    if (std::filesystem::is_directory(beside)) return beside.string();
+  }
+  return "build/resources";
+}
+
+Log::Level ParseLevel(const std::string& s) {
+  if (s == "debug") return Log::Level::Debug;
+  if (s == "warn") return Log::Level::Warn;
+  if (s == "error") return Log::Level::Error;
+  return Log::Level::Info;
+}
+
+// The first scene: the start-up scene once it exists, else the engine demo.
+std::string FirstScene() {
+  for (const char* name : {"Start", "Demo"})
+    if (Engine::HasScene(name)) return name;
+  return "";
+}
+
+}  // namespace
+
+int RunGame(const CommandLine& c) {
+  Log::SetLevel(ParseLevel(c.logLevel));
+  std::string resources = ResourceDir(c);
+  std::string font = resources + "/Fonts/DejaVuSans.ttf";
+
+  std::optional<Script> script;
+  if (!c.script.empty()) {
+    std::ifstream in(c.script);
+    std::stringstream text;
+    text << in.rdbuf();
+    std::string error;
+    script = ParseScript(text.str(), &error);
+    if (!script) {
+      std::fprintf(stderr, "hymnal: %s: %s\n", c.script.c_str(), error.c_str());
+      return 2;
+    }
+  }
+
+  std::unique_ptr<Backend> backend;
+  if (c.headless) {
+    HeadlessOptions h;
+    h.screen = {c.windowWidth, c.windowHeight};
+    if (c.windowWidth == 540 && c.windowHeight == 960) h.screen = {1080, 1920};
+    h.recordPath = c.record;
+    h.fontPath = font;
+    backend = MakeHeadlessBackend(h);
+  } else {
+    SdlOptions s;
+    s.width = c.windowWidth;
+    s.height = c.windowHeight;
+    s.fullscreen = c.fullscreen;
+    s.fontPath = font;
+    std::string error;
+    backend = MakeSdlBackend(s, &error);
+    if (!backend) {
+      std::fprintf(stderr, "hymnal: cannot open the window: %s (try --headless)\n", error.c_str());
+      return 1;
+    }
+  }
+
+  EngineOptions options;
+  options.resourceDir = resources;
+  options.dataDir = c.dataDir;
+  options.adsMode = c.ads;
+  options.overlayDir = "";
+  Engine engine(std::move(backend), options);
+  Log::SetLogFile(engine.dataDir() + "/hymnal.log");
+  if (c.seed) {
+    Random::Seed(*c.seed);
+  } else {
+    auto now = std::chrono::system_clock::now().time_since_epoch();
+    Random::Seed(static_cast<unsigned>(std::chrono::duration_cast<std::chrono::milliseconds>(now).count() % 1000));
+  }
+
+  std::string first = c.scene.empty() ? FirstScene() : c.scene;
+  if (first.empty() || !Engine::HasScene(first)) {
+    std::string names;
+    for (auto& n : Engine::SceneNames()) names += " " + n;
+    std::fprintf(stderr, "hymnal: no scene named '%s'; scenes:%s\n", first.c_str(), names.c_str());
+    return 2;
+  }
+  engine.LoadScene(first);
+
+  std::unique_ptr<ScriptRunner> runner;
+  if (script) {
+    runner = std::make_unique<ScriptRunner>(std::move(*script));
+    runner->Attach(engine);
+  }
+  if (c.seconds) {
+    double limit = *c.seconds;
+    engine.AddFrameHook([&engine, limit] {
+      if (engine.time().realtimeSinceStartup + 1e-7 >= limit) engine.RequestQuit();
+    });
+  }
+  engine.Run(c.frames.value_or(0));
+
+  int code = 0;
+  if (!c.screenshot.empty() && !engine.Screenshot(c.screenshot)) code = 1;
+  if (runner && runner->failed()) {
+    std::fprintf(stderr, "hymnal: %s: %s\n", c.script.c_str(), runner->error().c_str());
+    code = 1;
+  }
+  return code;
+}
+
+}  // namespace hymnal

@@ -1,0 +1,81 @@
+#include "platform/backend/headless/headless_backend.h"
+
+#include "platform/audio/mixer.h"
+#include "platform/backend/sdl/offscreen_renderer.h"
+#include "platform/util/log.h"
+
+#include <sndfile.h>
+
+#include <cmath>
+#include <vector>
+
+namespace platform {
+namespace {
+
+class HeadlessBackend : public Backend {
+ public:
+  explicit HeadlessBackend(HeadlessOptions options) : options_(std::move(options)) {
+    if (!options_.recordPath.empty()) {
+      SF_INFO info{};
+      info.samplerate = 48000;
+      info.channels = 2;
+      info.format = SF_FORMAT_WAV | SF_FORMAT_FLOAT;
+      record_ = sf_open(options_.recordPath.c_str(), SFM_WRITE, &info);
+      if (!record_) Log::Error("headless", "{}: cannot write the recording: {}", options_.recordPath, sf_strerror(nullptr));
+    }
+  }
+  ~HeadlessBackend() override {
+    if (record_) sf_close(record_);
+  }
+
+  double BeginFrame(int targetFrameRate) override {
+    double dt = 1.0 / (targetFrameRate > 0 ? targetFrameRate : 60);
+    now_ += dt;
+    return dt;
+  }
+  void PollEvents(std::vector<InputEvent>&) override {}
+  glm::ivec2 ScreenSize() const override { return options_.screen; }
+  bool WantsDraw() const override { return options_.drawEveryFrame; }
+  void Present(const DrawList& list) override {
+    std::vector<uint8_t> pixels;
+    Renderer().RenderToPixels(list, pixels);
+  }
+  bool Screenshot(const DrawList& list, const std::string& path) override {
+    std::string error;
+    if (Renderer().RenderToPng(list, path, &error)) return true;
+    Log::Error("headless", "{}: screenshot failed: {}", path, error);
+    return false;
+  }
+  void EndFrame(Mixer& mixer, double frameSeconds) override {
+    // Whole frames of audio per video frame; the fraction carries over so none drift.
+    carry_ += frameSeconds * mixer.sampleRate();
+    int frames = static_cast<int>(std::floor(carry_));
+    carry_ -= frames;
+    if (frames <= 0) return;
+    buffer_.resize(static_cast<size_t>(frames) * 2);
+    mixer.Render(buffer_.data(), frames);
+    if (record_) sf_writef_float(record_, buffer_.data(), frames);
+  }
+  double RealTime() const override { return now_; }
+
+ private:
+  OffscreenRenderer& Renderer() {
+    if (!renderer_) renderer_ = std::make_unique<OffscreenRenderer>(options_.fontPath);
+    return *renderer_;
+  }
+
+  HeadlessOptions options_;
+  double now_ = 0.0;
+  double carry_ = 0.0;
+  std::vector<float> buffer_;
+  SNDFILE* record_ = nullptr;
+  std::unique_ptr<OffscreenRenderer> renderer_;
+};
+
+}  // namespace
+
+std::unique_ptr<Backend> MakeHeadlessBackend(HeadlessOptions options) {
+  return std::make_unique<HeadlessBackend>(std::move(options));
+}
+
+}  // namespace platform

@@ -1,0 +1,65 @@
+#include "platform/core/component.h"
+
+#include "platform/core/engine.h"
+#include "platform/core/game_object.h"
+#include "platform/core/scheduler.h"
+
+namespace platform {
+
+Component::~Component() {
+  if (Engine::HasCurrent()) {
+    Engine& engine = Engine::Current();
+    engine.scheduler().StopAll(this);
+    engine.scheduler().CancelInvoke(this, nullptr);
+    engine.Unregister(this);
+  }
+}
+
+Transform* Component::transform() const { return gameObject_->transform(); }
+
+bool Component::isActiveAndEnabled() const {
+  return enabled_ && gameObject_ && gameObject_->activeInHierarchy() && !destroying_;
+}
+
+void Component::SetEnabled(bool enabled) {
+  if (enabled == enabled_) return;
+  enabled_ = enabled;
+  if (!gameObject_ || !gameObject_->activeInHierarchy() || !awoken_) return;
+  if (enabled && !enableCalled_) {
+    enableCalled_ = true;
+    OnEnable();
+  } else if (!enabled && enableCalled_) {
+    enableCalled_ = false;
+    OnDisable();
+  }
+}
+
+RoutineHandle Component::StartRoutine(Routine routine) {
+  return Engine::Current().scheduler().Start(this, std::move(routine));
+}
+
+void Component::StopRoutine(const RoutineHandle& handle) { Engine::Current().scheduler().Stop(handle.state()); }
+
+void Component::StopAllRoutines() {
+  if (Engine::HasCurrent()) Engine::Current().scheduler().StopAll(this);
+}
+
+void Component::Invoke(const std::string& name, float delaySeconds, std::function<void()> fn) {
+  Engine& e = Engine::Current();
+  e.scheduler().Invoke(this, name, e.time().time + delaySeconds, 0.0, std::move(fn));
+}
+
+void Component::InvokeRepeating(const std::string& name, float delaySeconds, float periodSeconds,
+                                std::function<void()> fn) {
+  Engine& e = Engine::Current();
+  e.scheduler().Invoke(this, name, e.time().time + delaySeconds, periodSeconds > 0 ? periodSeconds : 1e-6,
+                       std::move(fn));
+}
+
+void Component::CancelInvoke(const std::string& name) { Engine::Current().scheduler().CancelInvoke(this, &name); }
+void Component::CancelInvoke() { Engine::Current().scheduler().CancelInvoke(this, nullptr); }
+bool Component::IsInvoking(const std::string& name) const {
+  return Engine::Current().scheduler().IsInvoking(this, name);
+}
+
+}  // namespace platform

@@ -1,0 +1,216 @@
+#include "platform/core/scheduler.h"
+
+#include "platform/core/component.h"
+#include "platform/core/engine.h"
+#include "platform/core/game_object.h"
+#include "platform/util/log.h"
+
+#include <algorithm>
+
+namespace platform {
+namespace {
+constexpr double EPSILON = 1e-7;  // seconds; absorbs rounding of summed frame times
+
+TimeState& Clock() { return Engine::Current().time(); }
+}  // namespace
+
+// ---- Routine and awaiters -------------------------------------------------------------
+
+Routine& Routine::operator=(Routine&& other) noexcept {
+  if (this != &other) {
+    if (handle_) handle_.destroy();
+    handle_ = other.handle_;
+    other.handle_ = {};
+  }
+  return *this;
+}
+
+Routine::~Routine() {
+  if (handle_) handle_.destroy();
+}
+
+void Routine::await_suspend(Handle waiter) {
+  Scheduler& s = Engine::Current().scheduler();
+  RoutineState* parent = s.current();
+  Component* host = parent ? parent->host.Get() : nullptr;
+  RoutineHandle child = s.Start(host, std::move(*this));
+  if (child.state()) child.state()->ownedByParent = true;
+  auto& p = waiter.promise();
+  p.wait = WaitKind::Routine;
+  p.child = child.state();
+  p.frame = Clock().frameCount;
+}
+
+void NextFrame::await_suspend(Routine::Handle h) const {
+  h.promise().wait = WaitKind::NextFrame;
+  h.promise().frame = Clock().frameCount;
+}
+void WaitSeconds::await_suspend(Routine::Handle h) const {
+  h.promise().wait = WaitKind::GameTime;
+  h.promise().until = Clock().time + seconds;
+  h.promise().frame = Clock().frameCount;
+}
+void WaitRealtime::await_suspend(Routine::Handle h) const {
+  h.promise().wait = WaitKind::RealTime;
+  h.promise().until = Clock().realtimeSinceStartup + seconds;
+  h.promise().frame = Clock().frameCount;
+}
+void WaitUntil::await_suspend(Routine::Handle h) const {
+  h.promise().wait = WaitKind::Predicate;
+  h.promise().predicate = predicate;
+  h.promise().frame = Clock().frameCount;
+}
+void WaitRoutine::await_suspend(Routine::Handle h) const {
+  h.promise().wait = WaitKind::Routine;
+  h.promise().child = routine.state();
+  h.promise().frame = Clock().frameCount;
+}
+
+bool RoutineHandle::IsRunning() const { return state_ && !state_->done && !state_->stopped; }
+
+// ---- Scheduler --------------------------------------------------------------------------
+
+Scheduler::~Scheduler() {
+  for (auto& r : routines_)
+    if (r->coroutine) {
+      r->coroutine.destroy();
+      r->coroutine = {};
+    }
+}
+
+RoutineHandle Scheduler::Start(Component* host, Routine routine) {
+  auto state = std::make_shared<RoutineState>();
+  state->coroutine = routine.Release();
+  state->host = Handle<Component>(host);
+  state->hostKey = host;
+  if (!state->coroutine) {
+    state->done = true;
+    return RoutineHandle(state);
+  }
+  routines_.push_back(state);
+  Resume(state);
+  return RoutineHandle(state);
+}
+
+void Scheduler::Resume(const std::shared_ptr<RoutineState>& state) {
+  RoutineState* outer = current_;
+  current_ = state.get();
+  state->running = true;
+  state->coroutine.promise().wait = WaitKind::None;
+  state->coroutine.resume();
+  state->running = false;
+  current_ = outer;
+  if (state->coroutine.done()) {
+    if (auto error = state->coroutine.promise().error) {
+      try {
+        std::rethrow_exception(error);
+      } catch (const std::exception& e) {
+        Log::Error("routine", "a routine failed: {}", e.what());
+      } catch (...) {
+        Log::Error("routine", "a routine failed");
+      }
+    }
+    Finish(*state);
+  } else if (state->stopped) {
+    Finish(*state);
+  }
+}
+
+void Scheduler::Finish(RoutineState& state) {
+  state.done = true;
+  if (state.coroutine) {
+    auto child = state.coroutine.promise().child;
+    state.coroutine.destroy();
+    state.coroutine = {};
+    if (child && child->ownedByParent) Stop(child);
+  }
+}
+
+void Scheduler::Stop(const std::shared_ptr<RoutineState>& state) {
+  if (!state || state->done) return;
+  state->stopped = true;
+  if (!state->running) Finish(*state);
+}
+
+void Scheduler::StopAll(const Component* host) {
+  // Copy: stopping may stop children, which edits nothing in the list but their flags.
+  for (size_t i = 0; i < routines_.size(); ++i) {
+    auto state = routines_[i];
+    if (state->hostKey == host && !state->done) Stop(state);
+  }
+}
+
+bool Scheduler::Ready(const RoutineState& state) const {
+  const auto& p = state.coroutine.promise();
+  const TimeState& t = Engine::Current().time();
+  if (t.frameCount <= p.frame) return false;
+  switch (p.wait) {
+    case WaitKind::None:
+    case WaitKind::NextFrame: return true;
+    case WaitKind::GameTime: return t.time + EPSILON >= p.until;
+    case WaitKind::RealTime: return t.realtimeSinceStartup + EPSILON >= p.until;
+    case WaitKind::Predicate: return !p.predicate || p.predicate();
+    case WaitKind::Routine: return !p.child || p.child->done;
+  }
+  return true;
+}
+
+void Scheduler::TickRoutines() {
+  size_t count = routines_.size();  // routines started during this pass wait for the next
+  for (size_t i = 0; i < count; ++i) {
+    auto state = routines_[i];
+    if (state->done || state->running) continue;
+    if (state->hostKey && !state->host) {  // host destroyed
+      Stop(state);
+      continue;
+    }
+    if (Ready(*state)) Resume(state);
+  }
+  routines_.erase(std::remove_if(routines_.begin(), routines_.end(),
+                                 [](const auto& s) { return s->done && !s->running; }),
+                  routines_.end());
+}
+
+size_t Scheduler::runningRoutines() const {
+  return static_cast<size_t>(std::count_if(routines_.begin(), routines_.end(),
+                                           [](const auto& s) { return !s->done; }));
+}
+
+void Scheduler::Invoke(Component* host, const std::string& name, double due, double period,
+                       std::function<void()> fn) {
+  calls_.push_back({Handle<Component>(host), host, name, due, period, std::move(fn)});
+}
+
+void Scheduler::CancelInvoke(const Component* host, const std::string* name) {
+  for (auto& c : calls_)
+    if (c.hostKey == host && (!name || c.name == *name)) c.cancelled = true;
+}
+
+bool Scheduler::IsInvoking(const Component* host, const std::string& name) const {
+  return std::any_of(calls_.begin(), calls_.end(), [&](const DelayedCall& c) {
+    return !c.cancelled && c.hostKey == host && c.name == name && c.host;
+  });
+}
+
+void Scheduler::TickInvokes() {
+  double now = Engine::Current().time().time;
+  size_t count = calls_.size();
+  for (size_t i = 0; i < count; ++i) {
+    if (calls_[i].cancelled) continue;
+    if (!calls_[i].host) {
+      calls_[i].cancelled = true;
+      continue;
+    }
+    if (now + EPSILON < calls_[i].due) continue;
+    std::function<void()> fn = calls_[i].fn;  // the call may add calls and move the vector
+    if (calls_[i].period > 0.0)
+      calls_[i].due += calls_[i].period;
+    else
+      calls_[i].cancelled = true;
+    fn();
+  }
+  calls_.erase(std::remove_if(calls_.begin(), calls_.end(), [](const DelayedCall& c) { return c.cancelled; }),
+               calls_.end());
+}
+
+}  // namespace platform

@@ -1,0 +1,72 @@
+#pragma once
+// Timed input scripts, one command a line: "<seconds> <command> [args]", '#' starts a comment.
+//   1.25 key down A        key down|up|tap <KEY>
+//   3.0 click Canvas/btnPlay
+//   3.5 pointer down 0 -400 pointer down|up <x> <y>, canvas pixels from the centre, y up
+//   4.0 drag Canvas/list 0 300 0.5
+//   5.0 screenshot shot.png
+//   5.0 dump state.json
+//   6.0 quit
+// Paths may contain spaces: the rest of the line is the path (for drag, all but the last three
+// words). Times are seconds of frame time since the start of the run.
+#include "platform/input/input.h"
+
+#include <glm/glm.hpp>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace platform {
+
+class Engine;
+
+struct ScriptCommand {
+  enum class Kind { KeyDown, KeyUp, KeyTap, Click, PointerDown, PointerUp, Drag, Screenshot, Dump, Quit };
+  Kind kind = Kind::Quit;
+  double time = 0.0;
+  int line = 0;
+  Key key = Key::None;
+  std::string argument;  // path or file
+  glm::vec2 vector{0.0f};
+  double seconds = 0.0;
+};
+
+struct Script {
+  std::vector<ScriptCommand> commands;  // sorted by time, stable
+};
+
+// Parses a script; on a bad line returns nothing and sets error to "line N: reason".
+std::optional<Script> ParseScript(const std::string& text, std::string* error);
+
+// Feeds a script to an engine, one frame hook before every frame.
+class ScriptRunner {
+ public:
+  explicit ScriptRunner(Script script) : script_(std::move(script)) {}
+  void Attach(Engine& engine);
+  // Runs the commands that are due; called before each frame.
+  void BeforeFrame(Engine& engine);
+  bool failed() const { return failed_; }
+  const std::string& error() const { return error_; }
+  bool finished() const { return next_ >= script_.commands.size() && drags_.empty(); }
+
+ private:
+  bool Run(Engine& engine, const ScriptCommand& c);
+  void Fail(const ScriptCommand& c, const std::string& why);
+
+  struct ActiveDrag {
+    glm::vec2 from, delta;
+    double start, seconds;
+  };
+  Script script_;
+  size_t next_ = 0;
+  std::vector<Key> tapsToRelease_;
+  std::vector<ActiveDrag> drags_;
+  bool failed_ = false;
+  std::string error_;
+};
+
+// Centre of an object's rect in canvas pixels (its position when it has no rect).
+glm::vec2 CanvasCentre(const class GameObject* object);
+
+}  // namespace platform

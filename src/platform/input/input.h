@@ -1,0 +1,55 @@
+#pragma once
+// Keyboard, gamepad-button and pointer input, read once per frame from the backend.
+#include <glm/glm.hpp>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace platform {
+
+enum class Key {
+  None,
+  A, S, W, D, K, L, M, X, P, R,
+  Left, Right, Up, Down,
+  Space, Escape, Return, Backspace, F11,
+  Count
+};
+
+// Script and CLI names ("A", "LEFT", "SPACE", ...); None for an unknown name.
+Key KeyFromName(const std::string& name);
+const char* KeyName(Key key);
+
+enum class InputEventType { KeyDown, KeyUp, PointerDown, PointerUp, PointerMove, Pause, Resume, Quit };
+
+struct InputEvent {
+  InputEventType type = InputEventType::KeyDown;
+  Key key = Key::None;
+  glm::vec2 position{0.0f};  // canvas pixels, origin at the canvas centre, y up
+  double timestamp = 0.0;    // seconds, on the real-time clock of the engine
+};
+
+struct InputState {
+  bool down[static_cast<int>(Key::Count)] = {};
+  bool pressed[static_cast<int>(Key::Count)] = {};   // went down this frame
+  bool released[static_cast<int>(Key::Count)] = {};  // went up this frame
+  double pressTime[static_cast<int>(Key::Count)] = {};
+  bool pointerDown = false;
+  bool pointerPressed = false;
+  bool pointerReleased = false;
+  glm::vec2 pointerPosition{0.0f};
+};
+
+namespace Input {
+bool GetKeyDown(Key key);
+bool GetKeyUp(Key key);
+bool GetKey(Key key);
+// Real-time timestamp of the event that pressed key this frame (for latency measurement).
+double KeyDownTimestamp(Key key);
+bool GetPointerDown();
+bool GetPointerUp();
+bool GetPointer();
+glm::vec2 PointerPosition();  // canvas pixels, centre origin, y up
+}  // namespace Input
+
+}  // namespace platform

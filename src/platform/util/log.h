@@ -1,0 +1,38 @@
+#pragma once
+// Levelled log to stderr and, once SetLogFile is called, to a file in the data directory.
+// Each line starts with the module that writes it: Log::Error("resources", "{}: not found", path).
+#include <spdlog/spdlog.h>
+
+#include <string>
+#include <string_view>
+
+namespace platform::Log {
+
+enum class Level { Debug, Info, Warn, Error, Off };
+
+void SetLevel(Level level);
+// Adds a file sink at path (appending). Safe to call again with another path.
+void SetLogFile(const std::string& path);
+// Count of error lines written since start; tests use it to see that bad input was reported.
+int ErrorCount();
+void NoteError();
+
+template <typename... Args>
+void Debug(std::string_view module, fmt::format_string<Args...> f, Args&&... args) {
+  spdlog::debug("[{}] {}", module, fmt::format(f, std::forward<Args>(args)...));
+}
+template <typename... Args>
+void Info(std::string_view module, fmt::format_string<Args...> f, Args&&... args) {
+  spdlog::info("[{}] {}", module, fmt::format(f, std::forward<Args>(args)...));
+}
+template <typename... Args>
+void Warn(std::string_view module, fmt::format_string<Args...> f, Args&&... args) {
+  spdlog::warn("[{}] {}", module, fmt::format(f, std::forward<Args>(args)...));
+}
+template <typename... Args>
+void Error(std::string_view module, fmt::format_string<Args...> f, Args&&... args) {
+  NoteError();
+  spdlog::error("[{}] {}", module, fmt::format(f, std::forward<Args>(args)...));
+}
+
+}  // namespace platform::Log
