@@ -1,0 +1,167 @@
+#include "platform/audio/audio_stream.h"
+
+#include "platform/audio/audio_clip.h"
+#include "platform/util/log.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstring>
+
+namespace platform::audio {
+namespace {
+
+constexpr int64_t BLOCK_FRAMES = 4096;  // decoded per step, at the mixer rate
+constexpr auto STREAM_PERIOD = std::chrono::milliseconds(5);
+
+}  // namespace
+
+std::shared_ptr<StreamCursor> StreamCursor::Open(const AudioClip& clip, int mixerRate,
+                                                 int64_t startFrame, bool loop) {
+  std::shared_ptr<StreamCursor> c(new StreamCursor());
+  c->path_ = clip.path();
+  std::string error;
+  if (!c->file_.Open(clip.fileBytes(), error)) {
+    Log::Error("audio", "{}: cannot open for streaming: {}", clip.path(), error);
+    return nullptr;
+  }
+  c->loop.store(loop);
+  c->ring_.assign(static_cast<size_t>(RING_FRAMES * 2), 0.0f);
+  c->decoded_.resize(static_cast<size_t>(BLOCK_FRAMES * 2));
+  int fileRate = c->file_.sampleRate();
+  int64_t inputBlock = BLOCK_FRAMES;
+  if (fileRate != mixerRate) {
+    c->resampler_ = std::make_unique<Resampler>(fileRate, mixerRate);
+    if (!c->resampler_->ok()) {
+      Log::Error("audio", "{}: cannot resample from {} Hz", clip.path(), fileRate);
+      return nullptr;
+    }
+    inputBlock = static_cast<int64_t>(std::ceil(BLOCK_FRAMES / c->resampler_->ratio()));
+    c->input_.resize(static_cast<size_t>(inputBlock * 2));
+  }
+  c->scratch_.resize(static_cast<size_t>(inputBlock * c->file_.channels()));
+
+  int64_t fileFrame = static_cast<int64_t>(std::llround(double(startFrame) * fileRate / mixerRate));
+  if (fileFrame >= c->file_.frames() && !loop) {
+    c->end_.store(true);
+    return c;
+  }
+  if (fileFrame >= c->file_.frames()) fileFrame %= c->file_.frames();
+  if (fileFrame > 0 && !c->file_.Seek(fileFrame)) {
+    Log::Error("audio", "{}: cannot seek to frame {}", clip.path(), fileFrame);
+    c->end_.store(true);
+    return c;
+  }
+  c->Fill(FIRST_BLOCK_FRAMES);
+  return c;
+}
+
+StreamCursor::~StreamCursor() = default;
+
+int64_t StreamCursor::Produce(float* out, int64_t cap) {
+  if (!resampler_) return file_.ReadStereo(out, cap, scratch_.data());
+  int64_t total = 0;
+  int64_t inputBlock = static_cast<int64_t>(input_.size() / 2);
+  while (total < cap) {
+    if (inputCount_ == 0 && !inputDone_) {
+      inputStart_ = 0;
+      inputCount_ = file_.ReadStereo(input_.data(), inputBlock, scratch_.data());
+      if (inputCount_ == 0) inputDone_ = true;
+    }
+    int64_t used = 0;
+    int64_t got = inputDone_
+                      ? resampler_->Process(nullptr, 0, used, out + 2 * total, cap - total)
+                      : resampler_->Process(input_.data() + 2 * inputStart_, inputCount_, used,
+                                            out + 2 * total, cap - total);
+    inputStart_ += used;
+    inputCount_ -= used;
+    total += got;
+    if (inputDone_ && got == 0) break;  // drained
+  }
+  return total;
+}
+
+bool StreamCursor::Restart() {
+  if (!file_.Seek(0)) return false;
+  if (resampler_) resampler_->Clear();
+  inputStart_ = inputCount_ = 0;
+  inputDone_ = false;
+  return true;
+}
+
+void StreamCursor::Fill(int64_t maxFrames) {
+  std::lock_guard lock(fillMutex_);
+  maxFrames = std::min(maxFrames, RING_FRAMES);
+  bool justRestarted = false;
+  while (!end_.load(std::memory_order_relaxed)) {
+    uint64_t write = write_.load(std::memory_order_relaxed);
+    int64_t held = static_cast<int64_t>(write - read_.load(std::memory_order_acquire));
+    int64_t room = maxFrames - held;
+    if (room <= 0) return;
+    int64_t want = std::min(room, BLOCK_FRAMES);
+    int64_t got = Produce(decoded_.data(), want);
+    // Copy into the ring in at most two pieces.
+    int64_t first = std::min(got, ContiguousFrom(write));
+    std::memcpy(ring_.data() + 2 * (write & (RING_FRAMES - 1)), decoded_.data(),
+                static_cast<size_t>(first) * 2 * sizeof(float));
+    if (got > first)
+      std::memcpy(ring_.data(), decoded_.data() + 2 * first,
+                  static_cast<size_t>(got - first) * 2 * sizeof(float));
+    write_.store(write + static_cast<uint64_t>(got), std::memory_order_release);
+    if (got < want) {
+      // End of the data: a looping cursor starts over, unless the file gave nothing since
+      // the last start (it would spin).
+      bool empty = justRestarted && got == 0;
+      if (loop.load(std::memory_order_relaxed) && !empty && Restart()) {
+        justRestarted = true;
+        continue;
+      }
+      end_.store(true, std::memory_order_release);
+      return;
+    }
+    justRestarted = false;
+  }
+}
+
+Streamer::~Streamer() {
+  {
+    std::lock_guard lock(mutex_);
+    quit_ = true;
+  }
+  wake_.notify_all();
+  if (thread_.joinable()) thread_.join();
+}
+
+void Streamer::Add(std::shared_ptr<StreamCursor> cursor) {
+  {
+    std::lock_guard lock(mutex_);
+    cursors_.push_back(std::move(cursor));
+    if (!thread_.joinable()) thread_ = std::thread([this] { Run(); });
+  }
+  wake_.notify_all();
+}
+
+void Streamer::Remove(const StreamCursor* cursor) {
+  std::lock_guard lock(mutex_);
+  std::erase_if(cursors_, [cursor](const auto& c) { return c.get() == cursor; });
+}
+
+size_t Streamer::size() const {
+  std::lock_guard lock(mutex_);
+  return cursors_.size();
+}
+
+void Streamer::Run() {
+  std::vector<std::shared_ptr<StreamCursor>> work;
+  std::unique_lock lock(mutex_);
+  while (!quit_) {
+    work = cursors_;
+    lock.unlock();
+    for (auto& cursor : work) cursor->Fill();
+    work.clear();  // cursors removed meanwhile are freed here, off the mixer's thread
+    lock.lock();
+    if (!quit_) wake_.wait_for(lock, STREAM_PERIOD);
+  }
+}
+
+}  // namespace platform::audio

@@ -1,0 +1,85 @@
+#pragma once
+// Decoding helpers over libsndfile and libsoxr, shared by clip loading and streaming.
+// A SoundFile reads from bytes already in memory (sf_open_virtual), so every decoder of one
+// clip shares the clip's copy of the file and the OS file is read once.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+struct sf_private_tag;
+struct soxr;
+
+namespace platform::audio {
+
+// The file as read from disk; shared by a clip and all its stream decoders.
+using FileBytes = std::shared_ptr<const std::vector<unsigned char>>;
+
+// Reads a whole file into memory. On failure returns null and puts the reason in error.
+FileBytes ReadFileBytes(const std::string& path, std::string& error);
+
+class SoundFile {
+ public:
+  SoundFile() = default;
+  ~SoundFile();
+  SoundFile(const SoundFile&) = delete;
+  SoundFile& operator=(const SoundFile&) = delete;
+
+  // Opens the bytes as a sound file (WAV, FLAC, Ogg Vorbis, ... whatever libsndfile reads).
+  // False, with the reason in error, when they are not one.
+  bool Open(FileBytes bytes, std::string& error);
+  bool isOpen() const { return file_ != nullptr; }
+
+  int channels() const { return channels_; }
+  int sampleRate() const { return sampleRate_; }
+  int64_t frames() const { return frames_; }
+
+  // Moves the read position to a frame of the file; false when the file cannot seek there.
+  bool Seek(int64_t frame);
+  // Reads up to `frames` frames as stored (interleaved, channels() floats a frame). Returns
+  // frames read; 0 at the end of the data or on a decoding error.
+  int64_t Read(float* out, int64_t frames);
+  // Reads up to `frames` frames as interleaved stereo floats (mono is doubled, channels past
+  // the second are dropped). scratch must hold frames * channels() floats. Returns frames
+  // read; 0 at the end of the data or on a decoding error.
+  int64_t ReadStereo(float* out, int64_t frames, float* scratch);
+
+ private:
+  struct Cursor {
+    FileBytes bytes;
+    int64_t position = 0;
+  };
+  Cursor cursor_;
+  sf_private_tag* file_ = nullptr;
+  int channels_ = 0;
+  int sampleRate_ = 0;
+  int64_t frames_ = 0;
+};
+
+// Streaming stereo resampler (libsoxr, high quality), fed block by block.
+class Resampler {
+ public:
+  Resampler(int inputRate, int outputRate);
+  ~Resampler();
+  Resampler(const Resampler&) = delete;
+  Resampler& operator=(const Resampler&) = delete;
+
+  bool ok() const { return soxr_ != nullptr; }
+  double ratio() const { return ratio_; }
+  // Forgets the signal so far (after a seek).
+  void Clear();
+  // Converts `inFrames` stereo frames (null with 0 at the end of the input, to drain) into at
+  // most `outCapacity` frames. Returns frames written; inUsed gets the input frames taken.
+  int64_t Process(const float* in, int64_t inFrames, int64_t& inUsed, float* out,
+                  int64_t outCapacity);
+
+ private:
+  soxr* soxr_ = nullptr;
+  double ratio_ = 1.0;
+};
+
+// Converts a whole interleaved buffer of `channels` channels from one rate to another.
+std::vector<float> ResampleAll(const std::vector<float>& in, int channels, int inputRate,
+                               int outputRate);
+
+}  // namespace platform::audio
