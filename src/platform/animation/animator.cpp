@@ -49,11 +49,16 @@ void Animator::SetAnimationSet(std::shared_ptr<const AnimationSet> set) {
 
 void Animator::PlayStart() {
   std::string state = startState;
-  if (animationSet && (state.empty() || !animationSet->Find(state))) {
-    // A start state the set lacks is reported by Play; an empty one means the set's default.
-    if (state.empty()) state = animationSet->defaultState;
+  if (animationSet && !state.empty() && !animationSet->Find(state)) {
+    // A start state the set lacks (another template's set, usually) falls back to its default.
+    if (animationSet->FirstMissing(state))
+      Log::Warn("animation", "{}: animation set {} has no start state \"{}\"; \"{}\" plays instead",
+                gameObject() ? gameObject()->Path() : std::string("?"), animationSet->path, state,
+                animationSet->defaultState);
+    state.clear();
   }
-  if (state.empty() || !animationSet) {
+  if (animationSet && state.empty()) state = animationSet->defaultState;
+  if (!animationSet || state.empty()) {
     // Nothing to play: no set (its load already reported) or a set without states.
     playing_ = nullptr;
     playingSet_ = animationSet;
