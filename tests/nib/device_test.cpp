@@ -1,0 +1,158 @@
+// The store's settings: the "Device" asset, its documented defaults, the length rules, and the
+// secrets staying out of every log line.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "nib/cryptography.h"
+#include "nib_test_support.h"
+#include "test_records.h"
+
+namespace {
+
+bool OnlyBinaryDigits(const std::string& s) {
+  return s.find_first_not_of("01") == std::string::npos;
+}
+
+TEST(Device, DocumentedDefaults) {
+  Nib::Device d;
+  EXPECT_EQ(d.logType, 0);
+  EXPECT_EQ(d.saveEvent, Nib::SaveEvent::OnQuit);
+  EXPECT_EQ(d.fileDirectory, "/Nib/File/Files");
+  EXPECT_EQ(d.fileType, ".ea");
+  EXPECT_FALSE(d.encrypt);
+  EXPECT_TRUE(Nib::Device::PasswordHashVal(d.passwordHash) && OnlyBinaryDigits(d.passwordHash));
+  EXPECT_TRUE(Nib::Device::SaltKeyVal(d.saltKey) && OnlyBinaryDigits(d.saltKey));
+  EXPECT_TRUE(Nib::Device::VIKeyVal(d.viKey) && OnlyBinaryDigits(d.viKey));
+}
+
+TEST(Device, LengthRules) {
+  for (size_t n : {0, 15, 16, 17, 18, 19, 20, 21}) {
+    std::string s(n, '1');
+    EXPECT_EQ(Nib::Device::PasswordHashVal(s), n == 20) << n;
+    EXPECT_EQ(Nib::Device::SaltKeyVal(s), n == 18) << n;
+    EXPECT_EQ(Nib::Device::VIKeyVal(s), n == 16) << n;
+  }
+}
+
+TEST(Device, ReadsTheAsset) {
+  Nib::Device d = nibtest::FixtureDevice();
+  EXPECT_EQ(d.logType, 3);
+  EXPECT_EQ(d.saveEvent, Nib::SaveEvent::OnPause);  // written by name in the fixture
+  EXPECT_TRUE(d.encrypt);
+  EXPECT_EQ(d.passwordHash, "01100110011001100110");
+  EXPECT_EQ(d.saltKey, "110011001100110011");
+  EXPECT_EQ(d.viKey, "0101010101010101");
+  auto flags = Nib::Device::FromAssetText(
+      R"({"type":"Device","data":{"logType":"Info, Error","saveEvent":1}})", "t");
+  EXPECT_EQ(flags.logType, 3);
+  EXPECT_TRUE(flags.SavesOnPause());
+}
+
+TEST(Device, BadMembersKeepTheirDefaultsAndHideTheValue) {
+  const Nib::Device defaults;
+  const std::pair<const char*, const char*> cases[] = {
+      {"passwordHash", R"("secretpassword-too-long-x")"},
+      {"saltKey", R"("secretsalt")"},
+      {"viKey", R"("secretiv-17chars!")"},
+      {"viKey", "1234"},
+      {"encrypt", R"("yes")"},
+      {"logType", "9"},
+      {"saveEvent", R"("OnSometimes")"},
+      {"fileType", R"("/../secretfile")"},
+  };
+  for (const auto& [member, value] : cases) {
+    SCOPED_TRACE(std::string(member) + " = " + value);
+    nibtest::LogCapture log;
+    auto d = Nib::Device::FromAssetText(
+        std::string(R"({"type":"Device","data":{")") + member + "\":" + value + "}}", "Device");
+    EXPECT_EQ(d.passwordHash, defaults.passwordHash);
+    EXPECT_EQ(d.saltKey, defaults.saltKey);
+    EXPECT_EQ(d.viKey, defaults.viKey);
+    EXPECT_EQ(d.encrypt, defaults.encrypt);
+    EXPECT_EQ(d.logType, defaults.logType);
+    EXPECT_EQ(d.saveEvent, defaults.saveEvent);
+    EXPECT_EQ(d.fileType, defaults.fileType);
+    EXPECT_EQ(log.Count(spdlog::level::err, member), 1);
+    EXPECT_FALSE(log.Contains("secret"));
+  }
+  nibtest::LogCapture log;
+  for (const char* text : {"", "[1]", R"({"type":"Audio","data":{}})", R"({"data":7})"}) {
+    auto d = Nib::Device::FromAssetText(text, "Device");
+    EXPECT_EQ(d.passwordHash, defaults.passwordHash) << text;
+  }
+  EXPECT_EQ(log.Errors(), 4);
+}
+
+class DeviceAsset : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string pattern = (std::filesystem::temp_directory_path() / "nib_res_XXXXXX").string();
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+    resources_ = pattern;
+    Nib::Device::Reset();
+  }
+  void TearDown() override {
+    Nib::Device::Reset();
+    std::filesystem::remove_all(resources_);
+  }
+  platform::HarnessOptions Options() const {
+    platform::HarnessOptions o;
+    o.resourceDir = resources_.string();
+    return o;
+  }
+  std::filesystem::path resources_;
+};
+
+TEST_F(DeviceAsset, LoadedOnceFromTheEnginesResources) {
+  std::filesystem::copy_file(nibtest::Fixture("Device.asset.json"), resources_ / "Device.asset.json");
+  platform::SceneHarness h(Options());
+  EXPECT_TRUE(Nib::Device::instance().encrypt);
+  EXPECT_EQ(Nib::Device::instance().viKey, "0101010101010101");
+  // Kept for the process: a changed asset is read by the next run only.
+  nibtest::WriteBytes(resources_ / "Device.asset.json", R"({"type":"Device","data":{}})");
+  EXPECT_TRUE(Nib::Device::instance().encrypt);
+}
+
+TEST_F(DeviceAsset, MissingAssetGivesTheDefaults) {
+  platform::SceneHarness h(Options());
+  nibtest::LogCapture log;
+  EXPECT_FALSE(Nib::Device::instance().encrypt);
+  EXPECT_EQ(Nib::Device::instance().passwordHash, Nib::Device().passwordHash);
+  EXPECT_EQ(log.Count(spdlog::level::err, "Device"), 1);
+}
+
+// Opens, saves on both events, unreadable and wrongly keyed files, all with every log flag on:
+// no line carries the password, the salt, the IV or the derived key.
+class Secrets : public nibtest::StoreTest {};
+
+TEST_F(Secrets, NeverReachTheLog) {
+  Nib::Device device = nibtest::FixtureDevice();
+  ASSERT_EQ(device.logType, 3);
+  UseDevice(device);
+  nibtest::LogCapture log;
+  nibtest::AudioData::ResetInstance();
+  std::filesystem::copy_file(nibtest::Fixture("audio_wrong_key.ea"), PathOf("(Nib.Audio+Data).ea"));
+  nibtest::AudioData::instance().enableSound = false;
+  Pause(true);
+  Quit();
+  nibtest::AudioData::ResetInstance();
+  nibtest::WriteBytes(PathOf("(Nib.Audio+Data).ea"), "garbage");
+  Restart();
+  nibtest::AudioData::instance();
+  nibtest::AudioData::ResetInstance();
+  Nib::Cryptography::Decrypt("AAAA", device);
+
+  auto key = Nib::Cryptography::DeriveKey(device.passwordHash, device.saltKey);
+  std::string keyHex;
+  for (unsigned char c : key) keyHex += fmt::format("{:02x}", c);
+  ASSERT_GE(log.Lines().size(), 6u);
+  for (const auto& line : log.Lines()) {
+    EXPECT_EQ(line.find(device.passwordHash), std::string::npos) << line;
+    EXPECT_EQ(line.find(device.saltKey), std::string::npos) << line;
+    EXPECT_EQ(line.find(device.viKey), std::string::npos) << line;
+    EXPECT_EQ(line.find(keyHex), std::string::npos) << line;
+  }
+}
+
+}  // namespace
