@@ -1,10 +1,339 @@
+// The desktop backend. Sections: set-up and tear-down, the frame (clock, pacing, events),
+// drawing and screenshots, gamepads.
 #include "platform/backend/sdl/sdl_backend.h"
 
-namespace platform {
+#include "platform/backend/sdl/frame_pacer.h"
+#include "platform/backend/sdl/offscreen_renderer.h"
+#include "platform/backend/sdl/real_clock.h"
+#include "platform/backend/sdl/rumble.h"
+#include "platform/backend/sdl/sdl_audio.h"
+#include "platform/backend/sdl/sdl_draw.h"
+#include "platform/backend/sdl/sdl_events.h"
+#include "platform/core/engine.h"
+#include "platform/haptics/haptics.h"
+#include "platform/render/image_io.h"
+#include "platform/util/log.h"
 
-std::unique_ptr<Backend> MakeSdlBackend(const SdlOptions&, std::string* error) {
-  if (error) *error = "the desktop window is not available in this build; use --headless";
-  return nullptr;
+#include <SDL.h>
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <vector>
+
+namespace platform {
+namespace {
+
+constexpr const char* TITLE = "Hymnal";
+// Events taken off SDL's queue while the frame sleeps, kept for the next frame.
+constexpr size_t MAX_HELD_EVENTS = 512;
+// How close to the deadline the sleep stops waiting for events and sleeps precisely; seconds.
+constexpr double PRECISE_SLEEP = 0.002;
+
+class SdlBackend final : public Backend {
+ public:
+  explicit SdlBackend(const SdlOptions& options)
+      : options_(options), audio_(clock_, options.audioBufferFrames, options.audioTap) {
+    held_.reserve(MAX_HELD_EVENTS);
+  }
+  ~SdlBackend() override;
+
+  bool Open(std::string* error);
+
+  double BeginFrame(int targetFrameRate) override;
+  void PollEvents(std::vector<InputEvent>& out) override;
+  glm::ivec2 ScreenSize() const override;
+  bool WantsDraw() const override;
+  void Present(const DrawList& list) override;
+  bool Screenshot(const DrawList& list, const std::string& path) override;
+  void EndFrame(Mixer& mixer, double frameSeconds) override;
+  double RealTime() const override { return clock_.Now(); }
+  void SetScreenSaverAllowed(bool allowed) override;
+  void ToggleFullscreen() override;
+
+ private:
+  struct HeldEvent {
+    SDL_Event event;
+    double when;
+  };
+
+  void Translate(const SDL_Event& e, double when, std::vector<InputEvent>& out);
+  void SleepUntil(double deadline);
+  WindowGeometry Geometry() const;
+  void AddController(int deviceIndex);
+  void RemoveController(SDL_JoystickID id);
+  void OnHaptic(HapticPattern pattern);
+  void PlayDueRumble();
+
+  SdlOptions options_;
+  RealClock clock_;
+  FramePacer pacer_;
+  SdlAudio audio_;
+  SdlEventTranslator translator_;
+  bool videoUp_ = false;
+  bool padsUp_ = false;
+  SDL_Window* window_ = nullptr;
+  SDL_Renderer* renderer_ = nullptr;
+  std::unique_ptr<SdlDraw> draw_;
+  std::unique_ptr<OffscreenRenderer> offscreen_;  // screenshots the window cannot give
+  bool started_ = false;
+  double lastBegin_ = 0.0;
+  int vsyncRate_ = -1;  // the target rate vsync was last set for
+  std::vector<HeldEvent> held_;
+  std::map<SDL_JoystickID, SDL_GameController*> pads_;
+  RumbleSchedule rumble_;
+  std::vector<RumblePulse> duePulses_;
+  HapticsSink previousSink_;
+  bool sinkInstalled_ = false;
+};
+
+// ---- Set-up and tear-down ---------------------------------------------------------------
+
+bool SdlBackend::Open(std::string* error) {
+  auto fail = [&](const std::string& what) {
+    if (error) *error = what + ": " + SDL_GetError();
+    return false;
+  };
+  // A click that focuses the window also presses what it lands on; the screen stays awake;
+  // a finger's copy as a mouse event is dropped by the translator, never made the other way.
+  SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
+  SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "0");
+  SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+  SDL_SetHint(SDL_HINT_APP_NAME, TITLE);
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) return fail("cannot start SDL video");
+  videoUp_ = true;
+  if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0) {
+    padsUp_ = true;
+  } else {
+    Log::Warn("input", "no gamepads: {}", SDL_GetError());
+  }
+
+  int w = std::max(options_.width, 1), h = std::max(options_.height, 1);
+  SDL_Rect usable;
+  if (!options_.fullscreen && SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.w > 0 && usable.h > 0) {
+    // A window taller or wider than the screen shrinks, keeping its shape.
+    const double fit = std::min({1.0, 0.95 * usable.w / w, 0.95 * usable.h / h});
+    if (fit < 1.0) {
+      w = std::max(1, static_cast<int>(w * fit));
+      h = std::max(1, static_cast<int>(h * fit));
+    }
+  }
+  Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+  if (options_.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+  window_ = SDL_CreateWindow(TITLE, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags);
+  if (!window_) return fail("cannot open the window");
+  SDL_SetWindowMinimumSize(window_, 90, 160);
+
+  renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED);
+  if (!renderer_) {
+    Log::Info("render", "no accelerated renderer ({}); drawing in software", SDL_GetError());
+    renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+  }
+  if (!renderer_) return fail("cannot make a renderer for the window");
+  SDL_RendererInfo info{};
+  SDL_GetRendererInfo(renderer_, &info);
+  int pw = 0, ph = 0;
+  SDL_GetRendererOutputSize(renderer_, &pw, &ph);
+  Log::Info("render", "{} window {}x{} ({}x{} pixels), {} renderer", SDL_GetCurrentVideoDriver(), w, h, pw, ph,
+            info.name ? info.name : "?");
+  draw_ = std::make_unique<SdlDraw>(renderer_, options_.fontPath);
+  SDL_DisableScreenSaver();
+  previousSink_ = SetHapticsSink([this](HapticPattern pattern) { OnHaptic(pattern); });
+  sinkInstalled_ = true;
+  return true;
+}
+
+SdlBackend::~SdlBackend() {
+  if (sinkInstalled_) SetHapticsSink(std::move(previousSink_));
+  for (auto& [id, pad] : pads_) SDL_GameControllerClose(pad);
+  pads_.clear();
+  draw_.reset();  // its textures belong to the renderer
+  offscreen_.reset();
+  if (renderer_) SDL_DestroyRenderer(renderer_);
+  if (window_) SDL_DestroyWindow(window_);
+  if (padsUp_) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
+  if (videoUp_) {
+    SDL_EnableScreenSaver();
+    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+  }
+}
+
+// ---- The frame --------------------------------------------------------------------------
+
+double SdlBackend::BeginFrame(int targetFrameRate) {
+  const double period = targetFrameRate > 0 ? 1.0 / targetFrameRate : 1.0 / 60.0;
+  if (!started_) {
+    // The clock starts one nominal frame before the first frame, so the first delta is an
+    // ordinary one (not the time spent loading) and the engine's real time matches RealTime().
+    clock_.Reset(period);
+    lastBegin_ = 0.0;
+    started_ = true;
+  }
+  const double now = clock_.Now();
+  const double dt = now - lastBegin_;
+  lastBegin_ = now;
+  pacer_.BeginFrame(now, targetFrameRate);
+  // Sleeping paces a set rate; with none, vsync does.
+  const int vsyncFor = targetFrameRate > 0 ? 1 : 0;
+  if (vsyncFor != vsyncRate_) {
+    SDL_RenderSetVSync(renderer_, targetFrameRate > 0 ? 0 : 1);
+    vsyncRate_ = vsyncFor;
+  }
+  return dt;
+}
+
+WindowGeometry SdlBackend::Geometry() const {
+  WindowGeometry g;
+  SDL_GetWindowSize(window_, &g.windowSize.x, &g.windowSize.y);
+  g.pixelSize = ScreenSize();
+  if (Engine::HasCurrent()) {
+    const Engine& engine = Engine::Current();
+    g.scale = engine.canvasScale();
+    g.offset = engine.canvasOffset();
+    g.canvasSize = engine.canvasSize();
+  }
+  return g;
+}
+
+void SdlBackend::Translate(const SDL_Event& e, double when, std::vector<InputEvent>& out) {
+  switch (e.type) {
+    case SDL_CONTROLLERDEVICEADDED: AddController(e.cdevice.which); return;
+    case SDL_CONTROLLERDEVICEREMOVED: RemoveController(e.cdevice.which); return;
+    case SDL_AUDIODEVICEREMOVED:
+      if (!e.adevice.iscapture) audio_.DeviceLost(e.adevice.which);
+      return;
+    default: break;
+  }
+  translator_.Translate(e, when, Geometry(), out);
+}
+
+void SdlBackend::PollEvents(std::vector<InputEvent>& out) {
+  for (const HeldEvent& h : held_) Translate(h.event, h.when, out);
+  held_.clear();
+  SDL_Event e;
+  while (SDL_PollEvent(&e)) Translate(e, EventTime(e.common.timestamp, SDL_GetTicks(), clock_.Now()), out);
+}
+
+void SdlBackend::EndFrame(Mixer& mixer, double frameSeconds) {
+  audio_.EndFrame(mixer, frameSeconds);
+  PlayDueRumble();
+  SleepUntil(pacer_.Deadline(clock_.Now()));
+}
+
+void SdlBackend::SleepUntil(double deadline) {
+  // Wait for events while there is time, so that a key pressed during the sleep is read (and
+  // dated) when it happens; then sleep the last stretch precisely.
+  for (;;) {
+    const double left = deadline - clock_.Now();
+    if (left <= 0.0) return;
+    const int ms = static_cast<int>((left - PRECISE_SLEEP) * 1000.0);
+    if (ms < 1 || held_.size() >= MAX_HELD_EVENTS) {
+      clock_.SleepUntil(deadline);
+      return;
+    }
+    HeldEvent h;
+    if (SDL_WaitEventTimeout(&h.event, ms)) {
+      h.when = EventTime(h.event.common.timestamp, SDL_GetTicks(), clock_.Now());
+      held_.push_back(h);
+    }
+  }
+}
+
+// ---- Drawing and screenshots ------------------------------------------------------------
+
+glm::ivec2 SdlBackend::ScreenSize() const {
+  glm::ivec2 s{0};
+  if (SDL_GetRendererOutputSize(renderer_, &s.x, &s.y) != 0) SDL_GetWindowSize(window_, &s.x, &s.y);
+  return s;
+}
+
+bool SdlBackend::WantsDraw() const {
+  return (SDL_GetWindowFlags(window_) & (SDL_WINDOW_MINIMIZED | SDL_WINDOW_HIDDEN)) == 0;
+}
+
+void SdlBackend::Present(const DrawList& list) {
+  draw_->Draw(list);
+  SDL_RenderPresent(renderer_);
+}
+
+bool SdlBackend::Screenshot(const DrawList& list, const std::string& path) {
+  std::string error;
+  const glm::ivec2 size = ScreenSize();
+  if (WantsDraw() && size.x == list.width && size.y == list.height && size.x > 0 && size.y > 0) {
+    // What the window shows: drawn on its renderer and read back before presenting.
+    draw_->Draw(list);
+    std::vector<uint8_t> rgba(static_cast<size_t>(size.x) * static_cast<size_t>(size.y) * 4);
+    if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, rgba.data(), size.x * 4) == 0) {
+      for (size_t i = 3; i < rgba.size(); i += 4) rgba[i] = 255;  // the window is opaque
+      if (WritePng(path, size.x, size.y, rgba, &error)) return true;
+      Log::Error("sdl", "{}: screenshot failed: {}", path, error);
+      return false;
+    }
+    Log::Warn("sdl", "cannot read the window back ({}); drawing the screenshot offscreen", SDL_GetError());
+  }
+  if (!offscreen_) offscreen_ = std::make_unique<OffscreenRenderer>(options_.fontPath);
+  if (offscreen_->RenderToPng(list, path, &error)) return true;
+  Log::Error("sdl", "{}: screenshot failed: {}", path, error);
+  return false;
+}
+
+void SdlBackend::SetScreenSaverAllowed(bool allowed) {
+  if (allowed) SDL_EnableScreenSaver();
+  else SDL_DisableScreenSaver();
+}
+
+void SdlBackend::ToggleFullscreen() {
+  const bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0;
+  if (SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP) != 0)
+    Log::Warn("sdl", "cannot {} fullscreen: {}", full ? "leave" : "enter", SDL_GetError());
+}
+
+// ---- Gamepads ---------------------------------------------------------------------------
+
+void SdlBackend::AddController(int deviceIndex) {
+  SDL_GameController* pad = SDL_GameControllerOpen(deviceIndex);
+  if (!pad) {
+    Log::Warn("input", "cannot open gamepad {}: {}", deviceIndex, SDL_GetError());
+    return;
+  }
+  const SDL_JoystickID id = SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(pad));
+  if (pads_.count(id)) {  // already open: SDL counts the handle twice
+    SDL_GameControllerClose(pad);
+    return;
+  }
+  pads_[id] = pad;
+  const char* name = SDL_GameControllerName(pad);
+  Log::Info("input", "gamepad connected: {}", name ? name : "unnamed");
+}
+
+void SdlBackend::RemoveController(SDL_JoystickID id) {
+  auto it = pads_.find(id);
+  if (it == pads_.end()) return;
+  SDL_GameControllerClose(it->second);
+  pads_.erase(it);
+  Log::Info("input", "gamepad disconnected");
+}
+
+void SdlBackend::OnHaptic(HapticPattern pattern) {
+  if (pads_.empty()) return;
+  rumble_.Start(pattern, clock_.Now());
+  PlayDueRumble();
+}
+
+void SdlBackend::PlayDueRumble() {
+  if (rumble_.idle()) return;
+  duePulses_.clear();
+  rumble_.TakeDue(clock_.Now(), duePulses_);
+  for (const RumblePulse& p : duePulses_)
+    for (auto& [id, pad] : pads_) SDL_GameControllerRumble(pad, p.low, p.high, p.millis);  // pads without motors ignore it
+}
+
+}  // namespace
+
+std::unique_ptr<Backend> MakeSdlBackend(const SdlOptions& options, std::string* error) {
+  auto backend = std::make_unique<SdlBackend>(options);
+  if (!backend->Open(error)) return nullptr;
+  return backend;
 }
 
 }  // namespace platform

@@ -1,5 +1,6 @@
 #pragma once
 // The desktop backend: an SDL2 window, its renderer, the audio device and input events.
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -8,10 +9,14 @@
 namespace platform {
 
 struct SdlOptions {
-  int width = 540;
+  int width = 540;   // window size in screen points (portrait by default)
   int height = 960;
   bool fullscreen = false;
   std::string fontPath;
+  int audioBufferFrames = 256;  // asked of the device; it may grant another size (logged)
+  // Sees every audio buffer the device takes, with the backend's real time at the start of its
+  // callback; runs on the audio thread. For latency measurement; empty in the game.
+  std::function<void(const float* samples, int frames, double when)> audioTap;
 };
 
 // Opens the window and devices; returns null with *error set when no window can open.

@@ -1,0 +1,61 @@
+#pragma once
+// SDL's events turned into the engine's: keys and pad buttons to Keys, the mouse and one touch
+// finger to the one pointer (window points to canvas pixels), window focus and minimising to
+// pause and resume, closing to quit. Holds no SDL resources, so it runs on hand-made events.
+#include "platform/input/input.h"
+
+#include <glm/glm.hpp>
+
+#include <cstdint>
+#include <vector>
+
+union SDL_Event;
+
+namespace platform {
+
+// Physical key (an SDL_Scancode) -> Key; None for keys the game does not read.
+Key KeyFromScancode(int scancode);
+// Game controller button (an SDL_GameControllerButton) -> Key: the d-pad and the four face
+// buttons are the four lanes, start is Space, back is Escape, the shoulders are K and L.
+Key KeyFromControllerButton(int button);
+
+// Where the canvas sits in the window.
+struct WindowGeometry {
+  glm::ivec2 windowSize{0};  // window coordinates (points), what mouse events use
+  glm::ivec2 pixelSize{0};   // drawable pixels (larger than windowSize on high-DPI screens)
+  float scale = 1.0f;        // canvas pixel -> drawable pixels
+  glm::vec2 offset{0.0f};    // drawable pixels from the window's top-left to the canvas's
+  glm::vec2 canvasSize{1080.0f, 1920.0f};
+};
+
+// A point in drawable pixels (top-left origin, y down) -> canvas pixels from the canvas
+// centre, y up.
+glm::vec2 PixelToCanvas(glm::vec2 pixel, const WindowGeometry& g);
+
+// Milliseconds of SDL's 32-bit tick counter -> the backend's clock, given both clocks read at
+// one instant (receiptTicks, receiptSeconds). An event is never dated after its receipt.
+double EventTime(uint32_t eventTicks, uint32_t receiptTicks, double receiptSeconds);
+
+class SdlEventTranslator {
+ public:
+  // Appends the events `e` stands for (often none), stamped `when` (backend clock). Pointer
+  // moves in a row collapse into the last one.
+  void Translate(const SDL_Event& e, double when, const WindowGeometry& g, std::vector<InputEvent>& out);
+
+  bool paused() const { return pauseSent_; }
+
+ private:
+  enum class Pointer { None, Mouse, Touch };
+  void Emit(InputEventType type, glm::vec2 pixel, double when, const WindowGeometry& g, std::vector<InputEvent>& out);
+  void UpdatePause(double when, std::vector<InputEvent>& out);
+
+  Pointer owner_ = Pointer::None;  // the one pointer: the mouse's left button or a finger
+  int64_t finger_ = 0;             // the finger that owns it
+  bool minimized_ = false;
+  bool focused_ = true;
+  bool background_ = false;  // the system sent the app to the background
+  bool pauseSent_ = false;
+  bool quitSent_ = false;  // quit is raised once, however many ways the system asks
+};
+
+}  // namespace platform
