@@ -122,6 +122,7 @@ void Collider2D::ReadTransform() {
   float angle = pd::ZAngle(transform()->rotation());
   if (!pd::Moved(now, syncedPosition_, angle, syncedAngle_)) return;
   ownBody_->SetTransform(b2Vec2(now.x, now.y), angle);
+  pd::WakeTouching(ownBody_);
   syncedPosition_ = now;
   syncedAngle_ = angle;
 }

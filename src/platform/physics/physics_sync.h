@@ -2,6 +2,8 @@
 // Conversions between transforms (3D, degrees) and Box2D bodies (2D, radians).
 #include "platform/core/transform.h"
 
+#include <box2d/box2d.h>
+
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 
@@ -28,6 +30,12 @@ inline glm::vec2 Rotate(glm::vec2 v, float angle) {
 inline bool Moved(glm::vec2 a, glm::vec2 b, float angleA, float angleB) {
   constexpr float EPSILON = 1e-5f;
   return std::abs(a.x - b.x) > EPSILON || std::abs(a.y - b.y) > EPSILON || std::abs(angleA - angleB) > EPSILON;
+}
+
+// Wakes the bodies touching one that code moved: Box2D does not, and a body resting on a
+// moved floor would otherwise sleep in the air.
+inline void WakeTouching(b2Body* body) {
+  for (b2ContactEdge* edge = body->GetContactList(); edge; edge = edge->next) edge->other->SetAwake(true);
 }
 
 }  // namespace platform::physics_detail

@@ -215,6 +215,7 @@ void Rigidbody2D::ReadTransform() {
   if (!pd::Moved(now, syncedPosition_, angle, syncedAngle_)) return;
   body_->SetTransform(b2Vec2(now.x, now.y), angle);
   body_->SetAwake(true);
+  pd::WakeTouching(body_);
   syncedPosition_ = now;
   syncedAngle_ = angle;
 }
