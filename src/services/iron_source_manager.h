@@ -1,0 +1,83 @@
+#pragma once
+// The ads facade: one process-wide object over the ad-mediation service. Interstitials between
+// scenes and at a few buttons, rewarded ads that unlock content, a banner at the top of the
+// screen, and one pacing rule: no interstitial within TIME_SHOW_ADS seconds (game clock) of
+// the end of the last full-screen ad, or of the facade's start.
+//
+// Callers hand over a completion callback and never learn whether an ad was really shown. A
+// callback runs either synchronously inside the call (test mode, nothing ready, paced) or
+// later from an ad event; callers must accept both.
+#include "platform/core/component.h"
+#include "platform/core/object.h"
+
+#include <functional>
+#include <string>
+
+namespace platform {
+class AdMediation;
+}
+
+namespace hymnal {
+
+enum class ShowAdsResult : int { AdsNotAvailable = 0, RemovedInterstitial = 1, Success = 2 };
+
+// The two prefixes of the song analytics events.
+enum class EventName : int { test_song_ = 0, play_song_ = 1 };
+
+class IronSourceManager : public platform::Component {
+ public:
+  using Callback = std::function<void()>;
+  using ResultCallback = std::function<void(ShowAdsResult)>;
+
+  static constexpr const char* TAG = "[IRON_SOURCE]";
+  static constexpr const char* KeyRemovedInterstitialAds = "iron_source_manager_removed_interstitial_ads";
+  static inline float TIME_SHOW_ADS = 30.0f;  // seconds between an ad's close and the next interstitial
+
+  // The living facade; see Instance().
+  static platform::Handle<IronSourceManager> _instance;
+
+  // Designer values.
+  std::string ironSourceKeyAndroid = "hymnal-sim-app";  // app key handed to the network
+  std::string ironSourceKeyIos = "hymnal-sim-app-2";    // the other phone platform; unused
+  bool isTest = false;  // no ad is ever shown and every callback runs at once
+
+  bool _isFinishVideo = false;  // the rewarded video now showing has paid out
+  bool _isShowingAds = false;   // a full-screen ad is open
+  float lastShow = 0.0f;        // game clock (s) at the last full-screen ad close or at start-up
+  Callback _onRewardedComplete;
+  Callback _onInterstitialClosed;
+
+  // The registered facade; else the first one among the loaded objects; else a new object
+  // carrying one.
+  static IronSourceManager* Instance();
+
+  void ShowInterstitialAd(const std::string& eventName, Callback onInterstitialClosed,
+                          ResultCallback showAdsResult = nullptr, bool rewardInstead = false);
+  void ShowRewardedAds(Callback onRewardedComplete, ResultCallback showAdsResult = nullptr);
+  bool IsInterstitialAdsAvailable();
+  bool IsRewardedVideoAvailable();
+  bool IsRemovedInterstitialAds() const { return false; }
+  void SetRemoveInterstitialAds(int flag);
+
+  void Awake() override;
+  void Start() override;
+  void OnDestroy() override;
+  void OnApplicationPause(bool paused) override;
+  std::string DumpState() const override;
+  const char* TypeName() const override { return "IronSourceManager"; }
+
+ private:
+  platform::AdMediation& Sdk();
+  void Subscribe();
+  void OnInterstitialOpened();
+  void OnInterstitialClosed();
+  void OnInterstitialShowFailed(const std::string& reason);
+  void OnRewardedVideoOpened();
+  void OnRewardedVideoRewarded();
+  void OnRewardedVideoClosed();
+  void OnRewardedVideoShowFailed(const std::string& reason);
+
+  bool started_ = false;
+};
+
+}  // namespace hymnal

@@ -1,0 +1,77 @@
+#include "shell/scene_loader.h"
+
+#include "platform/core/engine.h"
+#include "platform/core/game_object.h"
+#include "platform/core/time.h"
+#include "platform/util/log.h"
+#include "services/iron_source_manager.h"
+#include "shell/schedule.h"
+
+#include <nlohmann/json.hpp>
+
+#include <memory>
+
+namespace hymnal {
+
+platform::Handle<SceneLoader> SceneLoader::instance;
+
+void SceneLoader::Awake() {
+  if (instance && !instance.Is(this)) {
+    platform::GameObject::Destroy(gameObject());
+    return;
+  }
+  instance = this;
+  platform::GameObject::DontDestroyOnLoad(gameObject());
+}
+
+void SceneLoader::OnDestroy() {
+  if (instance.Is(this)) instance = platform::Handle<SceneLoader>();
+}
+
+void SceneLoader::LoadScene(const std::string& sceneName) {
+  platform::Handle<SceneLoader> self(this);
+  Load([self, sceneName] {
+    // The facade releases this callback once; the flag keeps a repeated close from loading twice.
+    auto started = std::make_shared<bool>(false);
+    auto afterAd = [self, sceneName, started] {
+      SceneLoader* loader = self.Get();
+      if (!loader || *started) return;
+      *started = true;
+      loader->StartRoutine(loader->LoadAsyncScene(sceneName));
+    };
+    IronSourceManager::Instance()->ShowInterstitialAd("interstitial_show_" + sceneName, afterAd, nullptr, false);
+  });
+}
+
+void SceneLoader::Load(std::function<void()> onComplete) {
+  if (overlay) overlay->SetActive(true);
+  isLoading = true;
+  Schedule(this, WAIT_SECONDS, std::move(onComplete));
+}
+
+platform::Routine SceneLoader::LoadAsyncScene(std::string sceneName) {
+  const int generation = ++loadGeneration_;
+  if (!platform::Engine::HasScene(sceneName)) {
+    // Nothing will open: lower the overlay instead of covering the current scene for good.
+    platform::Log::Error("shell", "{}: no scene of that name to switch to", sceneName);
+    isLoading = false;
+    if (overlay) overlay->SetActive(false);
+    co_return;
+  }
+  auto operation = platform::SceneManager::LoadSceneAsync(sceneName);
+  while (!operation->isDone && generation == loadGeneration_) co_await platform::NextFrame();
+}
+
+void SceneLoader::UnLoad() {
+  if (!isLoading) return;
+  platform::Application::SetTargetFrameRate(30);
+  platform::SceneManager::UnloadUnusedAssets();
+  isLoading = false;
+  if (overlay) overlay->SetActive(false);
+}
+
+std::string SceneLoader::DumpState() const {
+  return nlohmann::json{{"isLoading", isLoading}, {"overlayShown", overlay && overlay->activeSelf()}}.dump();
+}
+
+}  // namespace hymnal
