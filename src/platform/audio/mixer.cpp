@@ -397,7 +397,11 @@ VoiceHandle Mixer::PlayOneShot(std::shared_ptr<AudioClip> clip, float volume, bo
 
 int Mixer::voicesInUse() const {
   int n = 0;
-  for (const audio::GameVoice& gv : game_->voices) n += gv.inUse ? 1 : 0;
+  for (int slot = 0; slot < MAX_VOICES; ++slot) {
+    const audio::GameVoice& gv = game_->voices[static_cast<size_t>(slot)];
+    bool freed = audio_->reports[static_cast<size_t>(slot)].freed.load(std::memory_order_acquire);
+    n += gv.inUse && !(gv.releasing && freed) ? 1 : 0;
+  }
   return n;
 }
 

@@ -163,6 +163,11 @@ void MixerAudio::RenderVoice(int slot, AudioVoice& v, float* out, int frames, bo
         v.position %= v.source.frames;
       done += n;
     }
+    // A clip that ends with the buffer ends now, not at the next one.
+    if (v.playing && !starved && s->Readable() == 0) {
+      if (pumped && !s->Ended()) s->Fill();
+      if (s->Ended() && s->Readable() == 0) End(slot, v);
+    }
     if (starved) underruns.fetch_add(1, std::memory_order_relaxed);
     return;
   }
@@ -182,6 +187,7 @@ void MixerAudio::RenderVoice(int slot, AudioVoice& v, float* out, int frames, bo
     v.position += n;
     done += n;
   }
+  if (v.playing && !v.loop && v.position >= v.source.frames) End(slot, v);
 }
 
 void MixerAudio::RenderTail(Tail& t, float* out, int frames, bool pumped) {

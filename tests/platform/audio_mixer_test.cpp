@@ -1,0 +1,261 @@
+// The mixer on resident clips made in code: the audio clock, batches per frame, pause/stop/
+// seek, fades, one-shots, loops, volume and the voice handles.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <thread>
+#include <vector>
+
+#include "platform/audio/audio_clip.h"
+#include "platform/audio/mixer.h"
+
+namespace platform {
+namespace {
+
+constexpr int RATE = 48000;
+constexpr int FADE = 144;  // 3 ms at 48 kHz
+
+std::vector<float> Render(Mixer& m, int frames) {
+  std::vector<float> out(static_cast<size_t>(frames) * 2);
+  m.Render(out.data(), frames);
+  return out;
+}
+
+// Renders on another thread, as a device callback would: nothing is committed for it.
+std::vector<float> RenderOnDevice(Mixer& m, int frames) {
+  std::vector<float> out(static_cast<size_t>(frames) * 2);
+  std::thread([&] { m.Render(out.data(), frames); }).join();
+  return out;
+}
+
+// Mono; frame i holds i / frames * 0.5, so an output sample tells which frame it came from.
+std::shared_ptr<AudioClip> RampClip(int frames) {
+  std::vector<float> s(static_cast<size_t>(frames));
+  for (int i = 0; i < frames; ++i) s[static_cast<size_t>(i)] = 0.5f * static_cast<float>(i) / frames;
+  return AudioClip::FromSamples("ramp", std::move(s), 1, RATE);
+}
+
+std::shared_ptr<AudioClip> Constant(float value, int frames) {
+  return AudioClip::FromSamples("dc", std::vector<float>(static_cast<size_t>(frames), value), 1, RATE);
+}
+
+float RampAt(int frame, int frames) { return 0.5f * static_cast<float>(frame) / frames; }
+
+VoiceHandle Voice(Mixer& m, std::shared_ptr<AudioClip> clip) {
+  VoiceHandle v = m.AcquireVoice();
+  m.SetClip(v, std::move(clip));
+  return v;
+}
+
+TEST(AudioMixer, TimeCountsRenderedFramesExactlyAndOutputFollowsTheClip) {
+  Mixer m(RATE);
+  const int len = RATE;
+  VoiceHandle v = Voice(m, RampClip(len));
+  m.Play(v);
+  int done = 0;
+  for (int n : {1600, 1601, 7, 4096, 1, 1599}) {
+    std::vector<float> out = Render(m, n);
+    for (int k = 0; k < n; ++k) {
+      ASSERT_FLOAT_EQ(out[2 * size_t(k)], RampAt(done + k, len)) << done + k;
+      ASSERT_FLOAT_EQ(out[2 * size_t(k) + 1], RampAt(done + k, len));
+    }
+    done += n;
+    EXPECT_EQ(m.Time(v), double(done) / RATE);
+  }
+  EXPECT_EQ(m.framesRendered(), done);
+}
+
+TEST(AudioMixer, OneFramesCommandsStartOnTheSameSampleEvenWhenTheDeviceRendersBetween) {
+  Mixer m(RATE);
+  std::vector<float> click(64, 0.0f);
+  click[0] = 0.4f;
+  auto clip = AudioClip::FromSamples("click", click, 1, RATE);
+  VoiceHandle a = Voice(m, clip);
+  VoiceHandle b = Voice(m, clip);
+  m.CommitFrame();
+  RenderOnDevice(m, 256);
+
+  m.Play(a);
+  // The device renders in the middle of the frame: nothing of it is heard yet.
+  std::vector<float> early = RenderOnDevice(m, 256);
+  for (float s : early) ASSERT_EQ(s, 0.0f);
+  m.Play(b);
+  m.CommitFrame();
+  std::vector<float> out = RenderOnDevice(m, 256);
+  EXPECT_FLOAT_EQ(out[0], 0.8f);  // both clicks on the first sample of the buffer
+  for (size_t i = 2; i < out.size(); ++i) ASSERT_EQ(out[i], 0.0f) << i;
+  EXPECT_EQ(m.Time(a), m.Time(b));
+}
+
+TEST(AudioMixer, PauseStopAndSeekMoveTheClockAsAsked) {
+  Mixer m(RATE);
+  VoiceHandle v = Voice(m, RampClip(RATE));  // 1 s
+  m.Play(v);
+  Render(m, 4800);
+  EXPECT_DOUBLE_EQ(m.Time(v), 0.1);
+
+  m.Pause(v);
+  EXPECT_FALSE(m.IsPlaying(v));
+  Render(m, 4800);
+  EXPECT_DOUBLE_EQ(m.Time(v), 0.1);
+  m.Play(v);
+  EXPECT_TRUE(m.IsPlaying(v));
+  Render(m, 2400);
+  EXPECT_DOUBLE_EQ(m.Time(v), 0.15);
+
+  // A jump while playing reads back at once, and plays on from there.
+  m.SetTime(v, 0.5);
+  EXPECT_DOUBLE_EQ(m.Time(v), 0.5);
+  std::vector<float> out = Render(m, 480);
+  EXPECT_DOUBLE_EQ(m.Time(v), 0.51);
+  EXPECT_FLOAT_EQ(out[2 * 479], RampAt(24000 + 479, RATE));
+
+  m.Stop(v);
+  EXPECT_FALSE(m.IsPlaying(v));
+  EXPECT_EQ(m.Time(v), 0.0);
+  Render(m, 480);
+  m.Play(v);
+  out = Render(m, 10);
+  EXPECT_EQ(out[0], 0.0f);
+  EXPECT_FLOAT_EQ(out[2 * 9], RampAt(9, RATE));
+
+  struct Case {
+    double asked, expected;
+  } cases[] = {{-3.0, 0.0}, {99.0, 1.0}, {std::numeric_limits<double>::quiet_NaN(), 0.0},
+               {0.25, 0.25}, {1.0 / 3.0, 16000.0 / RATE}};
+  m.Pause(v);
+  for (const Case& c : cases) {
+    m.SetTime(v, c.asked);
+    Render(m, 100);  // paused: the audio thread takes the position and keeps it
+    EXPECT_DOUBLE_EQ(m.Time(v), c.expected) << c.asked;
+  }
+}
+
+TEST(AudioMixer, StartsMidClipPausesAndVolumeChangesRampInsteadOfClicking) {
+  Mixer m(RATE);
+  VoiceHandle v = Voice(m, Constant(0.5f, RATE));
+  m.SetTime(v, 0.5);
+  m.Play(v);
+  std::vector<float> in = Render(m, 400);
+  EXPECT_LT(in[0], 0.01f);
+  for (int k = 1; k < FADE; ++k) ASSERT_GE(in[2 * size_t(k)], in[2 * size_t(k - 1)]);
+  EXPECT_FLOAT_EQ(in[2 * FADE], 0.5f);
+
+  m.Pause(v);
+  std::vector<float> out = Render(m, 400);
+  EXPECT_GT(out[0], 0.45f);
+  for (int k = 1; k < FADE; ++k) ASSERT_LE(out[2 * size_t(k)], out[2 * size_t(k - 1)]);
+  for (int k = FADE; k < 400; ++k) ASSERT_EQ(out[2 * size_t(k)], 0.0f) << k;
+
+  m.Play(v);
+  Render(m, 400);
+  m.SetParams(v, 0.2f, false, false);
+  std::vector<float> soft = Render(m, 400);
+  EXPECT_GT(soft[0], 0.45f);
+  EXPECT_FLOAT_EQ(soft[2 * 399], 0.1f);
+}
+
+TEST(AudioMixer, OneShotsOverlapAndFreeTheirVoicesWhenDone) {
+  Mixer m(RATE);
+  auto clip = Constant(0.3f, 1000);
+  VoiceHandle first = m.PlayOneShot(clip, 1.0f);
+  Render(m, 400);
+  VoiceHandle second = m.PlayOneShot(clip, 0.5f);
+  EXPECT_EQ(m.voicesInUse(), 2);
+  std::vector<float> out = Render(m, 1000);
+  EXPECT_FLOAT_EQ(out[0], 0.45f);
+  EXPECT_FLOAT_EQ(out[2 * 599], 0.45f);
+  EXPECT_FLOAT_EQ(out[2 * 600], 0.15f);
+  Render(m, 400);
+  m.CommitFrame();
+  EXPECT_EQ(m.voicesInUse(), 0);
+  EXPECT_FALSE(m.IsLive(first));
+  EXPECT_FALSE(m.IsLive(second));
+  m.Stop(first);  // stale: ignored
+  EXPECT_FALSE(m.PlayOneShot(nullptr, 1.0f).valid());
+}
+
+TEST(AudioMixer, LoopWrapsWithoutAGapAndStopsAtTheEndOnceTurnedOff) {
+  Mixer m(RATE);
+  const int len = 1000;
+  VoiceHandle v = Voice(m, RampClip(len));
+  m.SetParams(v, 1.0f, false, true);
+  m.Play(v);
+  std::vector<float> out = Render(m, 2500);
+  for (int k = 0; k < 2500; ++k) ASSERT_FLOAT_EQ(out[2 * size_t(k)], RampAt(k % len, len)) << k;
+  EXPECT_DOUBLE_EQ(m.Time(v), 500.0 / RATE);
+  EXPECT_TRUE(m.IsPlaying(v));
+
+  m.SetParams(v, 1.0f, false, false);
+  out = Render(m, 1000);
+  EXPECT_FLOAT_EQ(out[2 * 499], RampAt(999, len));
+  EXPECT_EQ(out[2 * 500], 0.0f);
+  EXPECT_FALSE(m.IsPlaying(v));
+  EXPECT_EQ(m.Time(v), 0.0);  // an ended clip is back at its start
+}
+
+TEST(AudioMixer, VolumeIsClampedAndMuteKeepsTheClockRunning) {
+  struct Case {
+    float volume;
+    bool mute;
+    float heard;  // of a 0.5 signal
+  } cases[] = {{2.0f, false, 0.5f}, {1.0f, false, 0.5f}, {0.5f, false, 0.25f}, {-1.0f, false, 0.0f},
+               {std::numeric_limits<float>::quiet_NaN(), false, 0.0f}, {1.0f, true, 0.0f}};
+  for (const Case& c : cases) {
+    Mixer m(RATE);
+    VoiceHandle v = Voice(m, Constant(0.5f, RATE));
+    m.SetParams(v, c.volume, c.mute, false);
+    m.Play(v);
+    std::vector<float> out = Render(m, 480);
+    EXPECT_FLOAT_EQ(out[0], c.heard) << c.volume << " " << c.mute;
+    EXPECT_FLOAT_EQ(out[2 * 479], c.heard);
+    EXPECT_DOUBLE_EQ(m.Time(v), 0.01);
+  }
+}
+
+TEST(AudioMixer, ALoudSumIsBentBelowFullScale) {
+  Mixer m(RATE);
+  auto clip = Constant(0.5f, RATE);
+  for (int i = 0; i < 8; ++i) m.Play(Voice(m, clip));
+  std::vector<float> out = Render(m, 64);
+  for (float s : out) {
+    ASSERT_GT(s, Mixer::SOFT_CLIP_KNEE);
+    ASSERT_LE(s, 1.0f);
+  }
+}
+
+TEST(AudioMixer, StaleHandlesNeverReachTheSlotsNextUser) {
+  Mixer m(RATE);
+  auto clip = Constant(0.5f, RATE);
+  VoiceHandle a = Voice(m, clip);
+  VoiceHandle oldA = a;
+  m.Play(a);
+  Render(m, 100);
+  m.ReleaseVoice(a);
+  EXPECT_FALSE(a.valid());
+  Render(m, 400);  // faded out and freed
+  m.CommitFrame();
+  EXPECT_EQ(m.voicesInUse(), 0);
+
+  VoiceHandle b = m.AcquireVoice();  // the slot a had, for a new user
+  ASSERT_EQ(b.slot, oldA.slot);
+  ASSERT_NE(b.generation, oldA.generation);
+  m.SetClip(b, clip);
+  m.Play(b);
+  m.Stop(oldA);
+  m.SetParams(oldA, 0.0f, true, false);
+  m.SetTime(oldA, 0.5);
+  std::vector<float> out = Render(m, 100);
+  EXPECT_TRUE(m.IsPlaying(b));
+  EXPECT_FLOAT_EQ(out[2 * 99], 0.5f);
+  EXPECT_DOUBLE_EQ(m.Time(b), 100.0 / RATE);
+  EXPECT_FALSE(m.IsLive(oldA));
+
+  for (int i = 1; i < Mixer::MAX_VOICES; ++i) ASSERT_TRUE(m.AcquireVoice().valid()) << i;
+  EXPECT_FALSE(m.AcquireVoice().valid());  // all taken: refused, not crashed
+  EXPECT_FALSE(m.PlayOneShot(clip, 1.0f).valid());
+}
+
+}  // namespace
+}  // namespace platform

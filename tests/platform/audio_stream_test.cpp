@@ -1,0 +1,173 @@
+// Long clips stream: each playing voice decodes its own place in the clip's shared bytes.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "platform/audio/audio_clip.h"
+#include "platform/audio/mixer.h"
+#include "platform/audio_test_files.h"
+
+namespace platform {
+namespace {
+
+using namespace audiotest;
+
+constexpr int FADE = 144;
+
+std::vector<float> Render(Mixer& m, int frames) {
+  std::vector<float> out(static_cast<size_t>(frames) * 2);
+  m.Render(out.data(), frames);
+  return out;
+}
+
+std::vector<float> RenderOnDevice(Mixer& m, int frames) {
+  std::vector<float> out(static_cast<size_t>(frames) * 2);
+  std::thread([&] { m.Render(out.data(), frames); }).join();
+  return out;
+}
+
+struct LongFile {
+  TempDir dir;
+  std::string path;
+  std::vector<float> decoded;  // stereo, as libsndfile reads the file
+  std::shared_ptr<AudioClip> clip;
+
+  LongFile(double seconds, int format = FLAC_16, int rate = RATE, const char* name = "long.flac") {
+    path = dir.File(name);
+    auto frames = static_cast<size_t>(seconds * rate);
+    if (!WriteSound(path, Ramp(frames), 2, rate, format)) return;
+    decoded = ReadSound(path);
+    clip = AudioClip::Load(path, "long");
+  }
+  float At(int64_t frame, int channel = 0) const {
+    return decoded[static_cast<size_t>(2 * frame + channel)];
+  }
+};
+
+TEST(AudioStream, AStreamedClipPlaysTheFileExactlyAndLetsItsDecoderGoAtTheEnd) {
+  LongFile f(6.0);
+  ASSERT_TRUE(f.clip);
+  ASSERT_TRUE(f.clip->streamed());
+  Mixer m(RATE);
+  VoiceHandle v = m.AcquireVoice();
+  m.SetClip(v, f.clip);
+  m.Play(v);
+  EXPECT_EQ(m.streamsOpen(), 1u);
+  std::vector<float> heard;
+  while (heard.size() < f.decoded.size() + 3200) {
+    std::vector<float> out = Render(m, 1600);  // a headless frame at 30 per second
+    heard.insert(heard.end(), out.begin(), out.end());
+  }
+  heard.resize(f.decoded.size());
+  EXPECT_EQ(heard, f.decoded);
+  EXPECT_EQ(m.underruns(), 0);
+  EXPECT_FALSE(m.IsPlaying(v));
+  EXPECT_EQ(m.Time(v), 0.0);
+  m.CommitFrame();
+  EXPECT_EQ(m.streamsOpen(), 0u);
+
+  // And again from the start.
+  m.Play(v);
+  std::vector<float> again = Render(m, 100);
+  EXPECT_EQ(std::vector<float>(again.begin(), again.end()),
+            std::vector<float>(f.decoded.begin(), f.decoded.begin() + 200));
+}
+
+TEST(AudioStream, SeekAndPlayInOneFrameIsHeardAtOnceEvenFromTheDevice) {
+  LongFile f(20.0);
+  ASSERT_TRUE(f.clip);
+  Mixer m(RATE);
+  VoiceHandle v = m.AcquireVoice();
+  m.SetClip(v, f.clip);
+  m.Play(v);
+  m.CommitFrame();
+  RenderOnDevice(m, 256);
+
+  m.SetTime(v, 12.5);
+  m.CommitFrame();
+  // The device renders at once, before the streaming thread need have done anything.
+  std::vector<float> out = RenderOnDevice(m, 256);
+  const int64_t at = 12 * RATE + RATE / 2;
+  for (int k = FADE; k < 256; ++k) {
+    ASSERT_EQ(out[2 * size_t(k)], f.At(at + k)) << k;
+    ASSERT_EQ(out[2 * size_t(k) + 1], f.At(at + k, 1)) << k;
+  }
+  EXPECT_EQ(m.underruns(), 0);
+  EXPECT_DOUBLE_EQ(m.Time(v), 12.5 + 256.0 / RATE);
+
+  // Paused there and played on: the sound goes on from the same frame.
+  m.Pause(v);
+  m.CommitFrame();
+  RenderOnDevice(m, 512);
+  m.Play(v);
+  m.CommitFrame();
+  out = RenderOnDevice(m, 512);
+  for (int k = FADE; k < 512; ++k) ASSERT_EQ(out[2 * size_t(k)], f.At(at + 256 + k)) << k;
+  EXPECT_EQ(m.underruns(), 0);
+}
+
+TEST(AudioStream, SeekAndPlayInAnOggTrackIsHeardAtOnce) {
+  TempDir dir;
+  std::string path = dir.File("song.ogg");
+  ASSERT_TRUE(WriteSound(path, Sine(330, 8.0, RATE, 2), 2, RATE, OGG));
+  auto clip = AudioClip::Load(path, "song");
+  ASSERT_TRUE(clip && clip->streamed());
+  Mixer m(RATE);
+  VoiceHandle v = m.AcquireVoice();
+  m.SetClip(v, clip);
+  m.SetTime(v, 6.0);
+  m.Play(v);
+  m.CommitFrame();
+  std::vector<float> out = RenderOnDevice(m, 512);
+  double energy = 0.0;
+  for (size_t i = 2 * FADE; i < out.size(); ++i) energy += out[i] * out[i];
+  EXPECT_GT(energy / double(out.size() - 2 * FADE), 0.1);  // a 0.5 sine has 0.125
+  EXPECT_EQ(m.underruns(), 0);
+}
+
+TEST(AudioStream, ALoopingStreamWrapsToTheStart) {
+  LongFile f(6.0);
+  ASSERT_TRUE(f.clip);
+  const auto len = static_cast<int64_t>(f.decoded.size() / 2);
+  Mixer m(RATE);
+  VoiceHandle v = m.AcquireVoice();
+  m.SetClip(v, f.clip);
+  m.SetParams(v, 1.0f, false, true);
+  m.SetTime(v, double(len - 1000) / RATE);
+  m.Play(v);
+  std::vector<float> out = Render(m, 3000);
+  for (int k = FADE; k < 3000; ++k)
+    ASSERT_EQ(out[2 * size_t(k)], f.At((len - 1000 + k) % len)) << k;
+  EXPECT_DOUBLE_EQ(m.Time(v), 2000.0 / RATE);
+  EXPECT_TRUE(m.IsPlaying(v));
+}
+
+TEST(AudioStream, A44kStreamPlaysAtTheMixerRateForItsLength) {
+  TempDir dir;
+  std::string path = dir.File("tone.flac");
+  ASSERT_TRUE(WriteSound(path, Sine(441, 6.0, 44100, 2), 2, 44100, FLAC_16));
+  auto clip = AudioClip::Load(path, "tone");
+  ASSERT_TRUE(clip && clip->streamed());
+  Mixer m(RATE);
+  VoiceHandle v = m.AcquireVoice();
+  m.SetClip(v, clip);
+  m.Play(v);
+  std::vector<float> heard;
+  for (int i = 0; i < 179; ++i) {  // 5.966 s
+    std::vector<float> out = Render(m, 1600);
+    heard.insert(heard.end(), out.begin(), out.end());
+  }
+  EXPECT_TRUE(m.IsPlaying(v));
+  int cycles = 0;
+  for (size_t i = 1; i < 48000; ++i) cycles += heard[2 * (i + 96000 - 1)] < 0 && heard[2 * (i + 96000)] >= 0;
+  EXPECT_GE(cycles, 440);
+  EXPECT_LE(cycles, 442);
+  Render(m, 1600);
+  EXPECT_FALSE(m.IsPlaying(v));  // ended near 6 s of the mixer's clock
+}
+
+}  // namespace
+}  // namespace platform
