@@ -26,6 +26,11 @@ AnimationCurve AnimationCurve::Constant(float value) { return AnimationCurve({{0
 AnimationCurve AnimationCurve::FromJson(const JsonNode& node, int* badEntries) {
   std::vector<Keyframe> keys;
   int bad = 0;
+  if (!node.IsArray()) {
+    // Absent: an empty curve, nothing wrong. Anything else is one bad entry.
+    if (badEntries) *badEntries = node.Exists() ? 1 : 0;
+    return AnimationCurve();
+  }
   for (JsonNode entry : node) {
     Keyframe k;
     if (entry.IsArray() && entry.Count() >= 2 && entry[0].IsNumber() && entry[1].IsNumber()) {
@@ -43,7 +48,6 @@ AnimationCurve AnimationCurve::FromJson(const JsonNode& node, int* badEntries) {
     }
     keys.push_back(k);
   }
-  if (node.Exists() && !node.IsArray()) ++bad;
   if (badEntries) *badEntries = bad;
   return AnimationCurve(std::move(keys));
 }
