@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -113,6 +114,11 @@ TEST(AudioClip, MissingOrBrokenFilesGiveNullWithOneErrorLine) {
     EXPECT_EQ(AudioClip::Load(path, c.name), nullptr);
     EXPECT_EQ(Log::ErrorCount(), errors + 1);
   }
+
+  std::filesystem::create_directory(dir.File("folder.ogg"));
+  int before = Log::ErrorCount();
+  EXPECT_EQ(AudioClip::Load(dir.File("folder.ogg"), "folder"), nullptr);
+  EXPECT_EQ(Log::ErrorCount(), before + 1);
 
   // Through the resource loader: null, one line, and no second line when asked again.
   std::ofstream(dir.File("broken.ogg"), std::ios::binary) << "OggS but nothing after";

@@ -34,7 +34,7 @@ std::shared_ptr<const AudioPcm> MakePcm(std::vector<float> samples, int channels
 
 std::shared_ptr<AudioClip> AudioClip::Load(const std::string& filePath, const std::string& name) {
   std::string error;
-  audio::FileBytes bytes = audio::ReadFileBytes(filePath, error);
+  audio::FileBytes bytes = audio::FileData::Open(filePath, error);
   if (!bytes) {
     Log::Error("audio", "{}: cannot read the file: {}", filePath, error);
     return nullptr;

@@ -1,7 +1,7 @@
 #pragma once
 // A sound loaded from a file (WAV, FLAC, Ogg Vorbis). Short clips decode once at load into
-// float samples at the mixer rate; long ones keep the file's bytes in memory and stream: each
-// playing source decodes its own position from those shared bytes.
+// float samples at the mixer rate; long ones keep the file open and stream: each playing
+// source decodes its own position from that one shared file.
 #include "platform/audio/sound_file.h"
 
 #include <cstdint>
@@ -45,8 +45,8 @@ class AudioClip {
   // Resident clips: the samples at `rate` (resampled once and kept when it is not the
   // decode rate). Null for streamed clips.
   std::shared_ptr<const AudioPcm> PcmAt(int rate) const;
-  // Streamed clips: the file's bytes, shared by every decoder. Null for resident clips.
-  const audio::FileBytes& fileBytes() const { return bytes_; }
+  // Streamed clips: the open file, shared by every decoder. Null for resident clips.
+  const audio::FileBytes& fileData() const { return bytes_; }
   // Length in frames at another rate (a streamed clip decodes to the mixer's rate).
   int64_t FramesAt(int rate) const;
 

@@ -21,7 +21,7 @@ std::shared_ptr<StreamCursor> StreamCursor::Open(const AudioClip& clip, int mixe
   std::shared_ptr<StreamCursor> c(new StreamCursor());
   c->path_ = clip.path();
   std::string error;
-  if (!c->file_.Open(clip.fileBytes(), error)) {
+  if (!c->file_.Open(clip.fileData(), error)) {
     Log::Error("audio", "{}: cannot open for streaming: {}", clip.path(), error);
     return nullptr;
   }

@@ -1,6 +1,6 @@
 #pragma once
 // Streaming of long clips. A StreamCursor is one playing position in a streamed clip: its own
-// decoder over the clip's shared file bytes, resampling to the mixer rate when the file's rate
+// decoder over the clip's shared open file, resampling to the mixer rate when the file's rate
 // differs, and a ring of decoded stereo frames that the streaming thread keeps ahead of the
 // mixer. The mixer only reads the ring (single producer, single consumer, no locks).
 #include "platform/audio/sound_file.h"

@@ -3,6 +3,10 @@
 #include <sndfile.h>
 #include <soxr.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
@@ -10,30 +14,38 @@
 
 namespace platform::audio {
 
-FileBytes ReadFileBytes(const std::string& path, std::string& error) {
-  std::FILE* f = std::fopen(path.c_str(), "rb");
-  if (!f) {
+std::shared_ptr<const FileData> FileData::Open(const std::string& path, std::string& error) {
+  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) {
     error = std::strerror(errno);
     return nullptr;
   }
-  auto bytes = std::make_shared<std::vector<unsigned char>>();
-  if (std::fseek(f, 0, SEEK_END) == 0) {
-    long size = std::ftell(f);
-    if (size > 0) bytes->reserve(static_cast<size_t>(size));
-    std::rewind(f);
-  }
-  unsigned char block[1 << 16];
-  size_t got = 0;
-  while ((got = std::fread(block, 1, sizeof block, f)) > 0)
-    bytes->insert(bytes->end(), block, block + got);
-  bool failed = std::ferror(f) != 0;
-  std::fclose(f);
-  if (failed) {
-    error = "read error";
+  struct stat st {};
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    error = S_ISDIR(st.st_mode) ? "is a folder" : "not a regular file";
+    ::close(fd);
     return nullptr;
   }
-  bytes->shrink_to_fit();
-  return bytes;
+  std::shared_ptr<FileData> data(new FileData());
+  data->fd_ = fd;
+  data->size_ = static_cast<int64_t>(st.st_size);
+  return data;
+}
+
+FileData::~FileData() {
+  if (fd_ >= 0) ::close(fd_);
+}
+
+int64_t FileData::Read(int64_t offset, void* out, int64_t n) const {
+  int64_t done = 0;
+  while (done < n) {
+    ssize_t got = ::pread(fd_, static_cast<char*>(out) + done, static_cast<size_t>(n - done),
+                          static_cast<off_t>(offset + done));
+    if (got < 0 && errno == EINTR) continue;
+    if (got <= 0) break;
+    done += got;
+  }
+  return done;
 }
 
 SoundFile::~SoundFile() {
@@ -47,26 +59,23 @@ bool SoundFile::Open(FileBytes bytes, std::string& error) {
   }
   cursor_.bytes = std::move(bytes);
   cursor_.position = 0;
-  if (!cursor_.bytes || cursor_.bytes->empty()) {
+  if (!cursor_.bytes || cursor_.bytes->size() == 0) {
     error = "empty file";
     return false;
   }
   static SF_VIRTUAL_IO io = {
-      [](void* user) -> sf_count_t {
-        return static_cast<sf_count_t>(static_cast<Cursor*>(user)->bytes->size());
-      },
+      [](void* user) -> sf_count_t { return static_cast<Cursor*>(user)->bytes->size(); },
       [](sf_count_t offset, int whence, void* user) -> sf_count_t {
         auto* c = static_cast<Cursor*>(user);
-        int64_t size = static_cast<int64_t>(c->bytes->size());
+        int64_t size = c->bytes->size();
         int64_t base = whence == SEEK_SET ? 0 : whence == SEEK_CUR ? c->position : size;
         c->position = std::clamp<int64_t>(base + offset, 0, size);
         return c->position;
       },
       [](void* ptr, sf_count_t count, void* user) -> sf_count_t {
         auto* c = static_cast<Cursor*>(user);
-        int64_t size = static_cast<int64_t>(c->bytes->size());
-        int64_t n = std::clamp<int64_t>(size - c->position, 0, count);
-        if (n > 0) std::memcpy(ptr, c->bytes->data() + c->position, static_cast<size_t>(n));
+        int64_t n = std::clamp<int64_t>(c->bytes->size() - c->position, 0, count);
+        if (n > 0) n = c->bytes->Read(c->position, ptr, n);
         c->position += n;
         return n;
       },

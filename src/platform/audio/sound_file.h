@@ -1,7 +1,7 @@
 #pragma once
 // Decoding helpers over libsndfile and libsoxr, shared by clip loading and streaming.
-// A SoundFile reads from bytes already in memory (sf_open_virtual), so every decoder of one
-// clip shares the clip's copy of the file and the OS file is read once.
+// A SoundFile reads through a FileData (sf_open_virtual), so every decoder of one clip shares
+// the clip's open file, and the OS keeps one cached copy of its bytes however many read it.
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -12,11 +12,26 @@ struct soxr;
 
 namespace platform::audio {
 
-// The file as read from disk; shared by a clip and all its stream decoders.
-using FileBytes = std::shared_ptr<const std::vector<unsigned char>>;
+// An open file, read at any offset from any thread (pread); closed with its last owner.
+class FileData {
+ public:
+  // Null, with the reason in error, when the file cannot be opened.
+  static std::shared_ptr<const FileData> Open(const std::string& path, std::string& error);
+  ~FileData();
+  FileData(const FileData&) = delete;
+  FileData& operator=(const FileData&) = delete;
 
-// Reads a whole file into memory. On failure returns null and puts the reason in error.
-FileBytes ReadFileBytes(const std::string& path, std::string& error);
+  int64_t size() const { return size_; }
+  // Copies up to n bytes from offset; returns the count (0 at the end or on a read error).
+  int64_t Read(int64_t offset, void* out, int64_t n) const;
+
+ private:
+  FileData() = default;
+  int fd_ = -1;
+  int64_t size_ = 0;
+};
+
+using FileBytes = std::shared_ptr<const FileData>;
 
 class SoundFile {
  public:
@@ -25,8 +40,8 @@ class SoundFile {
   SoundFile(const SoundFile&) = delete;
   SoundFile& operator=(const SoundFile&) = delete;
 
-  // Opens the bytes as a sound file (WAV, FLAC, Ogg Vorbis, ... whatever libsndfile reads).
-  // False, with the reason in error, when they are not one.
+  // Opens the file's data as a sound file (WAV, FLAC, Ogg Vorbis, ... whatever libsndfile
+  // reads). False, with the reason in error, when it is not one.
   bool Open(FileBytes bytes, std::string& error);
   bool isOpen() const { return file_ != nullptr; }
 
