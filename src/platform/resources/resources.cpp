@@ -1,0 +1,448 @@
+#include "platform/resources/resources.h"
+
+#include "platform/animation/animation_set.h"
+#include "platform/audio/audio_clip.h"
+#include "platform/core/engine.h"
+#include "platform/render/image_io.h"
+#include "platform/resources/template.h"
+#include "platform/util/log.h"
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+namespace platform {
+namespace fs = std::filesystem;
+
+namespace {
+constexpr const char* MODULE = "resources";
+
+std::string TrimSlash(std::string dir) {
+  while (dir.size() > 1 && dir.back() == '/') dir.pop_back();
+  return dir;
+}
+
+bool IsFile(const std::string& file) {
+  std::error_code ec;
+  return fs::is_regular_file(file, ec);
+}
+
+bool ReadFile(const std::string& file, std::string& out) {
+  std::ifstream in(file, std::ios::binary);
+  if (!in) return false;
+  std::ostringstream buffer;
+  buffer << in.rdbuf();
+  if (in.bad()) return false;
+  out = std::move(buffer).str();
+  return true;
+}
+
+std::string LastName(const std::string& path) {
+  size_t slash = path.find_last_of('/');
+  return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+std::string Folder(const std::string& path) {
+  size_t slash = path.find_last_of('/');
+  return slash == std::string::npos ? "" : path.substr(0, slash);
+}
+
+// Drops the entries that only the cache holds (and remembered failures).
+template <typename Map>
+void DropUnused(Map& cache) {
+  for (auto it = cache.begin(); it != cache.end();) {
+    if (!it->second || it->second.use_count() == 1)
+      it = cache.erase(it);
+    else
+      ++it;
+  }
+}
+}  // namespace
+
+Resources::Resources(std::string resourceDir, std::string overlayDir)
+    : resourceDir_(TrimSlash(std::move(resourceDir))), overlayDir_(TrimSlash(std::move(overlayDir))) {}
+
+Resources::~Resources() = default;
+
+Resources& Resources::Get() { return Engine::Current().resources(); }
+
+bool Resources::IsSafePath(std::string_view path) {
+  if (path.empty() || path.size() > 1024) return false;
+  if (path.front() == '/' || path.front() == '\\') return false;
+  size_t start = 0;
+  while (start <= path.size()) {
+    size_t end = path.find_first_of("/\\", start);
+    if (end == std::string_view::npos) end = path.size();
+    std::string_view part = path.substr(start, end - start);
+    if (part.empty() || part == "..") return false;
+    start = end + 1;
+  }
+  return path.find('\0') == std::string_view::npos;
+}
+
+std::string Resources::FindFile(const std::string& path, std::initializer_list<const char*> extensions) const {
+  if (!IsSafePath(path)) return "";
+  for (const std::string* dir : {&overlayDir_, &resourceDir_}) {
+    if (dir->empty()) continue;
+    for (const char* ext : extensions) {
+      std::string file = *dir + "/" + path + ext;
+      if (IsFile(file)) return file;
+    }
+  }
+  return "";
+}
+
+void Resources::Fail(const std::string& key, const std::string& message) {
+  if (reported_.insert(key).second) Log::Error(MODULE, "{}", message);
+}
+
+bool Resources::CheckPath(const std::string& path, const char* kind) {
+  if (IsSafePath(path)) return true;
+  Fail(std::string(kind) + ":" + path,
+       fmt::format("\"{}\": not a resource path (it must be relative, with no \"..\" and no empty name)", path));
+  return false;
+}
+
+namespace {
+std::string NotFound(const std::string& path, const char* what, const std::string& root, const std::string& overlay) {
+  std::string where = overlay.empty() ? root : overlay + " or " + root;
+  return fmt::format("{}: not found (no {} in {})", path, what, where);
+}
+}  // namespace
+
+std::shared_ptr<const std::string> Resources::LoadText(const std::string& path) {
+  if (auto it = texts_.find(path); it != texts_.end()) return it->second;
+  std::shared_ptr<const std::string> result;
+  if (CheckPath(path, "text")) {
+    std::string file = FindFile(path, {".json", ".txt"});
+    std::string bytes;
+    if (file.empty())
+      Fail("text:" + path, NotFound(path, ".json or .txt", resourceDir_, overlayDir_));
+    else if (!ReadFile(file, bytes))
+      Fail("text:" + path, fmt::format("{}: cannot be read ({})", path, file));
+    else
+      result = std::make_shared<const std::string>(std::move(bytes));
+  }
+  texts_[path] = result;
+  return result;
+}
+
+JsonNode Resources::LoadJson(const std::string& path) {
+  if (auto it = jsons_.find(path); it != jsons_.end()) return it->second ? it->second->Root() : JsonNode();
+  jsons_[path] = nullptr;
+  if (!CheckPath(path, "json")) return JsonNode();
+  const std::string key = "json:" + path;
+  std::string file = FindFile(path, {".json"});
+  if (file.empty()) {
+    Fail(key, NotFound(path, ".json", resourceDir_, overlayDir_));
+    return JsonNode();
+  }
+  std::string text, error;
+  if (!ReadFile(file, text)) {
+    Fail(key, fmt::format("{}: cannot be read ({})", path, file));
+    return JsonNode();
+  }
+  auto doc = JsonDocument::Parse(text, &error);
+  if (!doc) {
+    Fail(key, fmt::format("{}: malformed JSON ({}): {}", path, file, error));
+    return JsonNode();
+  }
+  jsons_[path] = doc;
+  return doc->Root();
+}
+
+std::shared_ptr<Texture> Resources::LoadTexture(const std::string& filePath, const std::string& resourcePath,
+                                                std::string* error) {
+  if (auto it = textures_.find(filePath); it != textures_.end())
+    if (auto texture = it->second.lock()) return texture;
+  auto texture = std::make_shared<Texture>();
+  if (!DecodeImage(filePath, *texture, error)) return nullptr;
+  if (texture->width <= 0 || texture->height <= 0) {
+    if (error) *error = "the picture is empty";
+    return nullptr;
+  }
+  texture->path = resourcePath;
+  textures_[filePath] = texture;
+  return texture;
+}
+
+SpritePtr Resources::LoadSprite(const std::string& reference) {
+  if (size_t hash = reference.find('#'); hash != std::string::npos) {
+    std::string sheetPath = reference.substr(0, hash);
+    std::string name = reference.substr(hash + 1);
+    auto sheet = LoadSheetEntry(sheetPath);
+    if (!sheet) return nullptr;
+    for (const SpritePtr& sprite : sheet->sprites)
+      if (sprite->name == name) return sprite;
+    Fail("sprite:" + reference, fmt::format("{}: no sprite named \"{}\" in the sheet {}", reference, name, sheetPath));
+    return nullptr;
+  }
+  if (auto it = sprites_.find(reference); it != sprites_.end()) return it->second;
+  SpritePtr result;
+  if (CheckPath(reference, "sprite")) {
+    std::string file = FindFile(reference, {".png"});
+    std::string error;
+    if (file.empty()) {
+      Fail("sprite:" + reference, NotFound(reference, ".png", resourceDir_, overlayDir_));
+    } else if (auto texture = LoadTexture(file, reference, &error)) {
+      auto sprite = std::make_shared<Sprite>();
+      sprite->name = LastName(reference);
+      sprite->texture = texture;
+      sprite->w = texture->width;
+      sprite->h = texture->height;
+      result = sprite;
+    } else {
+      Fail("sprite:" + reference, fmt::format("{}: not a readable picture ({}): {}", reference, file, error));
+    }
+  }
+  sprites_[reference] = result;
+  return result;
+}
+
+SpritePtr Resources::FindInSheet(const std::string& sheetPath, const std::string& spriteName) {
+  auto sheet = LoadSheetEntry(sheetPath);
+  if (!sheet) return nullptr;
+  for (const SpritePtr& sprite : sheet->sprites)
+    if (sprite->name == spriteName) return sprite;
+  return nullptr;
+}
+
+std::vector<SpritePtr> Resources::LoadSheet(const std::string& path) {
+  auto sheet = LoadSheetEntry(path);
+  return sheet ? sheet->sprites : std::vector<SpritePtr>{};
+}
+
+std::shared_ptr<const Resources::Sheet> Resources::LoadSheetEntry(const std::string& path) {
+  if (auto it = sheets_.find(path); it != sheets_.end()) return it->second;
+  sheets_[path] = nullptr;  // failures below are remembered
+  if (!CheckPath(path, "sheet")) return nullptr;
+  const std::string key = "sheet:" + path;
+  std::string file = FindFile(path, {".sheet.json"});
+  if (file.empty()) {
+    Fail(key, NotFound(path, ".sheet.json", resourceDir_, overlayDir_));
+    return nullptr;
+  }
+  std::string text, error;
+  if (!ReadFile(file, text)) {
+    Fail(key, fmt::format("{}: cannot be read ({})", path, file));
+    return nullptr;
+  }
+  auto doc = JsonDocument::Parse(text, &error);
+  if (!doc) {
+    Fail(key, fmt::format("{}: malformed sprite sheet ({}): {}", path, file, error));
+    return nullptr;
+  }
+  JsonNode root = doc->Root();
+  if (!root.IsObject() || !root["image"].IsString() || !root["sprites"].IsArray()) {
+    Fail(key, fmt::format("{}: not a sprite sheet ({}): it needs an \"image\" name and a \"sprites\" list",
+                          path, file));
+    return nullptr;
+  }
+  std::string folder = Folder(path);
+  std::string imagePath = (folder.empty() ? "" : folder + "/") + root["image"].AsString();
+  if (!IsSafePath(imagePath)) {
+    Fail(key, fmt::format("{}: image \"{}\" is outside the sheet's folder", path, root["image"].AsString()));
+    return nullptr;
+  }
+  std::string imageFile = FindFile(imagePath, {""});
+  if (imageFile.empty()) {
+    Fail(key, fmt::format("{}: its image {} is not found", path, imagePath));
+    return nullptr;
+  }
+  auto texture = LoadTexture(imageFile, imagePath, &error);
+  if (!texture) {
+    Fail(key, fmt::format("{}: its image {} is not a readable picture: {}", path, imageFile, error));
+    return nullptr;
+  }
+
+  auto sheet = std::make_shared<Sheet>();
+  int bad = 0;
+  std::string firstProblem;
+  size_t index = 0;
+  for (JsonNode entry : root["sprites"]) {
+    auto sprite = std::make_shared<Sprite>();
+    sprite->name = entry["name"].AsString();
+    sprite->texture = texture;
+    sprite->x = entry["x"].AsInt();
+    sprite->y = entry["y"].AsInt();
+    sprite->w = entry["w"].AsInt();
+    sprite->h = entry["h"].AsInt();
+    if (entry["pivot"].Count() >= 2) sprite->pivot = {entry["pivot"][0].AsFloat(), entry["pivot"][1].AsFloat()};
+    std::string problem;
+    if (!entry.IsObject())
+      problem = "is not an object";
+    else if (sprite->name.empty())
+      problem = "has no name";
+    else if (sprite->w <= 0 || sprite->h <= 0 || sprite->x < 0 || sprite->y < 0 ||
+             sprite->x > texture->width - sprite->w || sprite->y > texture->height - sprite->h)
+      problem = fmt::format("\"{}\" has a rectangle {},{} {}x{} outside the {}x{} picture", sprite->name, sprite->x,
+                            sprite->y, sprite->w, sprite->h, texture->width, texture->height);
+    if (problem.empty()) {
+      sheet->sprites.push_back(std::move(sprite));
+    } else {
+      if (bad++ == 0) firstProblem = fmt::format("sprite {} {}", index, problem);
+    }
+    ++index;
+  }
+  if (bad > 0)
+    Fail(key, fmt::format("{}: {} bad sprite entr{} left out; first: {}", path, bad, bad == 1 ? "y" : "ies",
+                          firstProblem));
+  sheets_[path] = sheet;
+  return sheet;
+}
+
+std::shared_ptr<const Template> Resources::LoadTemplate(const std::string& path) {
+  if (auto it = templates_.find(path); it != templates_.end()) return it->second;
+  templates_[path] = nullptr;
+  if (!CheckPath(path, "template")) return nullptr;
+  std::string file = FindFile(path, {".prefab.json"});
+  if (file.empty()) {
+    Fail("template:" + path, NotFound(path, ".prefab.json", resourceDir_, overlayDir_));
+    return nullptr;
+  }
+  auto result = ParseTemplate(path, file);
+  templates_[path] = result;
+  return result;
+}
+
+std::shared_ptr<const Template> Resources::ParseTemplate(const std::string& path, const std::string& file) {
+  std::string text, error;
+  if (!ReadFile(file, text)) {
+    Fail("template:" + path, fmt::format("{}: cannot be read ({})", path, file));
+    return nullptr;
+  }
+  auto doc = JsonDocument::Parse(text, &error);
+  if (!doc) {
+    Fail("template:" + path, fmt::format("{}: malformed template object ({}): {}", path, file, error));
+    return nullptr;
+  }
+  return Template::FromJson(doc->Root(), path, *this);
+}
+
+std::shared_ptr<const AnimationSet> Resources::LoadAnimationSet(const std::string& path) {
+  if (auto it = animationSets_.find(path); it != animationSets_.end()) return it->second;
+  animationSets_[path] = nullptr;
+  if (!CheckPath(path, "animation")) return nullptr;
+  std::string file = FindFile(path, {".anim.json"});
+  if (file.empty()) {
+    Fail("animation:" + path, NotFound(path, ".anim.json", resourceDir_, overlayDir_));
+    return nullptr;
+  }
+  auto result = ParseAnimationSet(path, file);
+  animationSets_[path] = result;
+  return result;
+}
+
+std::shared_ptr<const AnimationSet> Resources::ParseAnimationSet(const std::string& path, const std::string& file) {
+  std::string text, error;
+  if (!ReadFile(file, text)) {
+    Fail("animation:" + path, fmt::format("{}: cannot be read ({})", path, file));
+    return nullptr;
+  }
+  auto doc = JsonDocument::Parse(text, &error);
+  if (!doc) {
+    Fail("animation:" + path, fmt::format("{}: malformed animation set ({}): {}", path, file, error));
+    return nullptr;
+  }
+  return AnimationSet::FromJson(doc->Root(), path, *this);
+}
+
+std::shared_ptr<const SettingsAsset> Resources::LoadSettingsAsset(const std::string& path) {
+  if (auto it = settings_.find(path); it != settings_.end()) return it->second;
+  settings_[path] = nullptr;
+  if (!CheckPath(path, "settings")) return nullptr;
+  const std::string key = "settings:" + path;
+  std::string file = FindFile(path, {".asset.json"});
+  if (file.empty()) {
+    Fail(key, NotFound(path, ".asset.json", resourceDir_, overlayDir_));
+    return nullptr;
+  }
+  std::string text, error;
+  if (!ReadFile(file, text)) {
+    Fail(key, fmt::format("{}: cannot be read ({})", path, file));
+    return nullptr;
+  }
+  auto doc = JsonDocument::Parse(text, &error);
+  if (!doc) {
+    Fail(key, fmt::format("{}: malformed settings asset ({}): {}", path, file, error));
+    return nullptr;
+  }
+  JsonNode root = doc->Root();
+  if (!root.IsObject() || !root["data"].IsObject()) {
+    Fail(key, fmt::format("{}: not a settings asset ({}): it needs a \"data\" object", path, file));
+    return nullptr;
+  }
+  auto asset = std::make_shared<SettingsAsset>();
+  asset->type = root["type"].AsString();
+  asset->data = root["data"];
+  settings_[path] = asset;
+  return asset;
+}
+
+JsonNode Resources::LoadSettings(const std::string& path) {
+  auto asset = LoadSettingsAsset(path);
+  return asset ? asset->data : JsonNode();
+}
+
+std::string Resources::SettingsType(const std::string& path) {
+  auto asset = LoadSettingsAsset(path);
+  return asset ? asset->type : "";
+}
+
+std::shared_ptr<AudioClip> Resources::LoadAudio(const std::string& path) {
+  if (auto it = audio_.find(path); it != audio_.end()) return it->second;
+  std::shared_ptr<AudioClip> result;
+  if (CheckPath(path, "audio")) {
+    std::string file = FindFile(path, {".ogg", ".flac", ".wav"});
+    if (file.empty()) {
+      Fail("audio:" + path, NotFound(path, ".ogg, .flac or .wav", resourceDir_, overlayDir_));
+    } else {
+      // The clip loader logs its own line naming the file when it cannot decode it.
+      result = AudioClip::Load(file, LastName(path));
+      if (!result) reported_.insert("audio:" + path);
+    }
+  }
+  audio_[path] = result;
+  return result;
+}
+
+std::string Resources::FontPath(const std::string& name) {
+  if (auto it = fonts_.find(name); it != fonts_.end()) return it->second;
+  std::string file;
+  if (CheckPath(name, "font")) {
+    file = FindFile(name, {".ttf"});
+    if (file.empty()) Fail("font:" + name, NotFound(name, ".ttf", resourceDir_, overlayDir_));
+  }
+  fonts_[name] = file;
+  return file;
+}
+
+void Resources::UnloadUnused() {
+  // Holders first: a template keeps its sprites and animation sets, a set its sprites.
+  DropUnused(templates_);
+  DropUnused(animationSets_);
+  DropUnused(settings_);
+  DropUnused(texts_);
+  DropUnused(jsons_);
+  DropUnused(audio_);
+  DropUnused(sprites_);
+  for (auto it = sheets_.begin(); it != sheets_.end();) {
+    bool unused = !it->second || it->second.use_count() == 1;
+    if (it->second && unused)
+      for (const SpritePtr& s : it->second->sprites) unused = unused && s.use_count() == 1;
+    if (unused)
+      it = sheets_.erase(it);
+    else
+      ++it;
+  }
+  for (auto it = fonts_.begin(); it != fonts_.end();) it = it->second.empty() ? fonts_.erase(it) : std::next(it);
+  for (auto it = textures_.begin(); it != textures_.end();)
+    it = it->second.expired() ? textures_.erase(it) : std::next(it);
+}
+
+size_t Resources::cachedCount() const {
+  return texts_.size() + jsons_.size() + sprites_.size() + sheets_.size() + templates_.size() + animationSets_.size() +
+         settings_.size() + audio_.size() + fonts_.size();
+}
+
+}  // namespace platform

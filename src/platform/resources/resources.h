@@ -1,0 +1,117 @@
+#pragma once
+// Resources by path: names without extension under the resource root, with forward slashes
+// ("Prefabs/Characters/Dad"). Each kind tries its own extensions (docs/resource-formats.md);
+// a file in the overlay folder under the same path wins over the root's.
+//
+// Every load is cached by path. A missing or broken resource logs one error naming the path
+// and what is wrong (once per path) and yields an empty slot: null, an empty list, an absent
+// JSON node, "". Paths come from data files, so an absolute path or one with a ".." component
+// is refused the same way and never leaves the resource root.
+//
+// Owned by the engine: Resources::Get() is the current engine's instance.
+#include "platform/render/texture.h"
+#include "platform/util/json.h"
+
+#include <initializer_list>
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace platform {
+
+class AudioClip;
+class Template;
+class AnimationSet;
+
+// A settings asset (NAME.asset.json): the record's type name and its data.
+struct SettingsAsset {
+  std::string type;
+  JsonNode data;
+};
+
+class Resources {
+ public:
+  Resources(std::string resourceDir, std::string overlayDir = "");
+  ~Resources();
+  Resources(const Resources&) = delete;
+  Resources& operator=(const Resources&) = delete;
+
+  // The current engine's resources.
+  static Resources& Get();
+
+  // Text (.json, .txt): the file's bytes.
+  std::shared_ptr<const std::string> LoadText(const std::string& path);
+  // A .json text parsed: its root, or an absent node when missing or malformed (one error
+  // naming the path and what is wrong).
+  JsonNode LoadJson(const std::string& path);
+  // A sprite reference: a picture path ("UI/btn_play", the whole .png) or a sheet path and a
+  // sprite name joined by '#' ("UI/icon#Dad").
+  SpritePtr LoadSprite(const std::string& reference);
+  // The sprites of a sheet (.sheet.json + its picture), in stored order.
+  std::vector<SpritePtr> LoadSheet(const std::string& path);
+  // A sheet's sprite by name, or null without logging (for lookups over several sheets).
+  SpritePtr FindInSheet(const std::string& sheetPath, const std::string& spriteName);
+  std::shared_ptr<const Template> LoadTemplate(const std::string& path);
+  std::shared_ptr<const AnimationSet> LoadAnimationSet(const std::string& path);
+  // Settings asset (.asset.json): the whole record, or just its data node / its type.
+  std::shared_ptr<const SettingsAsset> LoadSettingsAsset(const std::string& path);
+  JsonNode LoadSettings(const std::string& path);
+  std::string SettingsType(const std::string& path);
+  // Audio (.ogg, .flac, .wav).
+  std::shared_ptr<AudioClip> LoadAudio(const std::string& path);
+  // File path of a font (.ttf), e.g. FontPath("Fonts/DejaVuSans"); "" when absent.
+  std::string FontPath(const std::string& name);
+
+  // Drops every cached resource that nothing outside the cache holds. Failed loads are
+  // forgotten too, so a file added since is found next time (its error is not repeated).
+  void UnloadUnused();
+  // Cached entries of every kind (failed loads included); for tests and the dump.
+  size_t cachedCount() const;
+
+  // The file of path + one of the extensions, overlay first; "" when none exists or the path
+  // is unsafe. Extensions include the dot (".png").
+  std::string FindFile(const std::string& path, std::initializer_list<const char*> extensions) const;
+  // A relative path of forward-slash names with no "..", no empty name and no leading '/'.
+  static bool IsSafePath(std::string_view path);
+
+  const std::string& resourceDir() const { return resourceDir_; }
+  const std::string& overlayDir() const { return overlayDir_; }
+
+ private:
+  struct Sheet {
+    std::vector<SpritePtr> sprites;
+  };
+
+  // Checks the path; logs once and returns false when it is unsafe.
+  bool CheckPath(const std::string& path, const char* kind);
+  // Logs "path: what" once per (kind, path).
+  void Fail(const std::string& key, const std::string& message);
+  std::shared_ptr<Texture> LoadTexture(const std::string& filePath, const std::string& resourcePath,
+                                       std::string* error);
+  std::shared_ptr<const Sheet> LoadSheetEntry(const std::string& path);
+  std::shared_ptr<const Template> ParseTemplate(const std::string& path, const std::string& file);
+  std::shared_ptr<const AnimationSet> ParseAnimationSet(const std::string& path, const std::string& file);
+
+  template <typename T>
+  using Cache = std::map<std::string, std::shared_ptr<T>, std::less<>>;
+
+  std::string resourceDir_;
+  std::string overlayDir_;
+  Cache<const std::string> texts_;
+  Cache<const JsonDocument> jsons_;
+  Cache<const Sprite> sprites_;
+  Cache<const Sheet> sheets_;
+  Cache<const Template> templates_;
+  Cache<const AnimationSet> animationSets_;
+  Cache<const SettingsAsset> settings_;
+  Cache<AudioClip> audio_;
+  std::map<std::string, std::string, std::less<>> fonts_;
+  // Pictures by file path: shared by every sprite cut from them while any is alive.
+  std::map<std::string, std::weak_ptr<Texture>, std::less<>> textures_;
+  std::set<std::string, std::less<>> reported_;  // "kind:path" already logged
+};
+
+}  // namespace platform
