@@ -140,11 +140,14 @@ class StoreTest : public ::testing::Test {
   platform::SceneHarness& harness() { return *harness_; }
 
   std::filesystem::path dir_;
+  // The engine's resource folder; the build's resources when empty. Set before SetUp.
+  std::string resourceDir_;
 
  private:
   void StartEngine() {
     platform::HarnessOptions options;
     options.dataDir = dir_.string();
+    options.resourceDir = resourceDir_;
     harness_ = std::make_unique<platform::SceneHarness>(options);
   }
   void Send(platform::InputEventType type) {
