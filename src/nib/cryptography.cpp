@@ -5,6 +5,7 @@
 
 #include <climits>
 #include <memory>
+#include <mutex>
 
 namespace Nib {
 namespace {
@@ -56,6 +57,33 @@ bool RunCipher(bool encrypt, const Cryptography::Key& key, std::string_view iv,
   return true;
 }
 
+// The key of the last password and salt used: every save and open derives the same key, and
+// 1000 rounds of HMAC-SHA1 are the dearest part of a small record's encryption.
+struct KeyCache {
+  std::mutex mutex;
+  bool filled = false;
+  std::string password;
+  std::string salt;
+  Cryptography::Key key{};
+  ~KeyCache() {
+    OPENSSL_cleanse(key.data(), key.size());
+    OPENSSL_cleanse(password.data(), password.size());
+  }
+};
+
+ScopedKey CachedKey(std::string_view password, std::string_view salt) {
+  static KeyCache cache;
+  std::lock_guard lock(cache.mutex);
+  if (!cache.filled || cache.password != password || cache.salt != salt) {
+    OPENSSL_cleanse(cache.password.data(), cache.password.size());
+    cache.key = Cryptography::DeriveKey(password, salt);
+    cache.password.assign(password);
+    cache.salt.assign(salt);
+    cache.filled = true;
+  }
+  return ScopedKey{cache.key};
+}
+
 bool IsBase64Char(char c) {
   return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '+' ||
          c == '/';
@@ -84,7 +112,7 @@ std::optional<std::string> Cryptography::Encrypt(std::string_view input, const D
                                                  std::string* error) {
   std::string plain(input);
   plain.resize((plain.size() + BLOCK_BYTES - 1) / BLOCK_BYTES * BLOCK_BYTES, '\0');
-  ScopedKey key{DeriveKey(device.passwordHash, device.saltKey)};
+  ScopedKey key = CachedKey(device.passwordHash, device.saltKey);
   std::string cipher;
   bool ok = RunCipher(true, key.key, device.viKey, plain, cipher, error);
   OPENSSL_cleanse(plain.data(), plain.size());
@@ -99,7 +127,7 @@ std::optional<std::string> Cryptography::Decrypt(std::string_view encryptedText,
     SetReason(error, "the text is not valid Base64");
     return std::nullopt;
   }
-  ScopedKey key{DeriveKey(device.passwordHash, device.saltKey)};
+  ScopedKey key = CachedKey(device.passwordHash, device.saltKey);
   std::string plain;
   if (!RunCipher(false, key.key, device.viKey, *cipher, plain, error)) return std::nullopt;
   while (!plain.empty() && plain.back() == '\0') plain.pop_back();
