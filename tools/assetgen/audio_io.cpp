@@ -96,6 +96,7 @@ void WriteAudio(Output& out, const std::string& path, const Buffer& mono, AudioF
     FixOggSerial(bytes, uint32_t(Rng::Hash(path)));
     out.WriteBytes(rel, bytes);
   }
+  out.NoteFile(rel);
   out.Add(path, "audio", rel);
 }
 

@@ -74,7 +74,7 @@ CanvasPtr EffectFrame(int n, int lane, int frame) {
       for (int k = 0; k < count; ++k) {
         double a = (spin + k * 360.0 / count) * PI / 180;
         double d = R * (0.2 + 0.7 * t);
-        Star(cr, d * std::cos(a), d * std::sin(a), 16 * (1.1 - t * 0.6), 6 * (1.1 - t * 0.6), 5, spin * 3);
+        Star(cr, d * std::cos(a), d * std::sin(a), 26 * (1.1 - t * 0.6), 10 * (1.1 - t * 0.6), 5, spin * 3);
         SetColor(cr, WithAlpha(k % 3 ? col : Lighter(col, 0.6), fade));
         cairo_fill(cr);
       }
@@ -84,7 +84,7 @@ CanvasPtr EffectFrame(int n, int lane, int frame) {
         double base = (lane == 0 ? 180 : lane == 1 ? 90 : lane == 2 ? 270 : 0);
         double a = (base + rng.Range(-80, 80)) * PI / 180;
         double d = R * t * rng.Range(0.5, 1.0);
-        double size = rng.Range(6, 14) * (1 - t * 0.5);
+        double size = rng.Range(10, 22) * (1 - t * 0.5);
         Ellipse(cr, d * std::cos(a), d * std::sin(a) + t * t * 20, size, size * 1.2);
         SetColor(cr, WithAlpha(k % 2 ? col : col2, fade));
         cairo_fill(cr);
@@ -97,7 +97,7 @@ CanvasPtr EffectFrame(int n, int lane, int frame) {
         cairo_save(cr);
         cairo_translate(cr, d * std::cos(a), d * std::sin(a) + t * 25);
         cairo_rotate(cr, a + t * 6);
-        cairo_rectangle(cr, -7, -3, 14, 6);
+        cairo_rectangle(cr, -12, -5, 24, 10);
         cairo_restore(cr);
         SetColor(cr, WithAlpha(Hsv(rng.Range(0, 360), 0.7, 1), fade));
         cairo_fill(cr);
@@ -124,7 +124,7 @@ CanvasPtr EffectFrame(int n, int lane, int frame) {
       for (int k = 0; k < count; ++k) {
         double x = rng.Range(-R * 0.7, R * 0.7);
         double y = R * 0.4 - t * R * rng.Range(0.6, 1.2);
-        double size = rng.Range(8, 20) * (0.6 + t * 0.6);
+        double size = rng.Range(12, 28) * (0.6 + t * 0.6);
         cairo_arc(cr, x, y, size, 0, 2 * PI);
         SetColor(cr, WithAlpha(col, fade * 0.35));
         cairo_fill_preserve(cr);

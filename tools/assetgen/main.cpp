@@ -8,6 +8,7 @@
 #include <cstring>
 #include <exception>
 #include <filesystem>
+#include <fstream>
 #include <mutex>
 #include <set>
 #include <sstream>
@@ -35,7 +36,28 @@ void WriteManifest(Output& out) {
   nlohmann::json list = nlohmann::json::array();
   for (const auto& e : out.Entries())
     list.push_back({{"path", e.path}, {"kind", e.kind}, {"file", e.file}});
-  out.WriteJson("manifest.json", {{"resources", list}}, 1);
+  std::vector<std::string> files = out.Files();
+  files.push_back("manifest.json");
+  out.WriteJson("manifest.json", {{"resources", list}, {"files", files}}, 1);
+}
+
+// Removes the files an earlier run listed in its manifest, so renamed or dropped resources
+// leave nothing behind. Only files named there are touched, never anything else in the folder.
+void RemoveEarlierRun(const fs::path& dir) {
+  std::ifstream f(dir / "manifest.json");
+  if (!f) return;
+  nlohmann::json old = nlohmann::json::parse(f, nullptr, false);
+  if (!old.is_object() || !old.contains("files") || !old["files"].is_array()) return;
+  std::error_code ec;
+  for (const auto& file : old["files"]) {
+    if (!file.is_string()) continue;
+    fs::path rel(file.get<std::string>());
+    if (rel.is_absolute() || rel.empty()) continue;
+    bool safe = true;
+    for (const auto& part : rel)
+      if (part == "..") safe = false;
+    if (safe) fs::remove(dir / rel, ec);
+  }
 }
 
 }  // namespace
@@ -82,6 +104,7 @@ int main(int argc, char** argv) {
   auto start = std::chrono::steady_clock::now();
   Output out(outDir);
   std::error_code ec;
+  if (only.empty()) RemoveEarlierRun(outDir);
   fs::create_directories(outDir, ec);
 
   std::atomic<size_t> next{0};

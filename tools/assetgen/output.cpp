@@ -17,6 +17,19 @@ void Output::WriteBytes(const std::string& relFile, const std::string& bytes) co
   std::ofstream f(p, std::ios::binary | std::ios::trunc);
   f.write(bytes.data(), std::streamsize(bytes.size()));
   if (!f) throw std::runtime_error("cannot write " + p.string());
+  NoteFile(relFile);
+}
+
+void Output::NoteFile(const std::string& relFile) const {
+  std::lock_guard<std::mutex> lock(mutex_);
+  if (std::find(files_.begin(), files_.end(), relFile) == files_.end()) files_.push_back(relFile);
+}
+
+std::vector<std::string> Output::Files() const {
+  std::lock_guard<std::mutex> lock(mutex_);
+  std::vector<std::string> sorted = files_;
+  std::sort(sorted.begin(), sorted.end());
+  return sorted;
 }
 
 void Output::WriteJson(const std::string& relFile, const nlohmann::json& j, int indent) const {

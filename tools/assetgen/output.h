@@ -34,11 +34,16 @@ class Output {
   // Records a resource in the manifest (thread-safe).
   void Add(const std::string& path, const std::string& kind, const std::string& file);
   std::vector<ManifestEntry> Entries() const;
+  // Every file written, relative to the root, sorted.
+  std::vector<std::string> Files() const;
+  // Records a file written by other means (an encoder writing straight to disk).
+  void NoteFile(const std::string& relFile) const;
 
  private:
   std::filesystem::path root_;
   mutable std::mutex mutex_;
   std::vector<ManifestEntry> entries_;
+  mutable std::vector<std::string> files_;
 };
 
 }  // namespace assetgen
