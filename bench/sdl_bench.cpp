@@ -4,7 +4,8 @@
 //   BM_InputToSound: a key event's timestamp -> the first output sample of the sound that key
 //     started. "latency" counters: until the sample is rendered into a device buffer, and the
 //     estimate until it plays (one more buffer, the one the device is playing meanwhile).
-//     Target: one frame (60 fps) plus one buffer at most.
+//     Target: one frame (60 fps) plus one buffer at most. "seen": until the Update that reads
+//     the press, the part of the wait that is the frame's.
 //   BM_DemoFrame: the engine demo scene at 60 fps, keys pressed now and then: CPU per frame of
 //     the game thread and of the whole process (audio thread, renderer threads).
 #include <benchmark/benchmark.h>
@@ -136,6 +137,7 @@ struct LatencyProbe {
   std::atomic<double> keyStamp{-1.0};  // timestamp of the press whose sound is awaited
   std::atomic<double> rendered{-1.0};  // seconds from that stamp to its first rendered sample
   std::atomic<int> bufferFrames{0};
+  double seenAt = 0.0;  // game thread: seconds from the stamp to the Update that saw the press
 };
 LatencyProbe probe;
 
@@ -145,7 +147,9 @@ class SoundOnKey : public Component {
   std::shared_ptr<AudioClip> clip;
   void Update() override {
     if (!Input::GetKeyDown(Key::Space)) return;
-    probe.keyStamp.store(Input::KeyDownTimestamp(Key::Space));
+    const double stamp = Input::KeyDownTimestamp(Key::Space);
+    probe.seenAt = Engine::Current().backend().RealTime() - stamp;
+    probe.keyStamp.store(stamp);
     CurrentMixer().PlayOneShot(clip, 1.0f);
   }
 };
@@ -194,7 +198,7 @@ void BM_InputToSound(benchmark::State& state) {
     }
   });
 
-  std::vector<double> rendered;
+  std::vector<double> rendered, seen;
   for (auto _ : state) {
     probe.rendered.store(-1.0);
     want.store(true);
@@ -209,6 +213,7 @@ void BM_InputToSound(benchmark::State& state) {
       break;
     }
     rendered.push_back(r);
+    seen.push_back(probe.seenAt);
     state.SetIterationTime(r);
     for (int i = 0; i < 3; ++i) engine->Step();  // let the key go up
   }
@@ -220,6 +225,8 @@ void BM_InputToSound(benchmark::State& state) {
   state.counters["rendered_median_ms"] = 1000 * Percentile(rendered, 0.5);
   state.counters["rendered_p99_ms"] = 1000 * Percentile(rendered, 0.99);
   state.counters["rendered_max_ms"] = 1000 * Percentile(rendered, 1.0);
+  state.counters["seen_median_ms"] = 1000 * Percentile(seen, 0.5);
+  state.counters["seen_max_ms"] = 1000 * Percentile(seen, 1.0);
   state.counters["played_median_ms"] = 1000 * (Percentile(rendered, 0.5) + buffer);
   state.counters["played_max_ms"] = 1000 * (Percentile(rendered, 1.0) + buffer);
   state.counters["target_ms"] = 1000 * (1.0 / FPS + buffer);

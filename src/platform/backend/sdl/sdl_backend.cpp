@@ -79,6 +79,7 @@ class SdlBackend final : public Backend {
   bool started_ = false;
   double lastBegin_ = 0.0;
   int vsyncRate_ = -1;  // the target rate vsync was last set for
+  glm::ivec2 windowed_{0};  // window size before going fullscreen
   std::vector<HeldEvent> held_;
   std::map<SDL_JoystickID, SDL_GameController*> pads_;
   RumbleSchedule rumble_;
@@ -122,6 +123,7 @@ bool SdlBackend::Open(std::string* error) {
   if (options_.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
   window_ = SDL_CreateWindow(TITLE, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags);
   if (!window_) return fail("cannot open the window");
+  windowed_ = {w, h};
   SDL_SetWindowMinimumSize(window_, 90, 160);
 
   renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED);
@@ -284,8 +286,13 @@ void SdlBackend::SetScreenSaverAllowed(bool allowed) {
 
 void SdlBackend::ToggleFullscreen() {
   const bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0;
-  if (SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP) != 0)
+  if (!full) SDL_GetWindowSize(window_, &windowed_.x, &windowed_.y);
+  if (SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP) != 0) {
     Log::Warn("sdl", "cannot {} fullscreen: {}", full ? "leave" : "enter", SDL_GetError());
+    return;
+  }
+  // Back to the size it had: not every window manager restores it by itself.
+  if (full && windowed_.x > 0) SDL_SetWindowSize(window_, windowed_.x, windowed_.y);
 }
 
 // ---- Gamepads ---------------------------------------------------------------------------
