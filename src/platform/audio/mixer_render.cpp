@@ -11,6 +11,17 @@
 namespace platform::audio {
 namespace {
 
+// Four floats in one register (SSE, NEON) through the compiler's vector extension.
+using Float4 = float __attribute__((vector_size(16)));
+
+Float4 Load(const float* p) {
+  Float4 v;
+  std::memcpy(&v, p, sizeof v);
+  return v;
+}
+
+void Store(float* p, Float4 v) { std::memcpy(p, &v, sizeof v); }
+
 float SoftClip(float x, float knee) {
   float a = std::fabs(x);
   if (a <= knee) return x;
@@ -122,15 +133,27 @@ void MixerAudio::MixRamp(const float* in, int channels, int frames, float* out, 
     out[2 * i] += f[0] * gain;
     out[2 * i + 1] += f[channels - 1] * gain;
   }
-  if (gain == 0.0f) return;
+  if (gain == 0.0f || i == frames) return;
+  // Then at a steady gain, four floats at a time.
   const float g = gain;
+  const Float4 g4 = {g, g, g, g};
+  float* dst = out + 2 * i;
+  const float* src = in + i * channels;
+  const int n = frames - i;
+  int k = 0;
   if (channels == 2) {
-    for (int k = 2 * i; k < 2 * frames; ++k) out[k] += in[k] * g;
+    for (; k + 4 <= 2 * n; k += 4) Store(dst + k, Load(dst + k) + Load(src + k) * g4);
+    for (; k < 2 * n; ++k) dst[k] += src[k] * g;
   } else {
-    for (; i < frames; ++i) {
-      float s = in[i] * g;
-      out[2 * i] += s;
-      out[2 * i + 1] += s;
+    for (; k + 4 <= n; k += 4) {
+      Float4 s = Load(src + k) * g4;
+      Float4 low = {s[0], s[0], s[1], s[1]}, high = {s[2], s[2], s[3], s[3]};
+      Store(dst + 2 * k, Load(dst + 2 * k) + low);
+      Store(dst + 2 * k + 4, Load(dst + 2 * k + 4) + high);
+    }
+    for (; k < n; ++k) {
+      dst[2 * k] += src[k] * g;
+      dst[2 * k + 1] += src[k] * g;
     }
   }
 }
