@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Runs the real program in a window on a virtual X display: a scripted click and key presses
 # on the engine demo, a screenshot, sound through SDL's disk audio driver. Passes when the
-# program exits 0, the screenshot is not blank and the recorded audio is not silence.
+# program exits 0, the screenshot is not blank and the recorded audio is not silence; and when
+# a second run, asked to stop by SIGTERM as a desktop does at log-out, quits cleanly (exit 0).
 #   sdl_smoke.sh HYMNAL_BINARY WORK_DIR
 set -euo pipefail
 
@@ -96,6 +97,19 @@ echo "$stat" | grep -E "Length|Maximum amplitude|RMS +amplitude"
 peak=$(echo "$stat" | awk '/Maximum amplitude/ {print $3}')
 if ! python3 -c "import sys; sys.exit(0 if float('$peak') > 0.05 else 1)"; then
   echo "sdl_smoke: the audio is silence (peak $peak)" >&2
+  exit 1
+fi
+# Asked to stop from outside: the quit goes through the event queue and the frame loop ends.
+mkdir -p "$work/data2"
+status=0
+SDL_AUDIODRIVER=dummy timeout 60 xvfb-run -a -s "-screen 0 1280x1080x24" bash -c '
+  "$1" --scene Demo --data-dir "$2" & pid=$!
+  sleep 1.5
+  kill -TERM "$pid"
+  wait "$pid"' _ "$binary" "$work/data2" >"$work/quit.log" 2>&1 || status=$?
+if [ "$status" -ne 0 ]; then
+  cat "$work/quit.log" >&2
+  echo "sdl_smoke: after SIGTERM the program exited with $status instead of quitting cleanly" >&2
   exit 1
 fi
 echo "sdl_smoke: passed"
