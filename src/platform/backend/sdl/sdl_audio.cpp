@@ -5,6 +5,8 @@
 
 #include <SDL.h>
 
+#include <algorithm>
+
 
 namespace platform {
 
@@ -27,16 +29,18 @@ void SdlAudio::Callback(void* user, uint8_t* stream, int bytes) {
 
 void SdlAudio::Open(int sampleRate) {
   tried_ = true;
-  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-    Log::Warn("audio", "no audio ({}); running silent", SDL_GetError());
-    return;
+  if (!subsystemUp_) {
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+      Log::Warn("audio", "no audio ({}); running silent", SDL_GetError());
+      return;
+    }
+    subsystemUp_ = true;
   }
-  subsystemUp_ = true;
   SDL_AudioSpec want{};
   want.freq = sampleRate;
   want.format = AUDIO_F32SYS;
   want.channels = 2;
-  want.samples = static_cast<Uint16>(askedFrames_);
+  want.samples = static_cast<Uint16>(std::clamp(askedFrames_, 16, 8192));
   want.callback = &SdlAudio::Callback;
   want.userdata = this;
   SDL_AudioSpec have{};
@@ -75,8 +79,10 @@ void SdlAudio::EndFrame(Mixer& mixer, double frameSeconds) {
 
 void SdlAudio::DeviceLost(uint32_t deviceId) {
   if (device_ == 0 || deviceId != device_) return;
-  Log::Warn("audio", "the audio device went away; running silent");
   Close();
+  // The next frame opens whatever device is the default now; if none opens it runs silent.
+  Log::Warn("audio", "the audio device went away");
+  tried_ = false;
 }
 
 }  // namespace platform

@@ -1,7 +1,7 @@
 #pragma once
 // The audio device: interleaved stereo float at the mixer's rate, the installed mixer rendered
 // in the device's callback (RenderCurrentMixer, which is safe against the mixer going away). Opened at the end of the first frame, when the mixer is known. With no
-// device (none present, or it went away) the game runs silent: the frame renders its share of
+// device (none present, or it went away and no other opens) the game runs silent: the frame renders its share of
 // audio and drops it, so sources' clocks go on.
 #include "platform/backend/sdl/real_clock.h"
 
@@ -27,7 +27,7 @@ class SdlAudio {
   // Game thread, at the end of each frame: publishes the frame's mixer commands to the
   // callback, or renders frameSeconds of audio and drops it when silent.
   void EndFrame(Mixer& mixer, double frameSeconds);
-  // The device went away: close it and carry on silent.
+  // The device went away: close it; the next frame tries the default device once more.
   void DeviceLost(uint32_t deviceId);
 
   bool silent() const { return device_ == 0; }
