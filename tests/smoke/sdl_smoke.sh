@@ -15,6 +15,10 @@ for tool in xvfb-run sox python3; do
   fi
 done
 
+# xvfb-run -a looks for a free display from the number given; start from one of our own so
+# that runs started at the same moment (parallel tests) do not race for the same one.
+display=$((200 + $$ % 700))
+
 rm -rf "$work"
 mkdir -p "$work/data"
 cat > "$work/input.txt" <<'SCRIPT'
@@ -29,7 +33,7 @@ SCRIPT
 
 status=0
 SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$work/audio.raw" \
-  timeout 60 xvfb-run -a -s "-screen 0 1280x1080x24" \
+  timeout 60 xvfb-run -a -n "$display" -s "-screen 0 1280x1080x24" \
   "$binary" --scene Demo --script "$work/input.txt" --screenshot "$work/shot.png" --seconds 1.6 \
   --data-dir "$work/data" >"$work/run.log" 2>&1 || status=$?
 if [ "$status" -ne 0 ]; then
@@ -102,7 +106,7 @@ fi
 # Asked to stop from outside: the quit goes through the event queue and the frame loop ends.
 mkdir -p "$work/data2"
 status=0
-SDL_AUDIODRIVER=dummy timeout 60 xvfb-run -a -s "-screen 0 1280x1080x24" bash -c '
+SDL_AUDIODRIVER=dummy timeout 60 xvfb-run -a -n "$display" -s "-screen 0 1280x1080x24" bash -c '
   "$1" --scene Demo --data-dir "$2" & pid=$!
   sleep 1.5
   kill -TERM "$pid"
