@@ -115,6 +115,10 @@ TEST(ShippedCharts, NotesPlayOnTheFallingLanesAndSomeSwapCharacters) {
         bool player = mustHit ? low : !low;
         double len = e[2].get<double>();
         if (len > 0) ++holds;
+        // The section reader drops later player notes: none may be written there.
+        if (player) {
+          EXPECT_LT(e[0].get<double>(), 598973.0) << "player note dropped by the reader";
+        }
         sides[player].push_back({e[0].get<double>(), len, lane % 4});
       }
     }
