@@ -8,7 +8,11 @@
 namespace Nib::AssetReader {
 
 void Bad(const std::string& where, const char* name, const char* what) {
-  platform::Log::Error("Nib", "{}: member '{}' {}; its default is kept", where, name, what);
+  if (*name == '\0') {
+    platform::Log::Error("Nib", "{} {}; defaults used", where, what);
+  } else {
+    platform::Log::Error("Nib", "{}: member '{}' {}; its default is kept", where, name, what);
+  }
 }
 
 void Bool(const platform::JsonNode& object, const char* name, bool& out, const std::string& where) {

@@ -119,6 +119,10 @@ std::shared_ptr<Audio> Audio::FromAsset(const platform::SettingsAsset& asset,
   for (size_t i = 0; i < list.Count(); i++) {
     auto entry = list[i];
     std::string at = where + ": audioList[" + std::to_string(i) + "]";
+    if (!entry.IsObject()) {
+      AssetReader::Bad(at, "", "is not an object");
+      continue;
+    }
     AudioInfo info;
     AssetReader::String(entry, "key", info.key, at);
     std::string clip;

@@ -132,6 +132,30 @@ TEST_F(AudioManager, AssetOfAnotherTypeIsRefused) {
   EXPECT_EQ(log.Count(spdlog::level::err, "not \"Audio\""), 1);
 }
 
+TEST_F(AudioManager, BadMembersAreLoggedAndKeepTheirDefaults) {
+  nibtest::WriteBytes(resources_ / "Audio.asset.json", R"({"type":"Audio","data":{
+      "music": 1,
+      "audioList": [7, {"key": 5, "clip": "Sounds/short"}, {"key": "stray_echo"}],
+      "soundSetting": [],
+      "musicSetting": {"volume": "loud", "priority": 2.5, "loop": true}}})");
+  nibtest::LogCapture log;
+  Audio* audio = Audio::instance();
+  ASSERT_NE(audio, nullptr);
+  EXPECT_FALSE(audio->music);
+  ASSERT_EQ(audio->audioList.size(), 2u);
+  EXPECT_EQ(audio->audioList[0].key, "");
+  EXPECT_NE(audio->audioList[0].clip, nullptr);
+  EXPECT_EQ(audio->audioList[1].key, "stray_echo");
+  EXPECT_EQ(audio->audioList[1].clip, nullptr);
+  EXPECT_EQ(audio->musicSetting.volume, 1.0f);
+  EXPECT_EQ(audio->musicSetting.priority, 128);
+  EXPECT_TRUE(audio->musicSetting.loop);
+  EXPECT_TRUE(audio->soundSetting.playOnAwake);
+  EXPECT_EQ(log.Errors(), 6);  // music, entry 0, key of entry 1, soundSetting, volume, priority
+  Audio::Init();
+  Audio::Play(AudioList::stray_echo, 1.0f);  // an entry without a clip plays nothing
+}
+
 TEST_F(AudioManager, InitTwiceLogsOnceAndCreatesTheSourcesOnce) {
   nibtest::LogCapture log;
   Audio::Init();
