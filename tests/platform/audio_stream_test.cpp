@@ -1,7 +1,10 @@
 // Long clips stream: each playing voice decodes its own place in the clip's shared bytes.
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <cmath>
+#include <random>
 #include <string>
 #include <thread>
 #include <vector>
@@ -135,9 +138,9 @@ TEST(AudioStream, ALoopingStreamWrapsToTheStart) {
   Mixer m(RATE);
   VoiceHandle v = m.AcquireVoice();
   m.SetClip(v, f.clip);
-  m.SetParams(v, 1.0f, false, true);
   m.SetTime(v, double(len - 1000) / RATE);
-  m.Play(v);
+  m.Play(v);  // its first block reaches the end of the file
+  m.SetParams(v, 1.0f, false, true);
   std::vector<float> out = Render(m, 3000);
   for (int k = FADE; k < 3000; ++k)
     ASSERT_EQ(out[2 * size_t(k)], f.At((len - 1000 + k) % len)) << k;
@@ -167,6 +170,63 @@ TEST(AudioStream, A44kStreamPlaysAtTheMixerRateForItsLength) {
   EXPECT_LE(cycles, 442);
   Render(m, 1600);
   EXPECT_FALSE(m.IsPlaying(v));  // ended near 6 s of the mixer's clock
+}
+
+// The game thread's calls and the device's renders, interleaved as they come: every sound
+// stays inside its clip and full scale, and every voice comes back once released.
+TEST(AudioStream, GameCallsWhileTheDeviceRendersKeepEverySoundInBounds) {
+  LongFile f(6.0);
+  ASSERT_TRUE(f.clip);
+  auto shortClip = AudioClip::FromSamples("short", Sine(880, 0.05, RATE), 1, RATE);
+  Mixer m(RATE);
+  std::atomic<bool> quit{false}, bad{false};
+  std::thread device([&] {
+    std::vector<float> out(2 * 256);
+    while (!quit.load()) {
+      m.Render(out.data(), 256);
+      for (float s : out)
+        if (!(std::fabs(s) <= 1.0f)) bad.store(true);
+      std::this_thread::yield();
+    }
+  });
+  std::mt19937 random(11);
+  std::vector<VoiceHandle> voices;
+  for (int i = 0; i < 6; ++i) {
+    voices.push_back(m.AcquireVoice());
+    m.SetClip(voices.back(), i % 2 ? f.clip : shortClip);
+  }
+  for (int frame = 0; frame < 600; ++frame) {
+    for (int call = 0; call < 4; ++call) {
+      VoiceHandle v = voices[random() % voices.size()];
+      switch (random() % 7) {
+        case 0: m.Play(v); break;
+        case 1: m.Pause(v); break;
+        case 2: m.Stop(v); break;
+        case 3: m.SetTime(v, double(random() % 7000) / 1000.0); break;
+        case 4: m.SetParams(v, float(random() % 100) / 100.0f, random() % 5 == 0, random() % 2 == 0); break;
+        case 5: m.PlayOneShot(random() % 2 ? shortClip : f.clip, 0.3f); break;
+        case 6: m.SetClip(v, random() % 2 ? shortClip : f.clip); break;
+      }
+      double t = m.Time(v);
+      ASSERT_GE(t, 0.0);
+      ASSERT_LE(t, 6.0);
+    }
+    m.CommitFrame();
+    if (frame % 50 == 0) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  for (VoiceHandle& v : voices) m.ReleaseVoice(v);
+  m.CommitFrame();
+  quit.store(true);
+  device.join();
+  EXPECT_FALSE(bad.load());
+  // Whatever still plays (one-shots of the long clip) ends or fades; the rest are back.
+  std::vector<float> out(2 * 4096);
+  for (int i = 0; i < 100 && m.voicesInUse() > 0; ++i) {
+    m.Render(out.data(), 4096);
+    m.CommitFrame();
+  }
+  EXPECT_EQ(m.voicesInUse(), 0);
+  EXPECT_EQ(m.streamsOpen(), 0u);
 }
 
 }  // namespace

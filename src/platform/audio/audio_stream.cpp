@@ -25,7 +25,7 @@ std::shared_ptr<StreamCursor> StreamCursor::Open(const AudioClip& clip, int mixe
     Log::Error("audio", "{}: cannot open for streaming: {}", clip.path(), error);
     return nullptr;
   }
-  c->loop.store(loop);
+  c->loop_.store(loop);
   c->ring_.assign(static_cast<size_t>(RING_FRAMES * 2), 0.0f);
   c->decoded_.resize(static_cast<size_t>(BLOCK_FRAMES * 2));
   int fileRate = c->file_.sampleRate();
@@ -112,7 +112,7 @@ void StreamCursor::Fill(int64_t maxFrames) {
       // End of the data: a looping cursor starts over, unless the file gave nothing since
       // the last start (it would spin).
       bool empty = justRestarted && got == 0;
-      if (loop.load(std::memory_order_relaxed) && !empty && Restart()) {
+      if (loop_.load(std::memory_order_relaxed) && !empty && Restart()) {
         justRestarted = true;
         continue;
       }
@@ -121,6 +121,13 @@ void StreamCursor::Fill(int64_t maxFrames) {
     }
     justRestarted = false;
   }
+}
+
+void StreamCursor::SetLoop(bool on) {
+  loop_.store(on, std::memory_order_relaxed);
+  if (!on || !end_.load(std::memory_order_acquire)) return;
+  std::lock_guard lock(fillMutex_);
+  if (end_.load(std::memory_order_relaxed) && Restart()) end_.store(false, std::memory_order_release);
 }
 
 Streamer::~Streamer() {

@@ -62,8 +62,10 @@ class StreamCursor {
   // The decoder reached the end of a clip that does not loop; check before Readable().
   bool Ended() const { return end_.load(std::memory_order_acquire); }
 
-  // Whether the decoder starts over at the end; set by the game thread.
-  std::atomic<bool> loop{false};
+  // Game thread: whether the decoder starts over at the end. Turned on after the decoder has
+  // reached the end, it starts again from 0 behind what the ring still holds.
+  void SetLoop(bool on);
+  bool looping() const { return loop_.load(std::memory_order_relaxed); }
 
  private:
   StreamCursor() = default;
@@ -79,6 +81,7 @@ class StreamCursor {
   std::atomic<uint64_t> read_{0};
   std::atomic<uint64_t> write_{0};
   std::atomic<bool> end_{false};
+  std::atomic<bool> loop_{false};
   // Producer scratch.
   std::vector<float> decoded_;   // stereo frames at the mixer rate
   std::vector<float> input_;     // stereo frames at the file rate, waiting for the resampler

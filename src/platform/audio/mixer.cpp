@@ -353,7 +353,7 @@ void Mixer::SetParams(VoiceHandle voice, float volume, bool mute, bool loop) {
   gv->volume = volume;
   gv->mute = mute;
   gv->loop = loop;
-  if (gv->cursor) gv->cursor->loop.store(loop);
+  if (gv->cursor) gv->cursor->SetLoop(loop);
   audio::Command c{.type = audio::CommandType::Params};
   c.volume = volume;
   c.mute = mute;
