@@ -1,5 +1,5 @@
 // Audio: the mixer's cost for many sources of one clip, the cost of decoding a stream, opening
-// a stream at a place in a 10-minute Ogg track, and the memory two playing tracks take.
+// a stream at a place in a 10-minute Ogg track, and the memory playing tracks take.
 // Targets: 100 sources ≤ 0.5 % of a core; open + seek + first block ≤ 3 ms; two tracks
 // playing ≤ 20 MB. The track is written once into /tmp/hymnal-bench-audio (kept for reruns).
 #include "platform/audio/audio_clip.h"
@@ -198,29 +198,35 @@ void BM_StreamClipLoad(benchmark::State& state) {
 }
 BENCHMARK(BM_StreamClipLoad)->Unit(benchmark::kMillisecond);
 
-// Memory of two 10-minute tracks loaded and playing for 20 s of headless frames: the heap the
-// audio holds (decoders, rings, clips) and the growth of resident memory. The file bytes stay
-// in the OS's file cache, shared, and are not counted.
-void BM_TwoTracksPlayingMemory(benchmark::State& state) {
+// Memory of N 10-minute tracks loaded and playing for 20 s of headless frames (2: a song's
+// voice and instrumental; 100: the crowd capture): the heap the audio holds (decoders, rings,
+// clips) and the growth of resident memory. The file bytes stay in the OS's file cache, shared,
+// and are not counted.
+void BM_TracksPlayingMemory(benchmark::State& state) {
   if (TrackPath().empty()) return state.SkipWithError("cannot write the track");
+  const int tracks = static_cast<int>(state.range(0));
   for (auto _ : state) {
     std::vector<float> out(HEADLESS_FRAMES * 2);
     Mixer mixer(RATE);
     mixer.Render(out.data(), HEADLESS_FRAMES);
     int64_t heap = HeapBytes(), resident = ResidentBytes();
-    auto voice = LoadTrack(), inst = LoadTrack();
-    VoiceHandle a = mixer.AcquireVoice(), b = mixer.AcquireVoice();
-    mixer.SetClip(a, voice);
-    mixer.SetClip(b, inst);
-    mixer.SetTime(b, 123.0);
-    mixer.Play(a);
-    mixer.Play(b);
+    std::vector<VoiceHandle> voices;
+    for (int i = 0; i < tracks; ++i) {
+      VoiceHandle v = mixer.AcquireVoice();
+      mixer.SetClip(v, LoadTrack());
+      mixer.SetTime(v, 123.0 * i / tracks);
+      mixer.Play(v);
+      voices.push_back(v);
+    }
+    double start = ThreadSeconds();
     for (int frame = 0; frame < 20 * 30; ++frame) mixer.Render(out.data(), HEADLESS_FRAMES);
-    if (!mixer.IsPlaying(a) || !mixer.IsPlaying(b)) state.SkipWithError("a track stopped");
+    state.counters["render_core_%"] = 100.0 * (ThreadSeconds() - start) / 20.0;
+    for (VoiceHandle v : voices)
+      if (!mixer.IsPlaying(v)) state.SkipWithError("a track stopped");
     state.counters["heap_MB"] = double(HeapBytes() - heap) / (1024.0 * 1024.0);
     state.counters["rss_MB"] = double(ResidentBytes() - resident) / (1024.0 * 1024.0);
   }
 }
-BENCHMARK(BM_TwoTracksPlayingMemory)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TracksPlayingMemory)->Arg(2)->Arg(100)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
