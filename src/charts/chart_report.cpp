@@ -43,11 +43,11 @@ void AppendSections(std::string& out, const std::vector<Section>& sections) {
     for (size_t n = 0; n < sections[s].size(); ++n) {
       const Note& note = sections[s][n];
       if (n) out += ", ";
-      out += "{\"time\": ";
+      out += "{\"time\":";
       AppendFloat(out, note.time);
-      out += ", \"direct\": " + std::to_string(note.direct) + ", \"length\": ";
+      out += ", \"direct\":" + std::to_string(note.direct) + ", \"length\":";
       AppendFloat(out, note.length);
-      out += ", \"indexInSection\": " + std::to_string(note.indexInSection) + "}";
+      out += ", \"indexInSection\":" + std::to_string(note.indexInSection) + "}";
     }
     out += ']';
   }

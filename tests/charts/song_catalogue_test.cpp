@@ -122,8 +122,8 @@ TEST(ChartReport, JsonIsTheSongWithShortestFloats) {
   song.bfNotes = {};
   song.dadNoteCount = 2;
   std::string text = SongJson(song);
-  EXPECT_NE(text.find("\"time\": 1.2,"), std::string::npos) << text;
-  EXPECT_NE(text.find("\"time\": 598.973,"), std::string::npos) << text;
+  EXPECT_NE(text.find("{\"time\":1.2, \"direct\":1, \"length\":0.5, \"indexInSection\":1}"), std::string::npos) << text;
+  EXPECT_NE(text.find("\"time\":598.973,"), std::string::npos) << text;
   auto j = nlohmann::json::parse(text);
   ASSERT_EQ(j["dadNotes"].size(), 1u);
   EXPECT_EQ(j["dadNotes"][0][1]["direct"], 4);
