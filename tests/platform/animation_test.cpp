@@ -188,6 +188,18 @@ TEST_F(AnimatorTest, ReEnablingRestartsUnlessAStateWasAskedForWhileInactive) {
   harness.Frames(3);
 }
 
+TEST_F(AnimatorTest, StateAskedForBeforeWakingIsKept) {
+  harness.engine().BeginDeferredAwake();  // as a scene layout runs
+  GameObject* o = GameObject::Create("dad");
+  o->AddComponent<SpriteRenderer>();
+  auto* animator = o->AddComponent<Animator>();
+  animator->animationSet = resources.LoadAnimationSet("Anim/dad");
+  animator->Play("0");
+  harness.engine().EndDeferredAwake();
+  EXPECT_EQ(animator->currentState(), "0");
+  EXPECT_EQ(Shown(o), "d");
+}
+
 TEST_F(AnimatorTest, TemplateAnimatorStartsInItsState) {
   auto tpl = resources.LoadTemplate("Prefabs/Dad");
   ASSERT_NE(tpl, nullptr);

@@ -30,11 +30,15 @@ void Animator::Awake() {
 }
 
 void Animator::OnEnable() {
+  enabledNow_ = true;
   if (!askedWhileInactive_) PlayStart();
   askedWhileInactive_ = false;
 }
 
-void Animator::OnDisable() { askedWhileInactive_ = false; }
+void Animator::OnDisable() {
+  enabledNow_ = false;
+  askedWhileInactive_ = false;
+}
 
 void Animator::FindGraphic() {
   if (!gameObject()) return;
@@ -72,7 +76,8 @@ void Animator::PlayStart() {
 }
 
 void Animator::Play(const std::string& state) {
-  if (!isActiveAndEnabled()) askedWhileInactive_ = true;
+  // Also before the first OnEnable (a layout setting up objects that wake together).
+  if (!enabledNow_) askedWhileInactive_ = true;
   state_ = state;
   elapsed_ = 0.0f;
   frame_ = -1;

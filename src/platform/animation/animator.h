@@ -65,7 +65,8 @@ class Animator : public Component {
   int frame_ = -1;
   float elapsed_ = 0.0f;
   bool registered_ = false;
-  bool askedWhileInactive_ = false;  // Play ran while inactive: OnEnable keeps that state
+  bool enabledNow_ = false;          // between OnEnable and OnDisable
+  bool askedWhileInactive_ = false;  // Play ran while not enabled: OnEnable keeps that state
   bool warnedNoSet_ = false;
   Handle<Image> image_;
   Handle<SpriteRenderer> spriteRenderer_;
