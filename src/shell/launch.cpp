@@ -6,16 +6,34 @@
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
 #include "platform/core/time.h"
+#include "platform/resources/resources.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/image.h"
 #include "platform/ui/text.h"
 #include "services/iron_source_manager.h"
 #include "shell/scene_loader.h"
 
+#include <cmath>
+
 namespace hymnal {
 namespace {
 
 constexpr int OVERLAY_ORDER = 10000;  // above every scene canvas, below the ad network's
+
+// Turns the overlay's spinner on real time, so it moves while the game clock is paused.
+class OverlaySpinner : public platform::Component {
+ public:
+  static constexpr float DEGREES_PER_SECOND = -270.0f;
+  void Update() override {
+    angle_ += DEGREES_PER_SECOND * platform::Time::unscaledDeltaTime();
+    angle_ = std::fmod(angle_, 360.0f);
+    transform()->SetLocalEulerAngles({0.0f, 0.0f, angle_});
+  }
+  const char* TypeName() const override { return "OverlaySpinner"; }
+
+ private:
+  float angle_ = 0.0f;
+};
 
 void CreateSceneLoader() {
   using namespace platform;
@@ -42,6 +60,15 @@ void CreateSceneLoader() {
   auto* text = caption->AddComponent<Text>();
   text->text = "Loading";
   text->fontSize = 64.0f;
+
+  GameObject* spinner = GameObject::CreateUI("spinner", overlay->transform());
+  spinner->transform()->SetAnchoredPosition({0.0f, -380.0f});
+  spinner->transform()->SetSizeDelta({160.0f, 160.0f});
+  auto* spinnerImage = spinner->AddComponent<Image>();
+  spinnerImage->sprite = Resources::Get().LoadSprite("UI/loading");
+  spinnerImage->hideWithoutSprite = true;
+  spinnerImage->raycastTarget = false;
+  spinner->AddComponent<OverlaySpinner>();
   overlay->SetActive(false);
 
   loader->overlay = overlay;
