@@ -70,7 +70,8 @@ class Routine {
 
   // co_await on a Routine inside a routine: start it under the same host and wait for it.
   bool await_ready() const noexcept { return false; }
-  void await_suspend(Handle waiter);
+  // False (go on at once) when the awaited routine ended before its first wait.
+  bool await_suspend(Handle waiter);
   void await_resume() const noexcept {}
 
  private:

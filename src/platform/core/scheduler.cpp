@@ -29,16 +29,23 @@ Routine::~Routine() {
   if (handle_) handle_.destroy();
 }
 
-void Routine::await_suspend(Handle waiter) {
+bool Routine::await_suspend(Handle waiter) {
   Scheduler& s = Engine::Current().scheduler();
   RoutineState* parent = s.current();
   Component* host = parent ? parent->host.Get() : nullptr;
   RoutineHandle child = s.Start(host, std::move(*this));
-  if (child.state()) child.state()->ownedByParent = true;
+  if (child.state()) {
+    child.state()->ownedByParent = true;
+    if (parent)
+      for (auto& r : s.routines())
+        if (r.get() == parent) child.state()->waiter = r;
+  }
+  if (!child.state() || child.state()->done) return false;
   auto& p = waiter.promise();
   p.wait = WaitKind::Routine;
   p.child = child.state();
   p.frame = Clock().frameCount;
+  return true;
 }
 
 void NextFrame::await_suspend(Routine::Handle h) const {
@@ -111,6 +118,12 @@ void Scheduler::Resume(const std::shared_ptr<RoutineState>& state) {
       }
     }
     Finish(*state);
+    // The routine that awaited this one goes on in the same frame, as soon as its wait ends.
+    if (auto waiter = state->waiter.lock();
+        waiter && !waiter->done && !waiter->running && waiter->coroutine &&
+        waiter->coroutine.promise().wait == WaitKind::Routine &&
+        waiter->coroutine.promise().child == state)
+      Resume(waiter);
   } else if (state->stopped) {
     Finish(*state);
   }

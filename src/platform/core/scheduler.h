@@ -20,6 +20,7 @@ struct RoutineState {
   bool stopped = false;
   bool running = false;
   bool ownedByParent = false;    // started by co_await: stopped with its parent
+  std::weak_ptr<RoutineState> waiter;  // the routine that co_awaits this one, if any
 };
 
 class Scheduler {
@@ -27,6 +28,7 @@ class Scheduler {
   ~Scheduler();
 
   RoutineHandle Start(Component* host, Routine routine);
+  const std::vector<std::shared_ptr<RoutineState>>& routines() const { return routines_; }
   void Stop(const std::shared_ptr<RoutineState>& state);
   void StopAll(const Component* host);
   // Resumes every routine whose wait is over, in start order.

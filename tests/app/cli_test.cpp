@@ -1,0 +1,118 @@
+// The hymnal program run as a player or a script would: headless runs, scripts, dumps.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+namespace {
+namespace fs = std::filesystem;
+
+struct RunResult {
+  int code = -1;
+  std::string output;  // stdout and stderr
+};
+
+RunResult Hymnal(const std::string& args) {
+  const std::string command = std::string("'") + HYMNAL_BINARY + "' " + args + " 2>&1";
+  RunResult run;
+  FILE* pipe = popen(command.c_str(), "r");
+  if (!pipe) return run;
+  char buf[4096];
+  size_t n;
+  while ((n = fread(buf, 1, sizeof buf, pipe)) > 0) run.output.append(buf, n);
+  const int status = pclose(pipe);
+  run.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  return run;
+}
+
+class CliTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir = fs::temp_directory_path() /
+          ("hymnal-cli-" + std::to_string(getpid()) + "-" +
+           ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+  }
+  void TearDown() override { fs::remove_all(dir); }
+  std::string Write(const std::string& name, const std::string& text) {
+    std::ofstream(dir / name) << text;
+    return (dir / name).string();
+  }
+  std::string Read(const std::string& name) {
+    std::ifstream in(dir / name);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+  }
+  std::string Headless(const std::string& data) {
+    return "--headless --scene Demo --seed 7 --data-dir '" + (dir / data).string() + "' ";
+  }
+  fs::path dir;
+};
+
+TEST_F(CliTest, SameScriptAndSeedGiveTheSameDump) {
+  const std::string script = Write("s.txt",
+                                   "# lanes and a click\n"
+                                   "0.2 key down A\n0.3 key up A\n0.5 key tap W\n"
+                                   "0.7 click Canvas/btnPlay\n1.0 click //pad3\n"
+                                   "1.2 dump " + (dir / "DUMP").string() + "\n1.3 quit\n");
+  for (const char* name : {"a", "b"}) {
+    std::string text = Read("s.txt");
+    text.replace(text.find("DUMP"), 4, std::string(name) + ".json");
+    Write(std::string(name) + ".txt", text);
+    RunResult run = Hymnal(Headless(name) + "--script '" + (dir / (std::string(name) + ".txt")).string() + "'");
+    ASSERT_EQ(run.code, 0) << run.output;
+  }
+  const std::string a = Read("a.json");
+  ASSERT_FALSE(a.empty());
+  EXPECT_EQ(a, Read("b.json"));
+  EXPECT_NE(a.find("\"notesPlayed\": 4"), std::string::npos) << a.substr(0, 2000);
+  EXPECT_NE(a.find("\"scene\": \"Demo\""), std::string::npos);
+  (void)script;
+}
+
+TEST_F(CliTest, BadScriptsAreReportedWithTheirLineAndFail) {
+  struct Case {
+    const char* script;
+    const char* expected;
+  } cases[] = {
+      {"0.1 key down A\n0.2 jump high\n", "line 2"},
+      {"0.1 key down NOPE\n", "line 1"},
+      {"abc click Canvas/btnPlay\n", "line 1"},
+      {"# fine\n\n0.1 click Canvas/noSuchButton\n", "line 3"},
+  };
+  for (const Case& c : cases) {
+    const std::string file = Write("bad.txt", c.script);
+    RunResult run = Hymnal(Headless("d") + "--seconds 1 --script '" + file + "'");
+    EXPECT_NE(run.code, 0) << c.script;
+    EXPECT_NE(run.output.find(c.expected), std::string::npos) << c.script << " -> " << run.output;
+  }
+}
+
+TEST_F(CliTest, ScreenshotAndUnknownSceneAndBadOptions) {
+  const std::string png = (dir / "shot.png").string();
+  RunResult run = Hymnal(Headless("d") + "--frames 10 --screenshot '" + png + "'");
+  ASSERT_EQ(run.code, 0) << run.output;
+  EXPECT_GT(fs::file_size(png), 1000u);
+  std::ifstream in(png, std::ios::binary);
+  char magic[8] = {};
+  in.read(magic, 8);
+  EXPECT_EQ(std::string(magic + 1, 3), "PNG");
+
+  run = Hymnal("--headless --scene NoSuchScene --frames 1 --data-dir '" + (dir / "d").string() + "'");
+  EXPECT_EQ(run.code, 2);
+  EXPECT_NE(run.output.find("NoSuchScene"), std::string::npos);
+  run = Hymnal("--headless --window 12by34");
+  EXPECT_NE(run.code, 0);
+  run = Hymnal("--help");
+  EXPECT_EQ(run.code, 0);
+  EXPECT_NE(run.output.find("--script"), std::string::npos);
+}
+
+}  // namespace

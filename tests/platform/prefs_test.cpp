@@ -1,0 +1,93 @@
+// The saved-progress store: values survive a reopen, and a writer killed mid-run loses
+// nothing it had already been told was stored.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+
+#include "platform/storage/prefs.h"
+
+namespace platform {
+namespace {
+
+std::string TempDb(const char* name) {
+  auto dir = std::filesystem::temp_directory_path() / ("hymnal-prefs-" + std::to_string(getpid()));
+  std::filesystem::create_directories(dir);
+  auto path = dir / name;
+  std::filesystem::remove(path);
+  std::filesystem::remove(path.string() + "-wal");
+  std::filesystem::remove(path.string() + "-shm");
+  return path.string();
+}
+
+TEST(Prefs, GetSetHasDeleteAndReopen) {
+  const std::string path = TempDb("basic.sqlite");
+  {
+    Prefs p;
+    ASSERT_TRUE(p.Open(path));
+    EXPECT_EQ(p.GetInt("GachaToken", 7), 7);
+    EXPECT_FALSE(p.HasKey("GachaToken"));
+    p.SetInt("GachaToken", 12);
+    p.SetInt("GachaToken", -3);
+    p.SetInt("mod it's \"quoted\"; DROP TABLE prefs", 1);
+    p.SetInt("gone", 5);
+    p.DeleteKey("gone");
+    p.DeleteKey("never there");
+  }
+  Prefs p;
+  ASSERT_TRUE(p.Open(path));
+  EXPECT_EQ(p.GetInt("GachaToken", 7), -3);
+  EXPECT_TRUE(p.HasKey("GachaToken"));
+  EXPECT_EQ(p.GetInt("mod it's \"quoted\"; DROP TABLE prefs"), 1);
+  EXPECT_FALSE(p.HasKey("gone"));
+  EXPECT_EQ(p.GetInt("gone", 9), 9);
+}
+
+TEST(Prefs, UnopenableFileIsReportedAndValuesStayInMemory) {
+  Prefs p;
+  std::string error;
+  EXPECT_FALSE(p.Open("/proc/definitely/not/here.sqlite", &error));
+  EXPECT_FALSE(error.empty());
+  p.SetInt("a", 4);
+  EXPECT_EQ(p.GetInt("a"), 4);
+}
+
+TEST(Prefs, WriterKilledWithSigkillLosesNoCommittedWrite) {
+  const std::string path = TempDb("killed.sqlite");
+  int fds[2];
+  ASSERT_EQ(pipe(fds), 0);
+  pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    close(fds[0]);
+    Prefs p;
+    if (!p.Open(path)) _exit(3);
+    for (int i = 1;; ++i) {
+      p.SetInt("key" + std::to_string(i), i);
+      p.SetInt("last", i);
+      // Only now does the parent learn that i is stored.
+      if (write(fds[1], &i, sizeof i) != sizeof i) _exit(4);
+    }
+  }
+  close(fds[1]);
+  int reported = 0, value = 0;
+  while (reported < 300 && read(fds[0], &value, sizeof value) == sizeof value) reported = value;
+  kill(child, SIGKILL);
+  while (read(fds[0], &value, sizeof value) == sizeof value) reported = value;
+  close(fds[0]);
+  int status = 0;
+  waitpid(child, &status, 0);
+  ASSERT_TRUE(WIFSIGNALED(status));
+  ASSERT_GE(reported, 300);
+
+  Prefs p;
+  ASSERT_TRUE(p.Open(path));
+  EXPECT_GE(p.GetInt("last"), reported);
+  for (int i = 1; i <= reported; ++i) ASSERT_EQ(p.GetInt("key" + std::to_string(i), -1), i) << i;
+}
+
+}  // namespace
+}  // namespace platform
