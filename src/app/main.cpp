@@ -1,10 +1,17 @@
 // hymnal: the game's program. Parses the command line, picks the backend, opens the first
 // scene and runs the frame loop until the window closes, a script quits or the run's length
 // is reached.
+#include <string>
+#include <vector>
+
+#include "app/chart_command.h"
 #include "app/command_line.h"
 #include "app/run_game.h"
 
 int main(int argc, char** argv) {
+  // `hymnal chart FILE ...` prints how the game reads a chart and exits.
+  if (argc > 1 && std::string(argv[1]) == "chart")
+    return hymnal::RunChartCommand(std::vector<std::string>(argv + 2, argv + argc));
   int exitCode = 0;
   auto options = hymnal::ParseCommandLine(argc, argv, &exitCode);
   if (!options) return exitCode;

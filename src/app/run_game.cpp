@@ -6,6 +6,7 @@
 #include "platform/harness/script.h"
 #include "platform/util/log.h"
 #include "platform/util/random.h"
+#include "shell/launch.h"
 
 #include <chrono>
 #include <cstdio>
@@ -54,6 +55,10 @@ int RunGame(const CommandLine& c) {
   std::optional<Script> script;
   if (!c.script.empty()) {
     std::ifstream in(c.script);
+    if (!in) {
+      std::fprintf(stderr, "hymnal: cannot read the script %s\n", c.script.c_str());
+      return 2;
+    }
     std::stringstream text;
     text << in.rdbuf();
     std::string error;
@@ -107,6 +112,9 @@ int RunGame(const CommandLine& c) {
     std::fprintf(stderr, "hymnal: no scene named '%s'; scenes:%s\n", first.c_str(), names.c_str());
     return 2;
   }
+  // The start-up scene seeds the saved progress and makes the process-wide objects itself;
+  // a run that opens another game scene first does the same here. The engine demo needs none.
+  if (first != "Start" && first != "Demo") PrepareLaunch();
   engine.LoadScene(first);
 
   std::unique_ptr<ScriptRunner> runner;
