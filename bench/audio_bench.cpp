@@ -16,6 +16,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <memory>
 #include <random>
 #include <string>
@@ -55,11 +56,11 @@ std::unique_ptr<Mixer> DeviceMixer() {
 
 // Stereo, music-like enough for the encoder to spend a song's bitrate on it: a chord that
 // changes every 2 s with harmonics, a kick on every beat and a hi-hat on every half beat.
-void Synthesize(std::vector<float>& out, int64_t firstFrame, int frames, uint32_t& noise) {
+void Synthesize(std::vector<float>& out, int rate, int64_t firstFrame, int frames, uint32_t& noise) {
   static const double ROOTS[] = {220.0, 246.94, 196.0, 174.61, 261.63, 233.08};
   out.resize(static_cast<size_t>(frames) * 2);
   for (int i = 0; i < frames; ++i) {
-    double t = double(firstFrame + i) / RATE;
+    double t = double(firstFrame + i) / rate;
     double root = ROOTS[static_cast<int64_t>(t / 2.0) % 6];
     double beat = std::fmod(t, 0.5), half = std::fmod(t, 0.25);
     double env = std::exp(-beat * 4.0);
@@ -80,41 +81,46 @@ void Synthesize(std::vector<float>& out, int64_t firstFrame, int frames, uint32_
   }
 }
 
-// The 10-minute stereo Ogg track, encoded as the game's tracks are (quality 0.45).
-const std::string& TrackPath() {
-  static const std::string path = [] {
-    std::filesystem::path dir = "/tmp/hymnal-bench-audio";
-    std::filesystem::create_directories(dir);
-    std::string file = (dir / "track-10min.ogg").string();
-    SF_INFO info{};
-    if (SNDFILE* f = sf_open(file.c_str(), SFM_READ, &info)) {
-      sf_close(f);
-      if (info.frames == int64_t{TRACK_SECONDS} * RATE && info.channels == 2) return file;
-    }
-    std::string part = file + ".part";
-    info = SF_INFO{};
-    info.samplerate = RATE;
-    info.channels = 2;
-    info.format = SF_FORMAT_OGG | SF_FORMAT_VORBIS;
-    SNDFILE* f = sf_open(part.c_str(), SFM_WRITE, &info);
-    if (!f) return std::string();
-    double quality = 0.45;
-    sf_command(f, SFC_SET_VBR_ENCODING_QUALITY, &quality, sizeof quality);
-    std::vector<float> block;
-    uint32_t noise = 1;
-    for (int64_t at = 0; at < int64_t{TRACK_SECONDS} * RATE; at += RATE) {
-      Synthesize(block, at, RATE, noise);
-      sf_writef_float(f, block.data(), RATE);
-    }
+// The 10-minute Ogg track at a rate and channel count (the game's tracks are mono 44.1 kHz),
+// encoded as the game's tracks are (quality 0.45).
+std::string TrackPath(int rate, int channels) {
+  std::filesystem::path dir = "/tmp/hymnal-bench-audio";
+  std::filesystem::create_directories(dir);
+  std::string file =
+      (dir / ("track-10min-" + std::to_string(rate) + "-" + std::to_string(channels) + ".ogg")).string();
+  SF_INFO info{};
+  if (SNDFILE* f = sf_open(file.c_str(), SFM_READ, &info)) {
     sf_close(f);
-    std::filesystem::rename(part, file);
-    return file;
-  }();
-  return path;
+    if (info.frames == int64_t{TRACK_SECONDS} * rate && info.channels == channels) return file;
+  }
+  std::string part = file + ".part";
+  info = SF_INFO{};
+  info.samplerate = rate;
+  info.channels = channels;
+  info.format = SF_FORMAT_OGG | SF_FORMAT_VORBIS;
+  SNDFILE* f = sf_open(part.c_str(), SFM_WRITE, &info);
+  if (!f) return std::string();
+  double quality = 0.45;
+  sf_command(f, SFC_SET_VBR_ENCODING_QUALITY, &quality, sizeof quality);
+  std::vector<float> block;
+  uint32_t noise = 1;
+  for (int64_t at = 0; at < int64_t{TRACK_SECONDS} * rate; at += rate) {
+    Synthesize(block, rate, at, rate, noise);
+    if (channels == 1)
+      for (int i = 0; i < rate; ++i) block[size_t(i)] = 0.5f * (block[2 * size_t(i)] + block[2 * size_t(i) + 1]);
+    sf_writef_float(f, block.data(), rate);
+  }
+  sf_close(f);
+  std::filesystem::rename(part, file);
+  return file;
 }
 
-std::shared_ptr<AudioClip> LoadTrack() {
-  auto clip = AudioClip::Load(TrackPath(), "track");
+// Mono 44.1 kHz as the game's, or stereo 48 kHz.
+std::shared_ptr<AudioClip> LoadTrack(int rate = 44100) {
+  static std::map<int, std::string> paths;  // written or checked once per rate
+  if (!paths.count(rate)) paths[rate] = TrackPath(rate, rate == 44100 ? 1 : 2);
+  const std::string& path = paths[rate];
+  auto clip = path.empty() ? nullptr : AudioClip::Load(path, "track");
   if (!clip || !clip->streamed()) return nullptr;
   return clip;
 }
@@ -164,7 +170,7 @@ BENCHMARK(BM_MixSourcesOfOneClip)->Arg(2)->Arg(20)->Arg(100);
 
 // Decoding one stream of the Ogg track ahead of the mixer (the streaming thread's work).
 void BM_StreamDecode(benchmark::State& state) {
-  auto clip = LoadTrack();
+  auto clip = LoadTrack(static_cast<int>(state.range(0)));
   if (!clip) return state.SkipWithError("cannot write or load the track");
   auto cursor = platform::audio::StreamCursor::Open(*clip, RATE, 60 * RATE, true);
   constexpr int64_t STEP = 4096;
@@ -175,25 +181,26 @@ void BM_StreamDecode(benchmark::State& state) {
   }
   ReportCorePercent(state, ThreadSeconds() - start, double(STEP) / RATE);
 }
-BENCHMARK(BM_StreamDecode);
+// 44100: mono 44.1 kHz (resampled); 48000: stereo 48 kHz.
+BENCHMARK(BM_StreamDecode)->ArgName("file_hz")->Arg(44100)->Arg(48000);
 
 // What a seek costs the game thread: a decoder opened at a random place in the track, with
 // its first block decoded.
 void BM_StreamOpenSeekFirstBlock(benchmark::State& state) {
-  auto clip = LoadTrack();
+  auto clip = LoadTrack(static_cast<int>(state.range(0)));
   if (!clip) return state.SkipWithError("cannot write or load the track");
   std::mt19937 random(3);
-  std::uniform_int_distribution<int64_t> place(0, int64_t{TRACK_SECONDS - 10} * RATE);
+  std::uniform_int_distribution<int64_t> place(0, int64_t{TRACK_SECONDS - 10} * RATE);  // mixer frames
   for (auto _ : state) {
     auto cursor = platform::audio::StreamCursor::Open(*clip, RATE, place(random), false);
     benchmark::DoNotOptimize(cursor->Readable());
   }
 }
-BENCHMARK(BM_StreamOpenSeekFirstBlock)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StreamOpenSeekFirstBlock)->ArgName("file_hz")->Arg(44100)->Arg(48000)->Unit(benchmark::kMillisecond);
 
 // Loading the track as a clip (open, read its header, probe a first block).
 void BM_StreamClipLoad(benchmark::State& state) {
-  if (TrackPath().empty()) return state.SkipWithError("cannot write the track");
+  if (!LoadTrack()) return state.SkipWithError("cannot write or load the track");
   for (auto _ : state) benchmark::DoNotOptimize(LoadTrack());
 }
 BENCHMARK(BM_StreamClipLoad)->Unit(benchmark::kMillisecond);
@@ -203,7 +210,7 @@ BENCHMARK(BM_StreamClipLoad)->Unit(benchmark::kMillisecond);
 // clips) and the growth of resident memory. The file bytes stay in the OS's file cache, shared,
 // and are not counted.
 void BM_TracksPlayingMemory(benchmark::State& state) {
-  if (TrackPath().empty()) return state.SkipWithError("cannot write the track");
+  if (!LoadTrack()) return state.SkipWithError("cannot write or load the track");
   const int tracks = static_cast<int>(state.range(0));
   for (auto _ : state) {
     std::vector<float> out(HEADLESS_FRAMES * 2);

@@ -148,10 +148,10 @@ TEST(AudioStream, ALoopingStreamWrapsToTheStart) {
   EXPECT_TRUE(m.IsPlaying(v));
 }
 
-TEST(AudioStream, A44kStreamPlaysAtTheMixerRateForItsLength) {
+TEST(AudioStream, AMono44kStreamPlaysAtTheMixerRateForItsLength) {
   TempDir dir;
-  std::string path = dir.File("tone.flac");
-  ASSERT_TRUE(WriteSound(path, Sine(441, 6.0, 44100, 2), 2, 44100, FLAC_16));
+  std::string path = dir.File("tone.flac");  // the game's tracks are mono at 44.1 kHz
+  ASSERT_TRUE(WriteSound(path, Sine(441, 6.0, 44100, 1), 1, 44100, FLAC_16));
   auto clip = AudioClip::Load(path, "tone");
   ASSERT_TRUE(clip && clip->streamed());
   Mixer m(RATE);
@@ -168,6 +168,7 @@ TEST(AudioStream, A44kStreamPlaysAtTheMixerRateForItsLength) {
   for (size_t i = 1; i < 48000; ++i) cycles += heard[2 * (i + 96000 - 1)] < 0 && heard[2 * (i + 96000)] >= 0;
   EXPECT_GE(cycles, 440);
   EXPECT_LE(cycles, 442);
+  for (size_t i = 0; i < heard.size(); i += 2) ASSERT_EQ(heard[i], heard[i + 1]) << i;
   Render(m, 1600);
   EXPECT_FALSE(m.IsPlaying(v));  // ended near 6 s of the mixer's clock
 }

@@ -26,18 +26,19 @@ std::shared_ptr<StreamCursor> StreamCursor::Open(const AudioClip& clip, int mixe
     return nullptr;
   }
   c->loop_.store(loop);
-  c->ring_.assign(static_cast<size_t>(RING_FRAMES * 2), 0.0f);
-  c->decoded_.resize(static_cast<size_t>(BLOCK_FRAMES * 2));
+  const int channels = c->channels_ = c->file_.channels() == 1 ? 1 : 2;
+  c->ring_.assign(static_cast<size_t>(RING_FRAMES * channels), 0.0f);
+  c->decoded_.resize(static_cast<size_t>(BLOCK_FRAMES * channels));
   int fileRate = c->file_.sampleRate();
   int64_t inputBlock = BLOCK_FRAMES;
   if (fileRate != mixerRate) {
-    c->resampler_ = std::make_unique<Resampler>(fileRate, mixerRate);
+    c->resampler_ = std::make_unique<Resampler>(fileRate, mixerRate, channels);
     if (!c->resampler_->ok()) {
       Log::Error("audio", "{}: cannot resample from {} Hz", clip.path(), fileRate);
       return nullptr;
     }
     inputBlock = static_cast<int64_t>(std::ceil(BLOCK_FRAMES / c->resampler_->ratio()));
-    c->input_.resize(static_cast<size_t>(inputBlock * 2));
+    c->input_.resize(static_cast<size_t>(inputBlock * channels));
   }
   c->scratch_.resize(static_cast<size_t>(inputBlock * c->file_.channels()));
 
@@ -59,20 +60,24 @@ std::shared_ptr<StreamCursor> StreamCursor::Open(const AudioClip& clip, int mixe
 StreamCursor::~StreamCursor() = default;
 
 int64_t StreamCursor::Produce(float* out, int64_t cap) {
-  if (!resampler_) return file_.ReadStereo(out, cap, scratch_.data());
+  auto read = [this](float* to, int64_t frames) {
+    return channels_ == 1 ? file_.Read(to, frames) : file_.ReadStereo(to, frames, scratch_.data());
+  };
+  if (!resampler_) return read(out, cap);
   int64_t total = 0;
-  int64_t inputBlock = static_cast<int64_t>(input_.size() / 2);
+  const int ch = channels_;
+  int64_t inputBlock = static_cast<int64_t>(input_.size()) / ch;
   while (total < cap) {
     if (inputCount_ == 0 && !inputDone_) {
       inputStart_ = 0;
-      inputCount_ = file_.ReadStereo(input_.data(), inputBlock, scratch_.data());
+      inputCount_ = read(input_.data(), inputBlock);
       if (inputCount_ == 0) inputDone_ = true;
     }
     int64_t used = 0;
     int64_t got = inputDone_
-                      ? resampler_->Process(nullptr, 0, used, out + 2 * total, cap - total)
-                      : resampler_->Process(input_.data() + 2 * inputStart_, inputCount_, used,
-                                            out + 2 * total, cap - total);
+                      ? resampler_->Process(nullptr, 0, used, out + ch * total, cap - total)
+                      : resampler_->Process(input_.data() + ch * inputStart_, inputCount_, used,
+                                            out + ch * total, cap - total);
     inputStart_ += used;
     inputCount_ -= used;
     total += got;
@@ -102,11 +107,12 @@ void StreamCursor::Fill(int64_t maxFrames) {
     int64_t got = Produce(decoded_.data(), want);
     // Copy into the ring in at most two pieces.
     int64_t first = std::min(got, ContiguousFrom(write));
-    std::memcpy(ring_.data() + 2 * (write & (RING_FRAMES - 1)), decoded_.data(),
-                static_cast<size_t>(first) * 2 * sizeof(float));
+    const auto ch = static_cast<size_t>(channels_);
+    std::memcpy(ring_.data() + ch * (write & (RING_FRAMES - 1)), decoded_.data(),
+                static_cast<size_t>(first) * ch * sizeof(float));
     if (got > first)
-      std::memcpy(ring_.data(), decoded_.data() + 2 * first,
-                  static_cast<size_t>(got - first) * 2 * sizeof(float));
+      std::memcpy(ring_.data(), decoded_.data() + ch * static_cast<size_t>(first),
+                  static_cast<size_t>(got - first) * ch * sizeof(float));
     write_.store(write + static_cast<uint64_t>(got), std::memory_order_release);
     if (got < want) {
       // End of the data: a looping cursor starts over, unless the file gave nothing since

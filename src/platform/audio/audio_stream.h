@@ -1,8 +1,8 @@
 #pragma once
 // Streaming of long clips. A StreamCursor is one playing position in a streamed clip: its own
 // decoder over the clip's shared open file, resampling to the mixer rate when the file's rate
-// differs, and a ring of decoded stereo frames that the streaming thread keeps ahead of the
-// mixer. The mixer only reads the ring (single producer, single consumer, no locks).
+// differs, and a ring of decoded frames (mono for a mono file, else stereo) that the streaming
+// thread keeps ahead of the mixer. The mixer only reads the ring (single producer, single consumer, no locks).
 #include "platform/audio/sound_file.h"
 
 #include <atomic>
@@ -47,9 +47,11 @@ class StreamCursor {
                                 read_.load(std::memory_order_relaxed));
   }
   uint64_t readIndex() const { return read_.load(std::memory_order_relaxed); }
-  // The stereo frame at a ring index (readIndex() + k for k < Readable()).
+  // Floats a frame in the ring: 1 or 2.
+  int channels() const { return channels_; }
+  // The frame at a ring index (readIndex() + k for k < Readable()).
   const float* FrameAt(uint64_t index) const {
-    return ring_.data() + 2 * (index & (RING_FRAMES - 1));
+    return ring_.data() + channels_ * static_cast<int64_t>(index & (RING_FRAMES - 1));
   }
   // Frames from `index` on that lie in one piece of the ring.
   int64_t ContiguousFrom(uint64_t index) const {
@@ -77,14 +79,15 @@ class StreamCursor {
   std::string path_;
   SoundFile file_;
   std::unique_ptr<Resampler> resampler_;
+  int channels_ = 2;
   std::vector<float> ring_;
   std::atomic<uint64_t> read_{0};
   std::atomic<uint64_t> write_{0};
   std::atomic<bool> end_{false};
   std::atomic<bool> loop_{false};
   // Producer scratch.
-  std::vector<float> decoded_;   // stereo frames at the mixer rate
-  std::vector<float> input_;     // stereo frames at the file rate, waiting for the resampler
+  std::vector<float> decoded_;   // ring frames at the mixer rate
+  std::vector<float> input_;     // ring frames at the file rate, waiting for the resampler
   std::vector<float> scratch_;   // frames as stored in the file
   int64_t inputStart_ = 0;
   int64_t inputCount_ = 0;

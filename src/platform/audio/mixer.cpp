@@ -279,7 +279,7 @@ void Mixer::Play(VoiceHandle voice) {
   if (gv->clip->streamed() && !gv->cursor) {
     if (!OpenCursor(voice.slot, position)) return;
     c.setSource = true;
-    c.source = {nullptr, 2, gv->frames, gv->cursor.get()};
+    c.source = {nullptr, gv->cursor->channels(), gv->frames, gv->cursor.get()};
     c.position = position;
   } else if (!gv->clip->streamed() && !gv->pcm) {
     return;
@@ -335,7 +335,7 @@ void Mixer::SetTime(VoiceHandle voice, double seconds) {
     gv->cursor.reset();
     c.setSource = true;
     if (playing && OpenCursor(voice.slot, frames)) {
-      c.source = {nullptr, 2, gv->frames, gv->cursor.get()};
+      c.source = {nullptr, gv->cursor->channels(), gv->frames, gv->cursor.get()};
     } else {
       c.play = false;
     }

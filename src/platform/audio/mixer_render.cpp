@@ -179,7 +179,7 @@ void MixerAudio::RenderVoice(int slot, AudioVoice& v, float* out, int frames, bo
       }
       uint64_t at = s->readIndex();
       int n = static_cast<int>(std::min<int64_t>({frames - done, ready, s->ContiguousFrom(at)}));
-      MixRamp(s->FrameAt(at), 2, n, out + 2 * done, v.gain, target);
+      MixRamp(s->FrameAt(at), s->channels(), n, out + 2 * done, v.gain, target);
       s->Consume(n);
       v.position += n;
       if (v.position >= v.source.frames && v.loop && v.source.frames > 0)
@@ -229,6 +229,7 @@ void MixerAudio::RenderTail(Tail& t, float* out, int frames, bool pumped) {
         break;
       }
       f = s->FrameAt(t.index);
+      channels = s->channels();
     } else {
       if (t.index >= static_cast<uint64_t>(t.source.frames)) {
         if (!t.loop || t.source.frames <= 0) {

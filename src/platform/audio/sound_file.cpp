@@ -122,12 +122,13 @@ int64_t SoundFile::ReadStereo(float* out, int64_t frames, float* scratch) {
   return got;
 }
 
-Resampler::Resampler(int inputRate, int outputRate) {
+Resampler::Resampler(int inputRate, int outputRate, int channels) {
   ratio_ = static_cast<double>(outputRate) / inputRate;
   soxr_io_spec_t io = soxr_io_spec(SOXR_FLOAT32_I, SOXR_FLOAT32_I);
   soxr_quality_spec_t quality = soxr_quality_spec(SOXR_HQ, 0);
   soxr_error_t err = nullptr;
-  soxr_ = soxr_create(inputRate, outputRate, 2, &err, &io, &quality, nullptr);
+  soxr_ = soxr_create(inputRate, outputRate, static_cast<unsigned>(channels), &err, &io, &quality,
+                      nullptr);
   if (err) soxr_ = nullptr;
 }
 

@@ -71,10 +71,10 @@ class SoundFile {
   int64_t frames_ = 0;
 };
 
-// Streaming stereo resampler (libsoxr, high quality), fed block by block.
+// Streaming resampler of interleaved frames (libsoxr, high quality), fed block by block.
 class Resampler {
  public:
-  Resampler(int inputRate, int outputRate);
+  Resampler(int inputRate, int outputRate, int channels = 2);
   ~Resampler();
   Resampler(const Resampler&) = delete;
   Resampler& operator=(const Resampler&) = delete;
@@ -83,7 +83,7 @@ class Resampler {
   double ratio() const { return ratio_; }
   // Forgets the signal so far (after a seek).
   void Clear();
-  // Converts `inFrames` stereo frames (null with 0 at the end of the input, to drain) into at
+  // Converts `inFrames` frames (null with 0 at the end of the input, to drain) into at
   // most `outCapacity` frames. Returns frames written; inUsed gets the input frames taken.
   int64_t Process(const float* in, int64_t inFrames, int64_t& inUsed, float* out,
                   int64_t outCapacity);
