@@ -132,9 +132,9 @@ void BuildDemo() {
   cam->AddComponent<Camera>()->backgroundColor = {0.08f, 0.06f, 0.14f, 1};
 
   GameObject* spin = GameObject::Create("spinner");
-  spin->transform()->SetLocalPosition({0, 3.2f, 0});
+  spin->transform()->SetLocalPosition({0, 2.6f, 0});
   auto* sr = spin->AddComponent<SpriteRenderer>();
-  sr->sprite = Disc(360, {120, 90, 220, 255});
+  sr->sprite = Disc(320, {120, 90, 220, 255});
 
   GameObject* canvasObject = GameObject::CreateUI("Canvas", nullptr);
   canvasObject->AddComponent<Canvas>();
@@ -147,7 +147,7 @@ void BuildDemo() {
   AddText("txtTitle", canvas, "<color=#ff6fb5ff>Hym</color><color=#6fe3ffff>nal</color>", 150,
           {0, 700}, {1000, 200})->bold = true;
   AddText("txtHint", canvas, "Press A  S  W  D  or tap a pad", 52, {0, -80}, {1000, 80});
-  controller->txtStatus = AddText("txtStatus", canvas, "engine demo", 48, {0, -620}, {1000, 80});
+  controller->txtStatus = AddText("txtStatus", canvas, "engine demo", 48, {0, -700}, {1000, 80});
 
   for (int i = 0; i < 4; ++i) {
     GameObject* pad = GameObject::CreateUI("pad" + std::to_string(i), canvas);
@@ -161,7 +161,7 @@ void BuildDemo() {
   }
 
   GameObject* play = GameObject::CreateUI("btnPlay", canvas);
-  play->transform()->SetAnchoredPosition({0, -470});
+  play->transform()->SetAnchoredPosition({0, -520});
   play->transform()->SetSizeDelta({560, 140});
   play->AddComponent<Image>()->color = {0.98f, 0.78f, 0.20f, 1};
   play->AddComponent<Button>()->AddListener([controller] { controller->OnPlayClick(); });
