@@ -16,7 +16,10 @@ float Clamp01(float v) { return v > 0.0f ? std::min(v, 1.0f) : 0.0f; }  // NaN g
 VoiceHandle AudioSource::Voice() {
   if (mixer_ && mixer_->IsLive(voice_)) return voice_;
   Mixer& mixer = CurrentMixer();
-  if (mixer_ != &mixer) oneShots_.clear(), oneShotScales_.clear();
+  if (mixer_ != &mixer) {  // the handles belonged to another engine's mixer
+    oneShots_.clear();
+    oneShotScales_.clear();
+  }
   mixer_ = &mixer;
   voice_ = mixer.AcquireVoice();
   if (voice_.valid()) {
