@@ -122,7 +122,7 @@ bool ObjectPool::Owns(const GameObject* object) const {
 }
 
 std::string ObjectPool::DumpState() const {
-  return nlohmann::json{{"inactive", inactiveCount()}, {"total", totalCount()}}.dump();
+  return nlohmann::ordered_json{{"inactive", inactiveCount()}, {"total", totalCount()}}.dump();
 }
 
 }  // namespace platform
