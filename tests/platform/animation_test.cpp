@@ -85,7 +85,7 @@ TEST_F(AnimatorTest, PlayRestartsAndOneShotStateHoldsItsLastFrame) {
   EXPECT_TRUE(animator->isFinished());
   harness.Frames(30);
   EXPECT_EQ(Shown(o), "a");
-  EXPECT_EQ(animator->DumpState(), R"({"frame":1,"state":"0"})");
+  EXPECT_EQ(animator->DumpState(), R"({"state":"0","frame":1})");
 }
 
 TEST_F(AnimatorTest, SpeedScalesPlaybackAndZeroPauses) {
