@@ -58,6 +58,7 @@ class SdlBackend final : public Backend {
   };
 
   void Translate(const SDL_Event& e, double when, std::vector<InputEvent>& out);
+  double Received(const SDL_Event& e) const;
   void SleepUntil(double deadline);
   WindowGeometry Geometry() const;
   void AddController(int deviceIndex);
@@ -213,7 +214,20 @@ void SdlBackend::PollEvents(std::vector<InputEvent>& out) {
   for (const HeldEvent& h : held_) Translate(h.event, h.when, out);
   held_.clear();
   SDL_Event e;
-  while (SDL_PollEvent(&e)) Translate(e, EventTime(e.common.timestamp, SDL_GetTicks(), clock_.Now()), out);
+  while (SDL_PollEvent(&e)) Translate(e, Received(e), out);
+}
+
+double SdlBackend::Received(const SDL_Event& e) const {
+  // Both clocks read back to back; a pair the thread was preempted between is read again.
+  double after = 0.0;
+  uint32_t ticks = 0;
+  for (int tries = 0; tries < 3; ++tries) {
+    const double before = clock_.Now();
+    ticks = SDL_GetTicks();
+    after = clock_.Now();
+    if (after - before < 0.0002) break;
+  }
+  return EventTime(e.common.timestamp, ticks, after);
 }
 
 void SdlBackend::EndFrame(Mixer& mixer, double frameSeconds) {
@@ -235,7 +249,7 @@ void SdlBackend::SleepUntil(double deadline) {
     }
     HeldEvent h;
     if (SDL_WaitEventTimeout(&h.event, ms)) {
-      h.when = EventTime(h.event.common.timestamp, SDL_GetTicks(), clock_.Now());
+      h.when = Received(h.event);
       held_.push_back(h);
     }
   }

@@ -59,8 +59,8 @@ glm::vec2 PixelToCanvas(glm::vec2 pixel, const WindowGeometry& g) {
 }
 
 double EventTime(uint32_t eventTicks, uint32_t receiptTicks, double receiptSeconds) {
-  // Unsigned difference: right across the counter's wrap. An event "from the future" (ticks
-  // read before the event was queued) is dated at its receipt.
+  // Unsigned difference: right across the counter's wrap. A stamp "from the future" (the
+  // counter was read before the event was queued) is dated at its receipt.
   const uint32_t age = receiptTicks - eventTicks;
   if (age > 0x80000000u) return receiptSeconds;
   return receiptSeconds - std::min<uint32_t>(age, 60000) / 1000.0;

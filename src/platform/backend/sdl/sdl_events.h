@@ -32,8 +32,10 @@ struct WindowGeometry {
 // centre, y up.
 glm::vec2 PixelToCanvas(glm::vec2 pixel, const WindowGeometry& g);
 
-// Milliseconds of SDL's 32-bit tick counter -> the backend's clock, given both clocks read at
-// one instant (receiptTicks, receiptSeconds). An event is never dated after its receipt.
+// An event's time on the backend's clock from its stamp on SDL's millisecond counter (32 bits,
+// wrapping), given both clocks read at one instant when it was taken off the queue
+// (receiptTicks, receiptSeconds). Only the event's age is taken from SDL's counter, so the two
+// clocks may run at slightly different rates. An event is never dated after its receipt.
 double EventTime(uint32_t eventTicks, uint32_t receiptTicks, double receiptSeconds);
 
 class SdlEventTranslator {
