@@ -223,6 +223,7 @@ void BM_InputToSound(benchmark::State& state) {
   const double buffer = static_cast<double>(probe.bufferFrames.load()) / RATE;
   state.counters["buffer_frames"] = probe.bufferFrames.load();
   state.counters["rendered_median_ms"] = 1000 * Percentile(rendered, 0.5);
+  state.counters["rendered_p90_ms"] = 1000 * Percentile(rendered, 0.9);
   state.counters["rendered_p99_ms"] = 1000 * Percentile(rendered, 0.99);
   state.counters["rendered_max_ms"] = 1000 * Percentile(rendered, 1.0);
   state.counters["seen_median_ms"] = 1000 * Percentile(seen, 0.5);
