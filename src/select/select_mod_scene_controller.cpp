@@ -1,0 +1,176 @@
+#include "select/select_mod_scene_controller.h"
+
+#include "config/game_config.h"
+#include "config/stored_keys.h"
+#include "platform/analytics/analytics.h"
+#include "platform/audio/audio_source.h"
+#include "platform/core/game_object.h"
+#include "platform/core/tween.h"
+#include "platform/resources/resources.h"
+#include "platform/storage/prefs.h"
+#include "platform/ui/image.h"
+#include "platform/ui/scroll_list.h"
+#include "platform/ui/slider.h"
+#include "platform/ui/text.h"
+#include "services/game_utils_analytics.h"
+#include "services/iron_source_manager.h"
+#include "services/signals.h"
+#include "shell/scene_loader.h"
+
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+#include <cctype>
+
+namespace hymnal {
+
+using platform::SignalHub;
+
+namespace {
+
+bool IsUnlocked(const std::string& modKey) { return Store().GetInt(StoredKeys::ModUnlock(modKey), 0) == 1; }
+
+std::string UpperCase(std::string s) {
+  for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return s;
+}
+
+// Loads a clip into a source and holds it there, paused; a missing clip leaves it without one.
+void LoadPaused(platform::AudioSource* source, const std::string& path) {
+  if (!source) return;
+  source->SetClip(platform::Resources::Get().LoadAudio(path));
+  source->Pause();
+}
+
+}  // namespace
+
+void SelectModSceneController::OnEnable() {
+  SignalHub::Get<OnSelectModItemClick>().AddListener(this, &SelectModSceneController::OnSelectModClick);
+  SignalHub::Get<OnModItemPlayBgMusic>().AddListener(this, &SelectModSceneController::OnPlayBgMusic);
+}
+
+void SelectModSceneController::OnDisable() {
+  SignalHub::Get<OnSelectModItemClick>().RemoveListener(this, &SelectModSceneController::OnSelectModClick);
+  SignalHub::Get<OnModItemPlayBgMusic>().RemoveListener(this, &SelectModSceneController::OnPlayBgMusic);
+}
+
+void SelectModSceneController::Start() {
+  if (SceneLoader* loader = SceneLoader::instance.Get()) loader->UnLoad();
+  GameConfig::LastScene = "SelectMod";
+  // From the last entry to the first, each unlocked one goes to the front: the unlocked
+  // entries come first in their list order, then the locked ones in theirs.
+  for (auto it = listItem.rbegin(); it != listItem.rend(); ++it) {
+    platform::GameObject* entry = *it;
+    if (entry && entry->activeSelf() && IsUnlocked(entry->name)) entry->transform()->SetAsFirstSibling();
+  }
+}
+
+void SelectModSceneController::Update() {
+  if (scrollToChoice_ && modList) {
+    scrollToChoice_ = false;
+    for (platform::GameObject* entry : listItem)
+      if (entry && entry->name == selectedItem) modList->ScrollTo(entry->transform());
+  }
+  if (!voice || !sldTime) return;
+  const double position = voice->time();
+  sldTime->SetValueWithoutNotify(static_cast<float>(position));
+  if (position > sldTime->maxValue) {
+    // Past the window: both tracks go back to its start together.
+    voice->Stop();
+    if (inst) inst->Stop();
+    voice->SetTime(sldTime->minValue);
+    if (inst) inst->SetTime(sldTime->minValue);
+    voice->Play();
+    if (inst) inst->Play();
+  }
+}
+
+void SelectModSceneController::OnSelectModClick(const std::string& songName, const platform::SpritePtr& icon) {
+  if (songNameTxt) songNameTxt->text = UpperCase(songName);
+  if (songIcon) {
+    songIcon->sprite = icon;
+    songIcon->SetNativeSize();
+  }
+  platform::Tween::KillAll(false);
+  selectedItem = songName;
+  const bool unlocked = IsUnlocked(songName);
+  if (btnPlay) btnPlay->SetActive(unlocked);
+  if (btnUnlock) btnUnlock->SetActive(!unlocked);
+  if (platform::GameObject* shown = unlocked ? btnPlay : btnUnlock)
+    platform::Tween::Scale(shown->transform(), 1.0f, 0.0f);
+  if (unlockPlayPanel)
+    if (auto* panel = unlockPlayPanel->GetComponent<platform::Image>())
+      panel->color = unlocked ? PANEL_UNLOCKED : PANEL_LOCKED;
+  scrollToChoice_ = true;
+}
+
+void SelectModSceneController::OnPlayBgMusic(const std::string& songName, float startTime, float endTime) {
+  if (sldTime) {
+    sldTime->minValue = startTime;
+    sldTime->maxValue = endTime;
+  }
+  // Every colour variant of a song shares one recording.
+  const std::string base = GameConfig::ChartKey(songName);
+  LoadPaused(voice, "Prefabs/Musics/" + base);
+  // The mod last entered decides, not the clicked one (every mod of the catalogue has one).
+  const int entered = GameConfig::SelectingModId;
+  if (entered >= 0 && entered < static_cast<int>(GameConfig::haveBgMusic.size()) &&
+      GameConfig::haveBgMusic[static_cast<size_t>(entered)])
+    LoadPaused(inst, "Prefabs/Musics/" + base + " bg");
+  for (platform::AudioSource* source : {voice, inst}) {
+    if (!source) continue;
+    source->SetTime(startTime);
+    source->Play();
+  }
+}
+
+void SelectModSceneController::OnUnlockClick() {
+  platform::Handle<SelectModSceneController> self(this);
+  IronSourceManager::Instance()->ShowRewardedAds([self] {
+    // The reward may arrive after the scene is gone; then there is nothing left to show.
+    if (SelectModSceneController* controller = self.Get()) controller->GrantUnlock();
+  });
+}
+
+void SelectModSceneController::GrantUnlock() {
+  platform::Analytics::DesignEvent("reward_ads_show_unlock_song_" + selectedItem);
+  if (unlockPlayPanel) {
+    platform::Transform* panel = unlockPlayPanel->transform();
+    platform::Tween::Kill(panel, false);
+    platform::Tween::Scale(panel, 1.0f, 0.0f);
+    panel->SetAnchoredPosition(PANEL_REST);
+  }
+  Store().SetInt(StoredKeys::ModUnlock(selectedItem), 1);
+  SelectChosenMod();
+  SignalHub::Get<UpdateUISignal>().Dispatch();
+  LoadScene("PlayScene");
+}
+
+void SelectModSceneController::OnPlayClick() {
+  SelectChosenMod();
+  LoadScene("PlayScene");
+}
+
+void SelectModSceneController::OnGachaClick() {
+  GameUtils::LogClickEvent("GachaButton");
+  LoadScene("GachaScene");
+}
+
+void SelectModSceneController::SelectChosenMod() {
+  auto& songs = GameConfig::listSong;
+  auto at = std::find(songs.begin(), songs.end(), selectedItem);
+  if (at != songs.end()) GameConfig::SelectingModId = static_cast<int>(at - songs.begin());
+}
+
+void SelectModSceneController::LoadScene(const std::string& sceneName) {
+  if (SceneLoader* loader = SceneLoader::instance.Get()) loader->LoadScene(sceneName);
+}
+
+std::string SelectModSceneController::DumpState() const {
+  return nlohmann::json{{"selectedItem", selectedItem},
+                        {"previewTime", voice ? voice->time() : 0.0},
+                        {"window", {sldTime ? sldTime->minValue : 0.0f, sldTime ? sldTime->maxValue : 0.0f}}}
+      .dump();
+}
+
+}  // namespace hymnal
