@@ -27,6 +27,7 @@ struct SongReader {
 
   // Reads the parsed chart as the selected mod (GameConfig) plays it.
   static std::optional<Song> ParseSongDataForTest(const platform::JsonNode& data);
+  static struct SongForBattle ParseSongDataForBattle(const platform::JsonNode& data);
 
   // The same for any mod key. chartName names the chart in the log line; error, when given,
   // receives the reason a chart is rejected. Logs nothing when logRejection is false.

@@ -1,0 +1,125 @@
+// The battle's frame step: developer keys, lane keys, health and the loss, the win, the
+// opponent's poses and the battle clock.
+#include "battle/battle_scene_controller.h"
+
+#include "battle/battle_rules.h"
+#include "charts/icon_lookup.h"
+#include "config/game_config.h"
+#include "config/stored_keys.h"
+#include "platform/animation/animator.h"
+#include "platform/audio/audio_clip.h"
+#include "platform/audio/audio_source.h"
+#include "platform/core/engine.h"
+#include "platform/core/game_object.h"
+#include "platform/core/time.h"
+#include "platform/input/input.h"
+#include "platform/storage/prefs.h"
+#include "platform/ui/slider.h"
+#include "services/game_utils_analytics.h"
+#include "shell/scene_loader.h"
+
+#include <algorithm>
+#include <array>
+
+namespace hymnal {
+namespace {
+
+using platform::Input::GetKeyDown;
+using platform::Input::GetKeyUp;
+using platform::Key;
+
+// Two keys per lane: letters and arrows (the gamepad's d-pad and face buttons arrive as these).
+constexpr std::array<std::array<Key, 2>, 4> LANE_KEYS = {{
+    {Key::A, Key::Left}, {Key::S, Key::Down}, {Key::W, Key::Up}, {Key::D, Key::Right}}};
+
+const std::array<std::string, 4> LANE_POSES = {"0", "1", "2", "3"};
+
+}  // namespace
+
+void BattleSceneController::Update() {
+  if (GetKeyDown(Key::K)) {
+    GameConfig::PrevBattle();
+    ReloadActiveScene();
+  } else if (GetKeyDown(Key::L)) {
+    GameConfig::NextBattle();
+    ReloadActiveScene();
+  }
+  if (GameConfig::BattlePause) return;
+
+  HandleKeys();
+  UpdateHealth();
+  if (!startGame) return;
+
+  if (voice && voice->clip() && voice->time() >= voice->clip()->length() - WIN_BEFORE_END_SECONDS) {
+    if (voice) voice->Pause();
+    if (inst) inst->Pause();
+    GameConfig::BattlePause = true;
+    ShowWinCanvas();
+  }
+  PlayOpponent();
+  time += platform::Time::deltaTime() * 1000.0f;
+}
+
+void BattleSceneController::HandleKeys() {
+  for (int lane = 0; lane < 4; ++lane) {
+    const auto& keys = LANE_KEYS[static_cast<size_t>(lane)];
+    if (GetKeyDown(keys[0]) || GetKeyDown(keys[1])) OnNoteDown(lane);
+  }
+  for (int lane = 0; lane < 4; ++lane) {
+    const auto& keys = LANE_KEYS[static_cast<size_t>(lane)];
+    if (GetKeyUp(keys[0]) || GetKeyUp(keys[1])) OnNoteUp(lane);
+  }
+}
+
+void BattleSceneController::UpdateHealth() {
+  if (health > BattleRules::HEALTH_MAX) {
+    health = BattleRules::HEALTH_MAX;
+  } else if (health < 0.0f && !lossHandled_) {
+    lossHandled_ = true;
+    startGame = false;
+    if (voice) voice->Pause();
+    if (inst) inst->Pause();
+    GameUtils::LogBattle(GameUtils::ProgressionStatus::Fail);
+    if (loseCanvas) loseCanvas->SetActive(true);
+  }
+  if (sldHealth) sldHealth->SetValue(health);
+}
+
+void BattleSceneController::PlayOpponent() {
+  if (dadNoteIdx >= static_cast<int>(song.dadNotes.size())) return;
+  const Note& n = song.dadNotes[static_cast<size_t>(dadNoteIdx)];
+  // The music delay (seconds) meets chart milliseconds unchanged: the pose starts 1.34 ms
+  // after the note's chart time on the battle clock.
+  if (time >= n.time + timeStartMusic) {
+    if (!n.charToSwap.empty() &&
+        !(dadIdx >= 0 && dadIdx < static_cast<int>(listDadName.size()) &&
+          listDadName[static_cast<size_t>(dadIdx)] == n.charToSwap))
+      ShowCharacter(listDadPrefab, listDadName, dadIdx, dadIcon, n.charToSwap);
+    // Held while the note lasts: played again only when something else took the animator.
+    platform::Animator* dad = VisibleDad();
+    const std::string& pose = LANE_POSES[static_cast<size_t>(n.direct & 3)];
+    if (dad && dad->currentState() != pose) dad->Play(pose);
+  }
+  if (time >= timeStartMusic + n.time + std::max(n.length, BattleRules::DAD_POSE_MIN_MS)) {
+    PlayState(VisibleDad(), "idle");
+    ++dadNoteIdx;
+  }
+}
+
+void BattleSceneController::ShowWinCanvas() {
+  startGame = false;
+  GameConfig::GachaToken += WIN_TOKENS;
+  Store().SetInt(StoredKeys::GACHA_TOKEN, GameConfig::GachaToken);
+  GameUtils::LogBattle(GameUtils::ProgressionStatus::Complete);
+  if (winCanvas) winCanvas->SetActive(true);
+}
+
+void BattleSceneController::ReloadActiveScene() {
+  const std::string scene = platform::SceneManager::ActiveSceneName();
+  if (SceneLoader* loader = SceneLoader::instance.Get())
+    loader->LoadScene(scene);
+  else
+    platform::SceneManager::LoadSceneAsync(scene);
+}
+
+}  // namespace hymnal

@@ -1,0 +1,129 @@
+// Lane presses and releases: receptor feedback, the judgement of the first hittable note of
+// the lane, the judgement labels, holds, and the lane queues the notes report to.
+#include "battle/battle_scene_controller.h"
+
+#include "battle/battle_rules.h"
+#include "battle/game_utils_screen.h"
+#include "battle/note_item.h"
+#include "platform/animation/animator.h"
+#include "platform/core/game_object.h"
+#include "platform/core/time.h"
+#include "platform/core/tween.h"
+#include "platform/ui/image.h"
+#include "platform/util/object_pool.h"
+#include "platform/util/random.h"
+
+#include <cmath>
+
+namespace hymnal {
+namespace {
+
+const std::array<std::string, 4> LANE_POSES = {"0", "1", "2", "3"};
+
+bool IsLane(int direct) { return direct >= 0 && direct < 4; }
+
+}  // namespace
+
+void BattleSceneController::OnNoteDown(int direct) {
+  if (!IsLane(direct)) return;
+  const size_t lane = static_cast<size_t>(direct);
+  platform::Animator* receptor = listNote[lane];
+  if (receptor) receptor->transform()->SetLocalScale(1.0f);
+  if (platform::Animator* flash = listEffect[lane]) {
+    flash->transform()->Rotate({0.0f, 0.0f, platform::Random::Range(0.0f, 360.0f)});
+    if (auto* image = flash->gameObject()->GetComponent<platform::Image>()) image->SetEnabled(true);
+    flash->Play(effectStates_[lane]);
+  }
+  if (receptor) {
+    receptor->transform()->SetLocalScale(1.2f);
+    receptor->Play(clickStates_[lane]);
+    receptor->transform()->SetLocalScale(BattleRules::ReceptorPressScale(noteIdx));
+  }
+
+  auto& queue = listNoteItem[lane];
+  if (queue.empty() || queue.front()->status != NoteItemStatus::CANEAT) return;
+  CancelInvoke("PlayBfIdle");
+  if (tugOWar_)
+    PlayState(VisibleDad(), bfPoseStates_[lane]);
+  else
+    PlayState(VisibleBf(), LANE_POSES[lane]);
+
+  NoteItem* note = queue.front();
+  const float h = GameUtils::GetScreeHeight();
+  const float distance =
+      std::fabs(note->position() + h - GameUtils::ConvertHeightWithCurrentScreen(BattleRules::HIT_LINE_DESIGN));
+  const EatType judgement = BattleRules::Judge(distance, h);
+  SpawnEatEffect(direct, judgement);
+
+  if (note->type == NoteItemType::SHORT) {
+    health += BattleRules::ShortNoteHealth(judgement);
+    note->status = NoteItemStatus::ATE;
+    note->ReturnToPool();
+    queue.erase(queue.begin());
+  } else {
+    if (platform::Image* mask = listMask[lane]) mask->SetEnabled(true);
+    note->status = NoteItemStatus::EATING;
+    listTimeClick[lane] = static_cast<float>(platform::Time::timeSinceLevelLoad());
+  }
+}
+
+void BattleSceneController::OnNoteUp(int direct) {
+  if (!IsLane(direct)) return;
+  const size_t lane = static_cast<size_t>(direct);
+  Invoke("PlayBfIdle", IDLE_AFTER_RELEASE, [this] { PlayBfIdle(); });
+  if (platform::Animator* receptor = listNote[lane]) {
+    receptor->transform()->SetLocalScale(1.0f);
+    receptor->Play(receptorStates_[lane]);
+  }
+  if (platform::Image* mask = listMask[lane]) mask->SetEnabled(false);
+
+  auto& queue = listNoteItem[lane];
+  if (queue.empty() || queue.front()->status != NoteItemStatus::EATING) return;
+  NoteItem* note = queue.front();
+  const float heldMs = (static_cast<float>(platform::Time::timeSinceLevelLoad()) - listTimeClick[lane]) * 1000.0f;
+  health += BattleRules::HoldHealth(heldMs, note->duration);
+  note->status = NoteItemStatus::ATE;
+  note->ReturnToPool();
+  queue.erase(queue.begin());
+}
+
+void BattleSceneController::OnNoteClicking(int /*direct*/) {}
+
+void BattleSceneController::SpawnEatEffect(int direct, EatType type) {
+  platform::ObjectPool* pool = listPoolEatEffect[static_cast<size_t>(direct)];
+  if (!pool) return;
+  platform::GameObject* label = pool->Take();
+  if (!label) return;
+  auto* image = label->GetComponent<platform::Image>();
+  if (image) {
+    image->sprite = listEatEffectSprite[static_cast<size_t>(type)];
+    image->color.a = 1.0f;
+  }
+  platform::Transform* t = label->transform();
+  t->SetAnchoredPosition({0.0f, 0.0f});
+  t->SetLocalPosition({t->localPosition().x, t->localPosition().y, 0.0f});
+  t->SetAsLastSibling();
+  platform::Tween::MoveAnchored(t, {0.0f, LABEL_RISE}, LABEL_SECONDS);
+  if (!image) return;
+  platform::Handle<platform::ObjectPool> owner(pool);
+  platform::Handle<platform::GameObject> object(label);
+  platform::Tween::Fade(image, 0.0f, LABEL_SECONDS).OnComplete([owner, object] {
+    if (platform::ObjectPool* p = owner.Get())
+      if (platform::GameObject* o = object.Get()) p->Return(o);
+  });
+}
+
+void BattleSceneController::OnAddNewNote(NoteItem* note) {
+  if (note && IsLane(note->direct)) listNoteItem[static_cast<size_t>(note->direct)].push_back(note);
+}
+
+void BattleSceneController::OnRemoveNote(int direct) {
+  health -= BattleRules::HEALTH_MISS;
+  if (!IsLane(direct)) return;
+  auto& queue = listNoteItem[static_cast<size_t>(direct)];
+  if (!queue.empty()) queue.erase(queue.begin());
+}
+
+void BattleSceneController::OnEatLongNote(int direct) { OnNoteUp(direct); }
+
+}  // namespace hymnal

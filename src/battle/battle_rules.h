@@ -1,0 +1,33 @@
+#pragma once
+// The battle's scoring rules as plain functions of their inputs: the judgement of a press by
+// the note's distance from the hit line, the health a judgement or a hold is worth, and the
+// sizes that a note skin gives to arrows and pressed receptors.
+#include "battle/note_item.h"
+
+namespace hymnal::BattleRules {
+
+// Health at the start of a battle and its cap.
+inline constexpr float HEALTH_START = 5.0f;
+inline constexpr float HEALTH_MAX = 10.0f;
+// Health lost by a missed note and by a press judged SHIT or a hold held under a quarter.
+inline constexpr float HEALTH_MISS = 0.05f;
+// The opponent holds each pose at least this long; chart milliseconds.
+inline constexpr float DAD_POSE_MIN_MS = 300.0f;
+// The hit line lies this many design pixels above the bottom of the travel (y = -(H - 95)).
+inline constexpr float HIT_LINE_DESIGN = 95.0f;
+
+// By the distance from the hit line, canvas pixels, on a canvas of height h: up to
+// conv(60) SICK, conv(120) GOOD, conv(180) BAD, beyond SHIT (conv scales 1920 to h).
+EatType Judge(float distance, float h);
+// Health for a short note hit with that judgement: +0.2, +0.1, -0.02, -0.05.
+float ShortNoteHealth(EatType type);
+// Health for a released hold, by the time held against the chart length (both ms):
+// at least 3/4 +0.2, 1/2 +0.1, 1/4 -0.02, less -0.05.
+float HoldHealth(float heldMs, float durationMs);
+// Rest scale of a falling arrow by note skin: 4, 12, 13, 21 -> 1.4; 11 -> 1.6; 20, 24 -> 1.3;
+// every other skin 1.
+float ArrowScale(int noteSkin);
+// Scale of a pressed receptor: 4, 12, 13, 21 -> 1.6; 20, 24 -> 1.5; 11 -> 1.8; others 1.2.
+float ReceptorPressScale(int noteSkin);
+
+}  // namespace hymnal::BattleRules

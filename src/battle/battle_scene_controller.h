@@ -1,0 +1,155 @@
+#pragma once
+// The controller of "BattleScene": the selected mod's song as a battle. The player hits the
+// falling notes of four lanes, judged by each note's distance from the hit line; health
+// starts at 5, is capped at 10 and below 0 loses; a song played to within half a second of
+// its end wins 2 tokens. The opponent poses through its own notes by itself.
+//
+// One class split by concern:
+//   battle_entry.cpp       scene entry, resources, countdown, music start
+//   battle_characters.cpp  the opponent and player figures, icons and swaps
+//   battle_frame.cpp       the frame step: keys, health, win and loss, the opponent's poses
+//   battle_input.cpp       lane presses and releases, judgement labels, the note queues
+//   battle_buttons.cpp     pause, resume, retry and back
+#include "charts/song_for_battle.h"
+#include "platform/core/component.h"
+#include "platform/core/object.h"
+#include "platform/render/texture.h"
+
+#include <array>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace platform {
+class Animator;
+class AudioClip;
+class AudioSource;
+class CanvasGroup;
+class GameObject;
+class Image;
+class ObjectPool;
+class Slider;
+class Transform;
+}  // namespace platform
+
+namespace hymnal {
+
+class NoteItem;
+class NoteSpawnController;
+enum class EatType : int;
+
+class BattleSceneController : public platform::Component {
+ public:
+  static constexpr float COUNTDOWN_STEP_SECONDS = 1.0f;
+  static constexpr float COUNTDOWN_IMAGE_SCALE = 1.7f;
+  static constexpr float COUNTDOWN_IMAGE_SECONDS = 0.5f;
+  static constexpr float LOAD_CHARACTER_DELAY = 0.5f;   // seconds after entry
+  static constexpr float WIN_BEFORE_END_SECONDS = 0.5f;
+  static constexpr float IDLE_AFTER_RELEASE = 0.3f;     // seconds
+  static constexpr float LABEL_RISE = 50.0f;            // local units
+  static constexpr float LABEL_SECONDS = 0.5f;
+  static constexpr int WIN_TOKENS = 2;
+
+  // Game time at which the current battle scene was entered, seconds.
+  static float TimeStartPlay;
+
+  platform::Transform* bgHolder = nullptr;    // parent of the background
+  platform::Transform* dadHolder = nullptr;   // parent of the opponent figures
+  platform::Transform* charHolder = nullptr;  // not used by the battle
+  platform::Transform* bfHolder = nullptr;    // parent of the player figures
+  std::array<platform::Animator*, 4> listNote{};    // lane receptors at the hit line
+  std::array<platform::Animator*, 4> listEffect{};  // hit flash of each lane
+  platform::AudioSource* voice = nullptr;           // the song track
+  platform::AudioSource* inst = nullptr;            // the background track, when the mod has one
+  NoteSpawnController* noteSpawnController = nullptr;
+  platform::Slider* sldHealth = nullptr;            // shows health, 0 to 10
+  platform::Image* bfIcon = nullptr;
+  platform::Image* dadIcon = nullptr;
+  std::vector<platform::GameObject*> listDadPrefab;  // opponent figures, load order
+  std::vector<platform::GameObject*> listBfPrefab;   // player figures, load order
+  std::vector<platform::Animator*> listDadAnim;
+  std::vector<platform::Animator*> listBfAnim;
+  int dadIdx = 0;  // visible opponent figure
+  int bfIdx = 0;   // visible player figure
+  std::vector<std::string> listDadName;  // template name of each opponent figure
+  std::vector<std::string> listBfName;
+  int effectIdx = 0;  // stored "effect"
+  int noteIdx = 0;    // stored "note"
+  SongForBattle song;
+  float health = 5.0f;
+  platform::Image* imgStart = nullptr;  // countdown image; carries the countdown's audio source
+  std::array<platform::SpritePtr, 3> listSpriteStart{};                  // used as 2, 1, 0
+  std::array<std::shared_ptr<platform::AudioClip>, 4> listSoundStart{};  // used as 3, 2, 1, 0
+  std::array<platform::Image*, 4> listMask{};  // lit while a long note is held on the lane
+  std::array<platform::ObjectPool*, 4> listPoolEatEffect{};  // judgement labels, by lane
+  std::array<platform::SpritePtr, 4> listEatEffectSprite{};  // by EatType
+  int dadNoteIdx = 0;  // next opponent note
+  int bfNoteIdx = 0;   // set at entry, not otherwise used
+  float timeStartMusic = 0.0f;  // music delay after the countdown, seconds (1.34375)
+  float time = 0.0f;            // battle clock, ms, from the music start while the battle runs
+  bool startGame = false;       // from the music start until the win or the loss
+  std::array<std::vector<NoteItem*>, 4> listNoteItem;  // lane queues, spawn order
+  std::array<float, 4> listTimeClick{};  // seconds since scene load of each lane's held press
+  platform::GameObject* pauseCanvas = nullptr;
+  platform::GameObject* winCanvas = nullptr;
+  platform::GameObject* loseCanvas = nullptr;
+  platform::CanvasGroup* canvasGroup = nullptr;  // on this object; lane taps pass through it
+
+  // Lane presses and releases (keys, tap areas, the automatic release of a held note).
+  void OnNoteDown(int direct);
+  void OnNoteUp(int direct);
+  void OnNoteClicking(int direct);
+  // Buttons.
+  void OnPauseClick();
+  void OnResumeClick();
+  void OnResetClick();
+  void OnBackClick();
+
+  void LoadCharacter();
+  void StartPlayMusic();
+  void PlayBfIdle();
+  void ShowWinCanvas();
+  // The countdown: 5 s of sounds and images, then the end action.
+  platform::Routine Countdown(std::function<void()> onEnd);
+
+  // Signal handlers.
+  void OnAddNewNote(NoteItem* note);
+  void OnRemoveNote(int direct);
+  void OnEatLongNote(int direct);
+  void OnSwapBfChar(std::string name);
+
+  // The mod key and the chart key of the selected mod.
+  const std::string& modKey() const { return modKey_; }
+  const std::string& chartKey() const { return chartKey_; }
+  bool lossHandled() const { return lossHandled_; }
+
+  void Awake() override;
+  void OnEnable() override;
+  void OnDisable() override;
+  void Update() override;
+  std::string DumpState() const override;
+  const char* TypeName() const override { return "BattleSceneController"; }
+
+ private:
+  void LoadResources();
+  void SpawnEatEffect(int direct, EatType type);
+  void HandleKeys();
+  void UpdateHealth();
+  void PlayOpponent();
+  void ShowCharacter(std::vector<platform::GameObject*>& figures, const std::vector<std::string>& names,
+                     int& visible, platform::Image* icon, const std::string& name);
+  platform::Animator* VisibleDad() const;
+  platform::Animator* VisibleBf() const;
+  void ReloadActiveScene();
+  void PlayState(platform::Animator* animator, const std::string& state);
+
+  std::string modKey_;
+  std::string chartKey_;
+  bool lossHandled_ = false;
+  bool tugOWar_ = false;  // the player's hits pose the opponent
+  // State names built once.
+  std::array<std::string, 4> receptorStates_, clickStates_, effectStates_, bfPoseStates_;
+};
+
+}  // namespace hymnal
