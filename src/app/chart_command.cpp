@@ -1,6 +1,7 @@
 #include "app/chart_command.h"
 
 #include "charts/chart_report.h"
+#include "charts/song_for_battle.h"
 #include "charts/song_reader.h"
 #include "platform/util/json.h"
 
@@ -12,11 +13,13 @@ namespace hymnal {
 namespace {
 
 constexpr const char* USAGE =
-    "usage: hymnal chart FILE [--mod KEY] [--json]\n"
+    "usage: hymnal chart FILE [--mod KEY] [--battle] [--json]\n"
     "  Reads the chart FILE as the Play scene does for the mod KEY (default \"hollow hymn blue\")\n"
     "  and prints the title, each side's rows with their note counts and the totals.\n"
     "  --mod KEY  the selected mod, which decides the colour cut of the hymn chart\n"
-    "  --json     print the rows as JSON (times and lengths in seconds)\n";
+    "  --json     print the rows as JSON (times and lengths in seconds)\n"
+    "  --battle   read FILE as the battle does: the Dad and Bf note lists with their counts\n"
+    "             (with --json: {\"dadNotes\": [...], \"bfNotes\": [...]}, times and lengths in ms)\n";
 
 int Usage(const std::string& problem) {
   std::fprintf(stderr, "hymnal chart: %s\n%s", problem.c_str(), USAGE);
@@ -29,6 +32,7 @@ int RunChartCommand(const std::vector<std::string>& args) {
   std::string file;
   std::string modKey = "hollow hymn blue";
   bool json = false;
+  bool battle = false;
   for (size_t i = 0; i < args.size(); ++i) {
     const std::string& a = args[i];
     if (a == "--help" || a == "-h") {
@@ -37,6 +41,8 @@ int RunChartCommand(const std::vector<std::string>& args) {
     }
     if (a == "--json") {
       json = true;
+    } else if (a == "--battle") {
+      battle = true;
     } else if (a == "--mod") {
       if (i + 1 >= args.size()) return Usage("--mod needs a mod key");
       modKey = args[++i];
@@ -58,6 +64,18 @@ int RunChartCommand(const std::vector<std::string>& args) {
   std::stringstream text;
   text << in.rdbuf();
   const std::string content = text.str();
+
+  if (battle) {
+    std::string why;
+    auto doc = platform::JsonDocument::Parse(content, &why);
+    if (!doc) {
+      std::fprintf(stderr, "hymnal chart: %s: malformed JSON: %s\n", file.c_str(), why.c_str());
+      return 2;
+    }
+    SongForBattle read = SongReader::ParseSongDataForBattle(doc->Root());
+    std::fputs((json ? SongForBattleJson(read) : SongForBattleReport(read, doc->Root()["song"]["song"].AsString())).c_str(), stdout);
+    return 0;
+  }
 
   std::string error;
   auto song = SongReader::ReadText(content, modKey, file, &error, false);

@@ -4,8 +4,12 @@
 #include "charts/song_reader.h"
 #include "config/game_config.h"
 
+#include <nlohmann/json.hpp>
+
 #include <algorithm>
 #include <array>
+#include <charconv>
+#include <cmath>
 #include <string>
 
 namespace hymnal {
@@ -68,6 +72,45 @@ bool IsSwapCharacter(const std::string& name) {
   return std::find(names.begin(), names.end(), name) != names.end();
 }
 
+void AppendFloat(std::string& out, float v) {
+  if (!std::isfinite(v)) {  // JSON has no spelling for it
+    out += "null";
+    return;
+  }
+  char buffer[32];
+  out.append(buffer, std::to_chars(buffer, buffer + sizeof buffer, v).ptr);
+}
+
+void AppendList(std::string& out, const std::vector<Note>& notes) {
+  out += '[';
+  for (size_t i = 0; i < notes.size(); ++i) {
+    const Note& n = notes[i];
+    if (i) out += ", ";
+    out += "{\"time\":";
+    AppendFloat(out, n.time);
+    out += ", \"direct\":" + std::to_string(n.direct) + ", \"length\":";
+    AppendFloat(out, n.length);
+    out += ", \"charToSwap\":" + nlohmann::json(n.charToSwap).dump() + "}";
+  }
+  out += ']';
+}
+
+void AppendSide(std::string& out, const char* side, const std::vector<Note>& notes) {
+  out += std::string(side) + ": " + std::to_string(notes.size()) + (notes.size() == 1 ? " note\n" : " notes\n");
+  for (const Note& n : notes) {
+    out += "  ";
+    AppendFloat(out, n.time);
+    out += " ms  lane " + std::to_string(n.direct);
+    if (n.length > 0.0f) {
+      out += "  hold ";
+      AppendFloat(out, n.length);
+      out += " ms";
+    }
+    if (!n.charToSwap.empty()) out += "  swap to " + n.charToSwap;
+    out += '\n';
+  }
+}
+
 void SortByTime(std::vector<Note>& notes) {
   std::stable_sort(notes.begin(), notes.end(), [](const Note& a, const Note& b) { return a.time < b.time; });
 }
@@ -113,6 +156,22 @@ SongForBattle SongReader::ParseSongDataForBattle(const JsonNode& data) {
     case FinalAdjustment::None: break;
   }
   return result;
+}
+
+std::string SongForBattleReport(const SongForBattle& song, const std::string& title) {
+  std::string out = (title.empty() ? std::string("(untitled)") : title) + " (battle reading)\n";
+  AppendSide(out, "Dad", song.dadNotes);
+  AppendSide(out, "Bf", song.bfNotes);
+  return out;
+}
+
+std::string SongForBattleJson(const SongForBattle& song) {
+  std::string out = "{\"dadNotes\": ";
+  AppendList(out, song.dadNotes);
+  out += ", \"bfNotes\": ";
+  AppendList(out, song.bfNotes);
+  out += "}\n";
+  return out;
 }
 
 }  // namespace hymnal
