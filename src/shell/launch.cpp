@@ -2,6 +2,7 @@
 
 #include "config/launch_seeding.h"
 #include "config/stored_keys.h"
+#include "nib/audio_initiator.h"
 #include "platform/analytics/analytics.h"
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
@@ -95,6 +96,9 @@ void CreateProcessObjects() {
   engine.BeginDeferredAwake();  // fields first, then Awake
   if (!SceneLoader::instance) CreateSceneLoader();
   if (!IronSourceManager::_instance) CreateAdsFacade();
+  // The audio manager, initialised once and kept across scene loads.
+  if (!Nib::AudioInitiator::instance())
+    platform::GameObject::Create("AudioInitiator")->AddComponent<Nib::AudioInitiator>();
   engine.EndDeferredAwake();
 }
 

@@ -11,7 +11,7 @@ namespace hymnal {
 
 // Target frame rate 30, the screen never sleeps, analytics initialised, launch seeding.
 void RunLaunchSteps();
-// Creates the scene switcher and the ads facade unless they exist already.
+// Creates the scene switcher, the ads facade and the audio manager unless they exist already.
 void CreateProcessObjects();
 // Both of the above, for a run that does not go through the start-up scene.
 void PrepareLaunch();

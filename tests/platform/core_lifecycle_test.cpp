@@ -134,5 +134,27 @@ TEST(Scenes, UnknownSceneIsRefusedAndTheCurrentOneStays) {
   EXPECT_NE(GameObject::Find("c1"), nullptr);
 }
 
+TEST(Lifecycle, EndOfRunDeliversQuitOnceAndPauseOnChange) {
+  SceneHarness h;
+  struct AppEvents : Component {
+    std::vector<std::string> seen;
+    void OnApplicationPause(bool paused) override { seen.push_back(paused ? "pause" : "resume"); }
+    void OnApplicationQuit() override { seen.push_back("quit"); }
+  };
+  auto* events = GameObject::Create("app")->AddComponent<AppEvents>();
+  h.engine().InjectEvent({.type = InputEventType::Pause});
+  h.engine().InjectEvent({.type = InputEventType::Pause});
+  h.Frames(1);
+  h.engine().InjectEvent({.type = InputEventType::Resume});
+  h.engine().InjectEvent({.type = InputEventType::Quit});
+  h.engine().Run(10);  // the quit event ends the run; the end of the run adds no second quit
+  EXPECT_EQ(events->seen, (std::vector<std::string>{"pause", "resume", "quit"}));
+
+  SceneHarness again;
+  auto* later = GameObject::Create("app")->AddComponent<AppEvents>();
+  again.engine().Run(3);  // a run that ends by its length still tells the game it quits
+  EXPECT_EQ(later->seen, (std::vector<std::string>{"quit"}));
+}
+
 }  // namespace
 }  // namespace platform

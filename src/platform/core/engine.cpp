@@ -117,6 +117,9 @@ long long Engine::Run(long long maxFrames) {
     Step();
     ++frames;
   }
+  // However the run ends (window closed, a script's quit, the run's length), the game hears
+  // about it once, so records and progress are saved.
+  if (!quitNotified_) ApplicationQuit();
   return frames;
 }
 
@@ -425,6 +428,7 @@ void Engine::ApplicationPause(bool paused) {
 }
 
 void Engine::ApplicationQuit() {
+  quitNotified_ = true;
   size_t count = components_.size();
   for (size_t i = 0; i < count; ++i)
     if (Component* c = components_[i]; c && c->isActiveAndEnabled()) c->OnApplicationQuit();

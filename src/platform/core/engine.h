@@ -169,6 +169,7 @@ class Engine {
   long long pendingSceneFrame_ = -1;
   std::shared_ptr<AsyncOperation> pendingOp_;
   bool quitRequested_ = false;
+  bool quitNotified_ = false;  // OnApplicationQuit ran
   bool inFrame_ = false;
   bool paused_ = false;
   std::vector<std::function<void()>> frameHooks_;

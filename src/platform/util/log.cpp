@@ -16,21 +16,23 @@ std::shared_ptr<spdlog::logger> MakeDefault() {
   spdlog::set_default_logger(logger);
   return logger;
 }
-std::shared_ptr<spdlog::logger>& Logger() {
+std::shared_ptr<spdlog::logger>& Shared() {
   static std::shared_ptr<spdlog::logger> logger = MakeDefault();
   return logger;
 }
 }  // namespace
 
+spdlog::logger& Logger() { return *Shared(); }
+
 void SetLevel(Level level) {
   static const spdlog::level::level_enum map[] = {spdlog::level::debug, spdlog::level::info,
                                                    spdlog::level::warn, spdlog::level::err,
                                                    spdlog::level::off};
-  Logger()->set_level(map[static_cast<int>(level)]);
+  Shared()->set_level(map[static_cast<int>(level)]);
 }
 
 void SetLogFile(const std::string& path) {
-  auto& logger = Logger();
+  auto& logger = Shared();
   try {
     auto sink = std::make_shared<spdlog::sinks::basic_file_sink_mt>(path, false);
     sink->set_pattern("%Y-%m-%d %H:%M:%S.%e %l %v");
@@ -44,7 +46,6 @@ void SetLogFile(const std::string& path) {
 
 int ErrorCount() { return errors.load(); }
 void NoteError() {
-  Logger();
   errors.fetch_add(1);
 }
 

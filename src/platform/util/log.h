@@ -16,23 +16,25 @@ void SetLogFile(const std::string& path);
 // Count of error lines written since start; tests use it to see that bad input was reported.
 int ErrorCount();
 void NoteError();
+// The game's logger (also spdlog's default), made on first use.
+spdlog::logger& Logger();
 
 template <typename... Args>
 void Debug(std::string_view module, fmt::format_string<Args...> f, Args&&... args) {
-  spdlog::debug("[{}] {}", module, fmt::format(f, std::forward<Args>(args)...));
+  Logger().debug("[{}] {}", module, fmt::format(f, std::forward<Args>(args)...));
 }
 template <typename... Args>
 void Info(std::string_view module, fmt::format_string<Args...> f, Args&&... args) {
-  spdlog::info("[{}] {}", module, fmt::format(f, std::forward<Args>(args)...));
+  Logger().info("[{}] {}", module, fmt::format(f, std::forward<Args>(args)...));
 }
 template <typename... Args>
 void Warn(std::string_view module, fmt::format_string<Args...> f, Args&&... args) {
-  spdlog::warn("[{}] {}", module, fmt::format(f, std::forward<Args>(args)...));
+  Logger().warn("[{}] {}", module, fmt::format(f, std::forward<Args>(args)...));
 }
 template <typename... Args>
 void Error(std::string_view module, fmt::format_string<Args...> f, Args&&... args) {
   NoteError();
-  spdlog::error("[{}] {}", module, fmt::format(f, std::forward<Args>(args)...));
+  Logger().error("[{}] {}", module, fmt::format(f, std::forward<Args>(args)...));
 }
 
 }  // namespace platform::Log
