@@ -1,0 +1,40 @@
+#pragma once
+// The Play scene's small rules as pure functions: note skin scales, the note-progress figure,
+// lane names, the battle-button rule, row delays and where the arrows of a row stand.
+#include <glm/glm.hpp>
+
+#include <string>
+
+namespace hymnal::PlayRules {
+
+// Rest scale of an arrow by note skin: 4, 12, 13, 21 -> 1.4; 20, 24 -> 1.3; 11 -> 1.6; else 1.
+float NoteSkinScale(int skin);
+
+// The bump a tapped arrow settles from: the scale it is set to at once before easing to its
+// rest scale (the same as the rest scale for skins that have no bump).
+float NoteSkinBumpScale(int skin);
+
+// (bfNote + dadNote) x 100 / (dadCount + bfCount) with two decimals and "%"; "0.00%" for a
+// chart without notes.
+std::string NoteProgressText(int dadNote, int bfNote, int dadCount, int bfCount);
+
+// Lane word of the voice samples: 1 "down", 2 "up", 3 "right", anything else "left".
+const char* LaneName(int direct);
+// The lane a voice pad direction sings: 1, 2, 3 as given, anything else 0 (left).
+int VoiceLane(int direct);
+
+// The Battle button is shown exactly when Bf is unlocked, the mod has a Bf key and the
+// background music is unlocked.
+bool BattleUnlocked(int unlockBf, const std::string& bfKey, int unlockBgMusic);
+
+// Seconds before the next row after a finished one: the last note's length, at least 0.5 s.
+float RowChangeDelay(float lastNoteLength);
+
+// Where arrow i of a row of `count` stands, in canvas pixels from the row's centre: rows of up
+// to ARROWS_PER_LINE arrows on one centred line, longer rows on two (the first line full).
+inline constexpr int ARROWS_PER_LINE = 8;
+inline constexpr float ARROW_PITCH = 130.0f;       // canvas pixels between arrow centres
+inline constexpr float ARROW_LINE_SPACING = 150.0f;  // canvas pixels between the two lines
+glm::vec2 ArrowPlace(int i, int count);
+
+}  // namespace hymnal::PlayRules

@@ -1,0 +1,243 @@
+// Scene entry, resource loading, the per-frame step and leaving the scene.
+#include "play/play_scene_controller.h"
+
+#include "charts/icon_lookup.h"
+#include "charts/song_reader.h"
+#include "charts/song_resources.h"
+#include "config/game_config.h"
+#include "config/stored_keys.h"
+#include "play/play_rules.h"
+#include "platform/animation/animator.h"
+#include "platform/audio/audio_source.h"
+#include "platform/core/engine.h"
+#include "platform/core/game_object.h"
+#include "platform/core/time.h"
+#include "platform/core/tween.h"
+#include "platform/input/input.h"
+#include "platform/resources/resources.h"
+#include "platform/signals/signal_hub.h"
+#include "platform/storage/prefs.h"
+#include "platform/ui/image.h"
+#include "platform/ui/text.h"
+#include "services/game_utils_analytics.h"
+#include "services/signals.h"
+#include "shell/scene_loader.h"
+
+#include <nlohmann/json.hpp>
+
+namespace hymnal {
+
+using platform::Input::GetKeyDown;
+using platform::Key;
+
+const std::string& PlaySceneController::ModKey() const { return GameConfig::SelectedModKey(); }
+
+void PlaySceneController::Awake() {
+  platform::SignalHub::Get<UpdateListNewItemSignal>().AddListener(this, &PlaySceneController::OnHaveNewItemSignal);
+  OnHaveNewItemSignal();
+
+  platform::Prefs& store = Store();
+  bgIdx = store.GetInt(StoredKeys::BACKGROUND, 0);
+  noteIdx = store.GetInt(StoredKeys::NOTE, 0);
+  effectIdx = store.GetInt(StoredKeys::EFFECT, 0);
+  autoPlay = false;
+
+  songName = GameConfig::ChartKey(ModKey());
+  if (txtSongName) txtSongName->SetText(songName);
+  if (btnAutoPlay) btnAutoPlay->SetActive(true);
+  if (btnPause) btnPause->SetActive(false);
+
+  LoadResources();
+  if (chartFailed) return;
+  LoadBfAndBgMusic();
+
+  TimeStartTest = static_cast<float>(platform::Time::time());
+  GameUtils::LogDesignEvent("test_song_start_" + ModKey());
+  Invoke("LoadCharacter", CHARACTER_DELAY, [this] { LoadCharacter(); });
+}
+
+void PlaySceneController::LoadResources() {
+  using platform::Resources;
+  // The chart first: without it there is no scene to build.
+  const std::string chartPath = SongResources::ChartPath(ModKey());
+  std::shared_ptr<const std::string> chart = Resources::Get().LoadText(chartPath);
+  std::string error;
+  std::optional<Song> read;
+  if (chart) {
+    read = SongReader::ReadText(*chart, ModKey(), chartPath, &error);
+  } else {
+    error = "the chart \"" + chartPath + "\" is missing";
+  }
+  if (!read) {
+    ShowChartError(error);
+    return;
+  }
+  song = std::move(*read);
+
+  LoadBgPrefab(bgIdx, bgHolder1);
+  LoadBgPrefab(bgIdx, bgHolder2);
+
+  const float padScale = PlayRules::NoteSkinScale(noteIdx);
+  for (size_t i = 0; i < listNoteTest1.size(); ++i) {
+    platform::Animator* pad = listNoteTest1[i];
+    pad->Play("Note" + std::to_string(noteIdx) + " " + std::to_string(i) + " click");
+    platform::Tween::Scale(pad->transform(), padScale, TAP_TWEEN_SECONDS);
+  }
+
+  turnOnBf = false;
+  currentCharaterNotes = song.dadNotes;
+
+  platform::Prefs& store = Store();
+  dadIcon = GameUtils::LoadIcon(GameConfig::SelectedDadChar());
+  if (song.bfNotes.empty()) {
+    store.SetInt(StoredKeys::UnlockBf(ModKey()), 1);  // no Bf side: nothing to unlock
+  } else {
+    bfIcon = GameUtils::LoadIcon(GameConfig::SelectedBfChar());
+  }
+  for (platform::Image* icon : {charIcon, charIconTest1, bfIconUnlockNotice}) {
+    if (!icon) continue;
+    icon->SetSprite(bfIcon);
+    icon->SetNativeSize();
+  }
+
+  if (voice) {
+    voice->SetClip(Resources::Get().LoadAudio(SongResources::VoiceTrackPath(ModKey())));
+    voice->Pause();
+  }
+  const int mod = GameConfig::SelectingModId;
+  const bool haveBgMusic = mod >= 0 && mod < static_cast<int>(GameConfig::haveBgMusic.size()) &&
+                           GameConfig::haveBgMusic[static_cast<size_t>(mod)];
+  if (haveBgMusic && inst) {
+    inst->SetClip(Resources::Get().LoadAudio(SongResources::BgTrackPath(ModKey())));
+    inst->Pause();
+  } else {
+    store.SetInt(StoredKeys::UnlockBgMusic(ModKey()), 1);
+  }
+}
+
+void PlaySceneController::ShowChartError(const std::string& reason) {
+  chartFailed = true;  // the reader or the resources have logged why
+  // The message replaces the whole scene; the rest of the canvas stays hidden.
+  if (chartErrorPanel) {
+    if (platform::Transform* parent = chartErrorPanel->transform()->parent()) {
+      for (platform::Transform* child : parent->children())
+        if (child->gameObject() != chartErrorPanel) child->gameObject()->SetActive(false);
+    }
+    chartErrorPanel->SetActive(true);
+  }
+  if (txtChartError)
+    txtChartError->SetText("The chart of \"" + songName + "\" could not be read.\n<color=#ffb0b0ff>" + reason + "</color>");
+  // Nothing more loads, so the loading overlay goes now.
+  if (SceneLoader* loader = SceneLoader::instance.Get()) loader->UnLoad();
+}
+
+void PlaySceneController::HandleKeys() {
+  if (GetKeyDown(Key::K) || GetKeyDown(Key::L)) {
+    if (GetKeyDown(Key::K)) GameConfig::Prev();
+    if (GetKeyDown(Key::L)) GameConfig::Next();
+    if (SceneLoader* loader = SceneLoader::instance.Get()) loader->LoadScene(platform::SceneManager::ActiveSceneName());
+  }
+}
+
+void PlaySceneController::Update() {
+  HandleKeys();
+  if (chartFailed) return;
+
+  const bool spaceDown = GetKeyDown(Key::Space);
+  if (test2 && test2->activeInHierarchy()) {
+    if (voice && voice->time() >= timePauseMusic) {
+      voice->Pause();
+      if (inst) inst->Pause();
+      PlayIdlePose();
+      if (autoPlay) {
+        autoPlay = false;
+        ++currentSection;
+        StartAutoPlayNextSection(0.0f);
+      }
+    }
+
+    static constexpr Key LANE_KEYS[4][2] = {
+        {Key::A, Key::Left}, {Key::S, Key::Down}, {Key::W, Key::Up}, {Key::D, Key::Right}};
+    for (int lane = 0; lane < 4; ++lane)
+      if (GetKeyDown(LANE_KEYS[lane][0]) || GetKeyDown(LANE_KEYS[lane][1])) OnNoteClick(lane);
+
+    if (spaceDown) {
+      if (autoPlay) {
+        OnPauseClick();
+      } else {
+        OnAutoPlayClick();
+      }
+    }
+
+    if (autoPlay && currentNoteIdx < static_cast<int>(currentListNotes.size()) && voice &&
+        voice->time() >= currentListNotes[static_cast<size_t>(currentNoteIdx)].time) {
+      const Note& note = currentListNotes[static_cast<size_t>(currentNoteIdx)];
+      UpdateBgMusicUnlock(note.indexInSection);
+      ShowClickNoteEffect(note.direct, currentNoteIdx);
+      ++currentNoteIdx;
+    }
+  } else if (test1 && test1->activeInHierarchy()) {
+    // The voice pad answers the lane keys as well as taps.
+    static constexpr Key PAD_KEYS[4][2] = {
+        {Key::A, Key::Left}, {Key::S, Key::Down}, {Key::W, Key::Up}, {Key::D, Key::Right}};
+    for (int lane = 0; lane < 4; ++lane)
+      if (GetKeyDown(PAD_KEYS[lane][0]) || GetKeyDown(PAD_KEYS[lane][1])) OnVoiceClick(lane);
+  }
+
+  if (spaceDown) LoadCharacter();
+}
+
+void PlaySceneController::OnDestroy() {
+  platform::SignalHub::Get<UpdateListNewItemSignal>().RemoveListener(this, &PlaySceneController::OnHaveNewItemSignal);
+}
+
+void PlaySceneController::StoreSectionPosition() {
+  std::vector<int>& list = turnOnBf ? GameConfig::listPlayingBfSectionIdx : GameConfig::listPlayingDadSectionIdx;
+  const int mod = GameConfig::SelectingModId;
+  if (mod >= 0 && mod < static_cast<int>(list.size())) list[static_cast<size_t>(mod)] = currentSection;
+}
+
+void PlaySceneController::OnBackClick() {
+  OnPauseClick();
+  StoreSectionPosition();
+  GameUtils::LogDesignEvent("test_song_end_" + ModKey(), static_cast<float>(platform::Time::time()) - TimeStartTest);
+  if (SceneLoader* loader = SceneLoader::instance.Get()) loader->LoadScene("SelectMod");
+}
+
+void PlaySceneController::OnBtnBattleClick() {
+  OnPauseClick();
+  GameConfig::TurnOnBf = turnOnBf;
+  StoreSectionPosition();
+  GameUtils::LogDesignEvent("test_song_end_" + ModKey(), static_cast<float>(platform::Time::time()) - TimeStartTest);
+  if (SceneLoader* loader = SceneLoader::instance.Get()) loader->LoadScene("BattleScene");
+}
+
+void PlaySceneController::OnChartErrorBackClick() {
+  if (SceneLoader* loader = SceneLoader::instance.Get()) loader->LoadScene("SelectMod");
+}
+
+std::string PlaySceneController::DumpState() const {
+  nlohmann::ordered_json j;
+  j["songName"] = songName;
+  j["chartFailed"] = chartFailed;
+  j["turnOnBf"] = turnOnBf;
+  j["currentSection"] = currentSection;
+  j["sections"] = currentCharaterNotes.size();
+  j["currentNoteIdx"] = currentNoteIdx;
+  j["rowLength"] = currentListNotes.size();
+  j["timePauseMusic"] = timePauseMusic;
+  j["autoPlay"] = autoPlay;
+  j["turnOnBgMusic"] = turnOnBgMusic;
+  j["lastestDadSection"] = lastestDadSection;
+  j["lastestBfSection"] = lastestBfSection;
+  j["lastestDadNote"] = lastestDadNote;
+  j["lastestBfNote"] = lastestBfNote;
+  j["bgIdx"] = bgIdx;
+  j["noteIdx"] = noteIdx;
+  j["effectIdx"] = effectIdx;
+  j["charAnim"] = charAnim ? charAnim->currentState() : std::string();
+  j["lastVoiceSample"] = lastVoiceSample;
+  return j.dump();
+}
+
+}  // namespace hymnal

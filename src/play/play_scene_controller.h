@@ -1,0 +1,192 @@
+#pragma once
+// The Play scene ("PlayScene"): the selected mod's song performed row by row. Each correct tap
+// sings one note (both tracks play from the note's time for its length, then pause); a
+// finished row brings the next one; auto-play performs the rows by itself. Two characters
+// share the stage (Dad, the opponent, and Bf, the player character), each with its own rows
+// and progress; a voice pad mode lets the visible character sing single lane samples.
+//
+// One class split by concern, one source file each:
+//   play_scene_controller.cpp  scene entry, resource loading, the per-frame step, leaving
+//   section_playback.cpp       taps, hit effects, row changes, auto-play, pause, reset
+//   section_progress.cpp       sections reached, completion and the free music unlock
+//   characters.cpp             the two figures, the swap and the Bf unlocks
+//   voice_pad.cpp              the mode toggle and the voice pad
+//   background_music.cpp       the music switch, its unlock, the note-progress figure
+//   skin_browser.cpp           background loaders and the new-item badges
+//   section_rewards.cpp        the unlock popups' confirmations and the gacha button
+// The scene itself is built by play_scene_layout.cpp; objects carry the names of these fields.
+#include "charts/note.h"
+#include "platform/core/component.h"
+#include "platform/core/object.h"
+#include "platform/render/texture.h"
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace platform {
+class Animator;
+class AudioSource;
+class GameObject;
+class Image;
+class Text;
+class Toggle;
+class Transform;
+}  // namespace platform
+
+namespace hymnal {
+
+class PlaySceneController : public platform::Component {
+ public:
+  static constexpr int NOTE_OBJECTS = 15;                 // arrows a row may show
+  static constexpr float CHARACTER_DELAY = 0.5f;          // s after entry until the figures load
+  static constexpr float TAP_BUMP_SCALE = 1.2f;           // a tapped arrow's bump
+  static constexpr float TAP_TWEEN_SECONDS = 0.1f;
+  static constexpr float VOICE_IDLE_SECONDS = 0.25f;      // pose held after the last pad tap
+  static constexpr float SECTION_MODE_REDRAW_DELAY = 0.1f;
+  static constexpr int UNLOCK_TOKENS = 2;                 // paid for a finished side or an unlock
+  // Game time (s) at which the scene was entered.
+  static inline float TimeStartTest = 0.0f;
+
+  // ---- Scene references (set by the layout) -------------------------------------------
+  platform::AudioSource* voice = nullptr;  // the song's voice track
+  platform::AudioSource* inst = nullptr;   // the instrumental; no clip when the mod has none
+  std::vector<platform::Animator*> listNoteNeedClick;  // the row's arrows, each with an effect child
+  std::vector<platform::Animator*> listNoteTest1;      // the four voice pads, index = lane
+  platform::Text* txtSongName = nullptr;
+  platform::Text* txtSection = nullptr;  // "row/rows"
+  platform::GameObject* btnAutoPlay = nullptr;
+  platform::GameObject* btnPause = nullptr;
+  platform::GameObject* completeSectionPopup = nullptr;
+  platform::Image* iconSectionComplete = nullptr;
+  platform::GameObject* popupUnlockBgMusic = nullptr;
+  platform::GameObject* popupUnlockBf = nullptr;
+  platform::GameObject* popupReward = nullptr;  // the section reward popup; may be absent
+  platform::GameObject* test2 = nullptr;        // the section mode panel
+  platform::GameObject* test1 = nullptr;        // the voice pad panel
+  platform::Toggle* test1Toggle = nullptr;      // the mode toggle; on = voice pad mode
+  platform::Transform* charHolder = nullptr;
+  platform::Transform* bgHolder1 = nullptr;  // the scene background
+  platform::Transform* bgHolder2 = nullptr;  // the skin browser's preview background
+  platform::Text* txtProgressBgMusic = nullptr;
+  platform::Image* bgMusicSignal = nullptr;
+  platform::SpritePtr spriteBgMusicOn, spriteBgMusicOff;
+  platform::Image* charIcon = nullptr;       // on the swap button of section mode
+  platform::Image* charIconTest1 = nullptr;  // on the swap button of voice pad mode
+  platform::Image* bfIconUnlockNotice = nullptr;
+  platform::GameObject* btnSwapChar = nullptr;
+  platform::GameObject* btnUnlockSwapChar = nullptr;
+  platform::GameObject* btnBfTest1 = nullptr;
+  platform::GameObject* btnUnlockSwapCharTest1 = nullptr;
+  platform::GameObject* btnBgMusic = nullptr;
+  platform::GameObject* btnUnlockBgMusic = nullptr;
+  platform::GameObject* btnBattle = nullptr;
+  // Badges of newly won skins; the skin browser's may be absent.
+  platform::GameObject* shopNoti = nullptr;
+  platform::GameObject* newBgTabbarNoti = nullptr;
+  platform::GameObject* newBgNextNoti = nullptr;
+  platform::GameObject* newNoteTabbarNoti = nullptr;
+  platform::GameObject* newNoteNextNoti = nullptr;
+  platform::GameObject* newEffectTabbarNoti = nullptr;
+  platform::GameObject* newEffectNextNoti = nullptr;
+  // Shown instead of the scene when the chart cannot be read.
+  platform::GameObject* chartErrorPanel = nullptr;
+  platform::Text* txtChartError = nullptr;
+
+  // ---- State --------------------------------------------------------------------------
+  Song song;
+  std::string songName;                     // the chart key of the selected mod
+  std::vector<Section> currentCharaterNotes;  // the visible side's rows
+  int currentSection = 0;
+  Section currentListNotes;
+  int currentNoteIdx = 0;
+  float timePauseMusic = 0.0f;  // audio time (s) at which the tracks pause
+  bool autoPlay = false;
+  bool turnOnBf = false;
+  bool turnOnBgMusic = false;
+  platform::Animator* charAnim = nullptr;
+  platform::Animator* dadAnim = nullptr;
+  platform::Animator* bfAnim = nullptr;
+  platform::GameObject* dadPrefab = nullptr;
+  platform::GameObject* bfPrefab = nullptr;
+  int bgIdx = 0, noteIdx = 0, effectIdx = 0;
+  int lastestDadSection = 0, lastestBfSection = 0;
+  int lastestDadNote = 0, lastestBfNote = 0;
+  platform::SpritePtr dadIcon, bfIcon;
+  platform::RoutineHandle playIdle;
+  bool chartFailed = false;       // the chart could not be read: only the message shows
+  std::string lastVoiceSample;    // the audio list key the voice pad played last
+  // The slot machine of the section rewards; ShowSlotMachine calls it when it is set.
+  std::function<void()> slotMachine;
+
+  // ---- Scene entry and the per-frame step ---------------------------------------------
+  void Awake() override;
+  void Update() override;
+  void OnDestroy() override;
+
+  // ---- Section playback ---------------------------------------------------------------
+  void OnNoteClick(int direct);
+  void NewOnNoteClick(int idx);
+  void ShowClickNoteEffect(int direct, int idx);
+  platform::Routine LoadNextSection(float delay);
+  platform::Routine AutoPlayNextSection(float delay);
+  void OnAutoPlayClick();
+  void OnPauseClick();
+  void ResetSection();
+  void UpdateProgress();
+  void OnResetClick();
+  void OnBackClick();
+  void OnBtnBattleClick();
+  void OnCompleteSectionOkClick();
+
+  // ---- Characters, voice pad and background music -------------------------------------
+  void LoadBfAndBgMusic();
+  void LoadCharacter();
+  void OnSwapCharClick();
+  void OnUnlockSwapCharClick();
+  void OnUnlockBfTest1Click();
+  void OnUnlockBgMusicClick();
+  void OnBgMusicClick();
+  void UpdateBgMusicUnlock(int noteIndex);
+  void OnUnlockBfOkClick();
+  void OnUnlockBgMusicOkClick();
+  void OnTest1Click();
+  void OnVoiceClick(int direct);
+  platform::Routine PlayIdle();
+
+  // ---- Skins and rewards ---------------------------------------------------------------
+  void LoadBgPrefab(int idx, platform::Transform* parent);
+  void LoadBgImg(int idx, platform::Image* img);
+  void OnHaveNewItemSignal();
+  void ShowSlotMachine();
+  void OnGachaClick();
+  void OnChartErrorBackClick();
+
+  std::string DumpState() const override;
+  const char* TypeName() const override { return "PlaySceneController"; }
+
+ private:
+  const std::string& ModKey() const;
+  void LoadResources();
+  void ShowChartError(const std::string& reason);
+  void StartSectionLoad(float delay);
+  void StartAutoPlayNextSection(float delay);
+  // Sets both tracks to `from`, plays them and pauses at `until` (audio seconds).
+  void PlaySlice(float from, float until);
+  void PlayIdlePose();
+  void AddTokens(int tokens);
+  // Background music audible or not: flag, instrumental volume and indicator.
+  void SetBgMusicAudible(bool on);
+  // The music unlocked: preference on and stored, music audible, its lock gone, key stored,
+  // popup and tokens (the free unlock and the rewarded one share this).
+  void UnlockBgMusic();
+  void RefreshNoteProgress();
+  void StoreSectionPosition();
+  void ApplyBattleRule();
+  void ShowSwapIcons();
+  void SwapCharacter();
+  void HideEffect(platform::Animator* note);
+  void HandleKeys();
+};
+
+}  // namespace hymnal

@@ -1,0 +1,173 @@
+// Section playback: taps on the row's arrows, their hit effects, row changes, auto-play,
+// pause and the reset button.
+#include "play/play_scene_controller.h"
+
+#include "config/game_config.h"
+#include "play/play_rules.h"
+#include "platform/animation/animator.h"
+#include "platform/audio/audio_source.h"
+#include "platform/core/game_object.h"
+#include "platform/core/transform.h"
+#include "platform/core/tween.h"
+#include "platform/haptics/haptics.h"
+#include "platform/ui/text.h"
+#include "platform/util/random.h"
+#include "services/iron_source_manager.h"
+
+namespace hymnal {
+
+void PlaySceneController::OnNoteClick(int direct) {
+  if (currentNoteIdx >= static_cast<int>(currentListNotes.size())) return;
+  if (direct == currentListNotes[static_cast<size_t>(currentNoteIdx)].direct % 4) NewOnNoteClick(currentNoteIdx);
+}
+
+void PlaySceneController::NewOnNoteClick(int idx) {
+  const int rowLength = static_cast<int>(currentListNotes.size());
+  if (autoPlay || currentNoteIdx >= rowLength || idx < 0 || idx >= rowLength) return;
+  const Note& note = currentListNotes[static_cast<size_t>(idx)];
+  ShowClickNoteEffect(note.direct, idx);
+  PlaySlice(note.time, note.time + note.length);
+
+  if (idx == currentNoteIdx) {
+    UpdateBgMusicUnlock(note.indexInSection);
+    ++currentNoteIdx;
+    if (currentNoteIdx != rowLength) return;
+    ++currentSection;
+    StartSectionLoad(PlayRules::RowChangeDelay(currentListNotes.back().length));
+  } else {
+    // Heard, but out of order: when its slice has played the row starts over.
+    platform::Haptics::LightImpact();
+    StartSectionLoad(note.length);
+  }
+}
+
+void PlaySceneController::PlaySlice(float from, float until) {
+  if (voice) {
+    voice->SetTime(from);
+    voice->Play();
+  }
+  if (inst) {
+    inst->SetTime(voice ? voice->time() : from);
+    inst->Play();
+  }
+  timePauseMusic = until;
+}
+
+void PlaySceneController::ShowClickNoteEffect(int direct, int idx) {
+  if (charAnim) charAnim->Play(std::to_string(direct));
+  const int lane = direct % 4;
+  if (idx < 0 || idx >= static_cast<int>(listNoteNeedClick.size())) return;
+  platform::Animator* note = listNoteNeedClick[static_cast<size_t>(idx)];
+
+  if (note->transform()->childCount() > 0) {
+    platform::GameObject* effectObject = note->transform()->GetChild(0)->gameObject();
+    effectObject->SetActive(true);
+    effectObject->transform()->SetLocalEulerAngles({0.0f, 0.0f, platform::Random::Range(0.0f, 360.0f)});
+    if (auto* effect = effectObject->GetComponent<platform::Animator>())
+      effect->Play("effect" + std::to_string(effectIdx) + " " + std::to_string(lane));
+  }
+
+  platform::Transform* t = note->transform();
+  platform::Tween::Kill(t);
+  const int skin = noteIdx;
+  platform::Handle<platform::Animator> target(note);
+  platform::Tween::Scale(t, TAP_BUMP_SCALE, TAP_TWEEN_SECONDS).OnComplete([target, skin, lane] {
+    platform::Animator* n = target.Get();
+    if (!n) return;
+    n->Play("Note" + std::to_string(skin) + " " + std::to_string(lane) + " click");
+    n->transform()->SetLocalScale(PlayRules::NoteSkinBumpScale(skin));
+    platform::Tween::Scale(n->transform(), PlayRules::NoteSkinScale(skin), TAP_TWEEN_SECONDS);
+  });
+}
+
+void PlaySceneController::StartSectionLoad(float delay) { StartRoutine(LoadNextSection(delay)); }
+
+void PlaySceneController::StartAutoPlayNextSection(float delay) { StartRoutine(AutoPlayNextSection(delay)); }
+
+platform::Routine PlaySceneController::LoadNextSection(float delay) {
+  co_await platform::WaitSeconds{delay};
+  UpdateProgress();
+  ResetSection();
+}
+
+void PlaySceneController::HideEffect(platform::Animator* note) {
+  if (note->transform()->childCount() > 0) note->transform()->GetChild(0)->gameObject()->SetActive(false);
+}
+
+void PlaySceneController::ResetSection() {
+  const int sections = static_cast<int>(currentCharaterNotes.size());
+  // After the last row the first one follows (a stored position past the end does too).
+  if (currentSection >= sections) currentSection = 0;
+  for (platform::Animator* note : listNoteNeedClick) {
+    HideEffect(note);
+    note->gameObject()->SetActive(false);
+  }
+  currentNoteIdx = 0;
+  if (sections == 0) {
+    currentListNotes.clear();
+    if (txtSection) txtSection->SetText("0/0");
+    return;
+  }
+  currentListNotes = currentCharaterNotes[static_cast<size_t>(currentSection)];
+  const int count = std::min(static_cast<int>(currentListNotes.size()), static_cast<int>(listNoteNeedClick.size()));
+  for (int i = 0; i < count; ++i) {
+    platform::Animator* note = listNoteNeedClick[static_cast<size_t>(i)];
+    platform::Transform* t = note->transform();
+    platform::Tween::Kill(t);
+    t->SetLocalScale(1.0f);
+    t->SetAnchoredPosition(PlayRules::ArrowPlace(i, count));
+    note->gameObject()->SetActive(true);
+    note->Play("Note" + std::to_string(noteIdx) + " " + std::to_string(currentListNotes[static_cast<size_t>(i)].direct % 4));
+  }
+  if (txtSection) txtSection->SetText(std::to_string(currentSection + 1) + "/" + std::to_string(sections));
+}
+
+void PlaySceneController::OnAutoPlayClick() {
+  if (currentListNotes.empty()) return;  // nothing to perform
+  autoPlay = true;
+  StartSectionLoad(0.0f);
+  const Note& last = currentListNotes.back();
+  PlaySlice(currentListNotes.front().time, last.time + last.length);
+  if (btnAutoPlay) btnAutoPlay->SetActive(false);
+  if (btnPause) btnPause->SetActive(true);
+}
+
+platform::Routine PlaySceneController::AutoPlayNextSection(float delay) {
+  co_await platform::WaitSeconds{delay};
+  UpdateProgress();
+  ResetSection();
+  for (platform::GameObject* popup : {popupUnlockBf, popupUnlockBgMusic, popupReward, completeSectionPopup})
+    if (popup && popup->activeSelf()) co_return;
+  if (currentListNotes.empty()) co_return;
+  const Note& last = currentListNotes.back();
+  PlaySlice(currentListNotes.front().time, last.time + last.length);
+  autoPlay = true;
+}
+
+void PlaySceneController::PlayIdlePose() {
+  // Asked every frame while the tracks stand: only a change of pose restarts the animation.
+  if (charAnim && charAnim->currentState() != "idle") charAnim->Play("idle");
+}
+
+void PlaySceneController::OnPauseClick() {
+  if (voice) voice->Pause();
+  if (inst) inst->Pause();
+  autoPlay = false;
+  PlayIdlePose();
+  ResetSection();
+  if (btnAutoPlay) btnAutoPlay->SetActive(true);
+  if (btnPause) btnPause->SetActive(false);
+}
+
+void PlaySceneController::OnResetClick() {
+  OnPauseClick();
+  platform::Handle<PlaySceneController> self(this);
+  IronSourceManager::Instance()->ShowInterstitialAd("interstitial_show_reset_section_" + ModKey(), [self] {
+    PlaySceneController* c = self.Get();
+    if (!c) return;
+    c->currentSection = 0;
+    c->StartSectionLoad(0.0f);
+  });
+}
+
+}  // namespace hymnal
