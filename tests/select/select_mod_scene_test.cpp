@@ -1,0 +1,332 @@
+// The mod selection scene through the headless harness: arrival order and choice, unlocking
+// by rewarded ad, play and gacha buttons, the looping preview, the "new" badges and the
+// listeners' lifetime.
+#include "select/select_mod_item.h"
+#include "select/select_mod_layout.h"
+#include "select/select_mod_scene_controller.h"
+
+#include "config/game_config.h"
+#include "config/stored_keys.h"
+#include "platform/audio/audio_clip.h"
+#include "platform/audio/audio_source.h"
+#include "platform/core/engine.h"
+#include "platform/core/game_object.h"
+#include "platform/harness/scene_harness.h"
+#include "platform/harness/script.h"
+#include "platform/resources/resources.h"
+#include "platform/storage/prefs.h"
+#include "platform/ui/image.h"
+#include "platform/ui/slider.h"
+#include "platform/ui/text.h"
+#include "services/ads_test_support.h"
+#include "services/iron_source_manager.h"
+#include "services/signals.h"
+#include "shell/face.h"
+#include "shell/launch.h"
+#include "shell/scene_loader.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+namespace hymnal {
+namespace {
+
+using platform::GameObject;
+using platform::SignalHub;
+
+const platform::SceneRegistration ELSEWHERE("SelectTestElsewhere", [] { GameObject::Create("elsewhere"); });
+
+const std::string CONTENT = "Canvas/modList/content/";
+
+std::vector<std::string> ListOrder(platform::SceneHarness& h) {
+  std::vector<std::string> names;
+  for (platform::Transform* child : h.Find("Canvas/modList/content")->transform()->children())
+    names.push_back(child->gameObject()->name);
+  return names;
+}
+
+class SelectModSceneTest : public ::testing::Test {
+ protected:
+  explicit SelectModSceneTest(platform::HarnessOptions options = {}) : h(std::move(options)) {}
+
+  void SetUp() override {
+    GameConfig::ResetToDefaults();
+    Face::seedFixed = true;
+    fake = &static_cast<test::FakeAds&>(platform::AdMediation::Install(std::make_unique<test::FakeAds>()));
+    PrepareLaunch();  // an empty store: only "hollow hymn blue" is unlocked
+  }
+  void TearDown() override {
+    GameConfig::ResetToDefaults();
+    Face::seedFixed = false;
+  }
+
+  void Open() {
+    h.Open("SelectMod");
+    h.Frames(2);
+    controller = h.Get<SelectModSceneController>("SelectModSceneController");
+    ASSERT_NE(controller, nullptr);
+  }
+  SelectModItem* Item(const std::string& key) { return h.Get<SelectModItem>(CONTENT + key); }
+  bool Locked(const std::string& key) { return Item(key)->overlay->activeSelf(); }
+  glm::vec4 PanelColour() { return controller->unlockPlayPanel->GetComponent<platform::Image>()->color; }
+  int Events(const std::string& id) { return test::CountEvents(h.dataDir(), id); }
+  std::shared_ptr<platform::AudioClip> Clip(const std::string& path) {
+    return platform::Resources::Get().LoadAudio(path);
+  }
+  const PreviewWindow& Window(const std::string& key) {
+    for (const PreviewWindow& w : PreviewWindows())
+      if (w.modKey == key) return w;
+    static const PreviewWindow none;
+    ADD_FAILURE() << "no preview window for " << key;
+    return none;
+  }
+
+  platform::SceneHarness h;
+  test::FakeAds* fake = nullptr;
+  SelectModSceneController* controller = nullptr;
+};
+
+TEST_F(SelectModSceneTest, FirstLaunchListsTheDefaultModFirstChosenAndPreviewing) {
+  Open();
+  std::vector<std::string> expected = GameConfig::listSong;  // blue is already first
+  EXPECT_EQ(ListOrder(h), expected);
+  for (const std::string& key : GameConfig::listSong) EXPECT_EQ(Locked(key), key != "hollow hymn blue") << key;
+  EXPECT_EQ(GameConfig::LastScene, "SelectMod");
+
+  EXPECT_EQ(controller->selectedItem, "hollow hymn blue");
+  EXPECT_EQ(controller->songNameTxt->text, "HOLLOW HYMN BLUE");
+  EXPECT_NE(controller->songIcon->sprite, nullptr);
+  EXPECT_EQ(controller->songIcon->transform()->rectSize(), controller->songIcon->sprite->size());
+  EXPECT_TRUE(controller->btnPlay->activeSelf());
+  EXPECT_FALSE(controller->btnUnlock->activeSelf());
+  EXPECT_EQ(PanelColour(), SelectModSceneController::PANEL_UNLOCKED);
+  EXPECT_EQ(Item("hollow hymn blue")->icon->color, SelectModItem::CHOSEN_ICON);
+  EXPECT_EQ(Item("hollow hymn blue")->background()->color, SelectModItem::CHOSEN_BACKGROUND);
+  EXPECT_EQ(Item("hollow hymn green")->background()->color, SelectModItem::OTHER_BACKGROUND);
+  // The switcher's overlay shows the chosen mod's icon on the way out.
+  EXPECT_EQ(SceneLoader::instance->overlayIcon->sprite, Item("hollow hymn blue")->icon->sprite);
+
+  EXPECT_EQ(controller->voice->clip(), Clip("Prefabs/Musics/hollow hymn"));
+  EXPECT_EQ(controller->inst->clip(), Clip("Prefabs/Musics/hollow hymn bg"));
+  EXPECT_TRUE(controller->voice->isPlaying());
+  EXPECT_TRUE(controller->inst->isPlaying());
+  const PreviewWindow& blue = Window("hollow hymn blue");
+  EXPECT_EQ(controller->sldTime->minValue, blue.startTime);
+  EXPECT_EQ(controller->sldTime->maxValue, blue.endTime);
+  h.Seconds(1.0);
+  EXPECT_NEAR(controller->voice->time(), blue.startTime + 1.0, 0.15);
+  EXPECT_NEAR(controller->sldTime->value(), controller->voice->time(), 0.05);
+}
+
+TEST_F(SelectModSceneTest, UnlockedModsComeFirstAndTheLastPlayedIsChosenInView) {
+  Store().SetInt("hollow hymn red", 1);
+  Store().SetInt("hollow hymn 2D purple", 1);
+  GameConfig::SelectingModId = 12;  // "stray echo", still locked, reached by the developer keys
+  Open();
+  std::vector<std::string> expected = {"hollow hymn blue", "hollow hymn red", "hollow hymn 2D purple"};
+  for (const std::string& key : GameConfig::listSong)
+    if (key != expected[0] && key != expected[1] && key != expected[2]) expected.push_back(key);
+  EXPECT_EQ(ListOrder(h), expected);
+  EXPECT_EQ(controller->selectedItem, "stray echo");
+  EXPECT_TRUE(controller->btnUnlock->activeSelf());
+  EXPECT_EQ(controller->voice->clip(), Clip("Prefabs/Musics/stray echo"));
+
+  // The last entry: scrolled so that it is wholly inside the list's viewport.
+  GameObject* list = h.Find("Canvas/modList");
+  GameObject* chosen = h.Find(CONTENT + "stray echo");
+  const float listY = platform::CanvasCentre(list).y, half = list->transform()->rectSize().y * 0.5f;
+  const float entryY = platform::CanvasCentre(chosen).y, entryHalf = chosen->transform()->rectSize().y * 0.5f;
+  EXPECT_LE(entryY + entryHalf, listY + half);
+  EXPECT_GE(entryY - entryHalf, listY - half);
+}
+
+TEST_F(SelectModSceneTest, LockedModUnlocksThroughARewardAndOpensThePlayScene) {
+  Open();
+  ASSERT_TRUE(h.Click(CONTENT + "hollow hymn green"));
+  EXPECT_EQ(controller->selectedItem, "hollow hymn green");
+  EXPECT_TRUE(controller->btnUnlock->activeSelf());
+  EXPECT_FALSE(controller->btnPlay->activeSelf());
+  EXPECT_EQ(PanelColour(), SelectModSceneController::PANEL_LOCKED);
+  EXPECT_EQ(Item("hollow hymn green")->background()->color, SelectModItem::CHOSEN_BACKGROUND);
+  EXPECT_EQ(Item("hollow hymn blue")->icon->color, SelectModItem::OTHER_ICON);
+  EXPECT_EQ(Item("hollow hymn blue")->background()->color, SelectModItem::OTHER_BACKGROUND);
+  EXPECT_EQ(GameConfig::SelectingModId, 0);  // choosing alone changes nothing
+
+  ASSERT_TRUE(h.Click("Canvas/details/unlockPlayPanel/btnUnlock"));
+  ASSERT_EQ(fake->Count("ShowRewardedVideo"), 1);
+  fake->events.rewardedVideoRewarded.Fire(platform::AdPlacement{});
+  fake->events.rewardedVideoClosed.Fire();
+  EXPECT_EQ(Store().GetInt("hollow hymn green", 0), 1);
+  EXPECT_FALSE(Locked("hollow hymn green"));
+  EXPECT_EQ(GameConfig::SelectingModId, 1);
+  EXPECT_EQ(Events("reward_ads_show_unlock_song_hollow hymn green"), 1);
+  EXPECT_EQ(controller->unlockPlayPanel->transform()->anchoredPosition(), SelectModSceneController::PANEL_REST);
+  EXPECT_TRUE(SceneLoader::instance->isLoading);
+
+  h.Seconds(0.6);  // the switcher's wait; the interstitial is paced right after the reward
+  h.Frames(3);
+  EXPECT_EQ(h.engine().activeSceneName(), "PlayScene");
+  EXPECT_EQ(GameConfig::SelectedModKey(), "hollow hymn green");
+}
+
+TEST_F(SelectModSceneTest, UnlockWithoutARewardChangesNothing) {
+  struct Case {
+    const char* name;
+    bool rewardedReady, interstitialReady, rewardBeforeClose;
+  };
+  for (const Case& c : {Case{"video closed early", true, true, false}, Case{"no ad at all", false, false, false}}) {
+    SCOPED_TRACE(c.name);
+    Open();
+    fake->rewardedAvailable = c.rewardedReady;
+    fake->interstitialReady = c.interstitialReady;
+    Item("hollow hymn orange")->OnClick();
+    controller->OnUnlockClick();
+    if (c.rewardedReady) fake->events.rewardedVideoClosed.Fire();
+    h.Seconds(1.0);
+    EXPECT_EQ(Store().GetInt("hollow hymn orange", 0), 0);
+    EXPECT_TRUE(Locked("hollow hymn orange"));
+    EXPECT_TRUE(controller->btnUnlock->activeSelf());
+    EXPECT_EQ(GameConfig::SelectingModId, 0);
+    EXPECT_EQ(h.engine().activeSceneName(), "SelectMod");
+  }
+}
+
+TEST_F(SelectModSceneTest, PlayAndGachaButtons) {
+  Store().SetInt("hollow hymn yellow", 1);
+  Open();
+  // The gacha keeps the mod last entered; its badge follows the token balance.
+  GameObject* badge = h.Find("Canvas/topBar/GachaButton/enoughTokenNoti");
+  EXPECT_FALSE(badge->activeSelf());  // 5 tokens
+  GameConfig::GachaToken = 10;
+  SignalHub::Get<UpdateGachaTokenSignal>().Dispatch();
+  EXPECT_TRUE(badge->activeSelf());
+  Item("hollow hymn yellow")->OnClick();
+  ASSERT_TRUE(h.Click("Canvas/topBar/GachaButton"));
+  EXPECT_EQ(Events("click_GachaButton"), 1);
+  EXPECT_TRUE(SceneLoader::instance->isLoading);
+  EXPECT_EQ(GameConfig::SelectingModId, 0);
+  h.Seconds(1.0);  // no gacha scene in this build yet: the switcher gives up and lowers its overlay
+
+  // Play takes the chosen, unlocked mod.
+  ASSERT_TRUE(h.Click("Canvas/details/unlockPlayPanel/btnPlay"));
+  EXPECT_EQ(GameConfig::SelectedModKey(), "hollow hymn yellow");
+  h.Seconds(0.6);
+  h.Frames(3);
+  EXPECT_EQ(h.engine().activeSceneName(), "PlayScene");
+}
+
+TEST_F(SelectModSceneTest, SecondEntryRestartsTheSharedRecordingAtItsOwnWindow) {
+  Open();
+  const PreviewWindow& red = Window("hollow hymn red");
+  const PreviewWindow& blue = Window("hollow hymn blue");
+  Item("hollow hymn red")->OnClick();
+  h.Frames(1);
+  auto recording = controller->voice->clip();
+  EXPECT_EQ(recording, Clip("Prefabs/Musics/hollow hymn"));
+  EXPECT_NEAR(controller->voice->time(), red.startTime, 0.1);
+  h.Seconds(0.5);
+
+  Item("hollow hymn blue")->OnClick();
+  h.Frames(1);
+  EXPECT_EQ(controller->voice->clip(), recording);
+  EXPECT_EQ(controller->inst->clip(), Clip("Prefabs/Musics/hollow hymn bg"));
+  EXPECT_NEAR(controller->voice->time(), blue.startTime, 0.1);
+  EXPECT_NEAR(controller->inst->time(), controller->voice->time(), 0.002);
+  EXPECT_TRUE(controller->voice->isPlaying());
+  EXPECT_TRUE(controller->inst->isPlaying());
+  EXPECT_EQ(controller->sldTime->minValue, blue.startTime);
+  EXPECT_EQ(controller->sldTime->maxValue, blue.endTime);
+}
+
+TEST_F(SelectModSceneTest, PreviewPastTheWindowEndRestartsBothTracksAtItsStart) {
+  Open();
+  const PreviewWindow& blue = Window("hollow hymn blue");
+  for (double jumpTo : {blue.endTime - 0.05, blue.endTime + 20.0}) {
+    SCOPED_TRACE(jumpTo);
+    controller->voice->SetTime(jumpTo);
+    controller->inst->SetTime(jumpTo);
+    h.Seconds(0.3);
+    EXPECT_GE(controller->voice->time(), blue.startTime);
+    EXPECT_LT(controller->voice->time(), blue.startTime + 0.5);
+    EXPECT_NEAR(controller->inst->time(), controller->voice->time(), 0.002);
+    EXPECT_TRUE(controller->voice->isPlaying());
+    EXPECT_TRUE(controller->inst->isPlaying());
+  }
+}
+
+TEST_F(SelectModSceneTest, NewSongBadgeShowsOnTheFirstVisitOnly) {
+  GameConfig::listNewSongs = {3};  // "hollow hymn purple" won as a prize
+  Open();
+  for (const std::string& key : GameConfig::listSong)
+    EXPECT_EQ(Item(key)->imgNewSong->activeSelf(), key == "hollow hymn purple") << key;
+  EXPECT_TRUE(GameConfig::listNewSongs.empty());
+
+  h.Open("SelectMod");
+  h.Frames(2);
+  EXPECT_FALSE(Item("hollow hymn purple")->imgNewSong->activeSelf());
+}
+
+TEST_F(SelectModSceneTest, ListenersLeaveWithTheScene) {
+  auto counts = [] {
+    return std::vector<size_t>{SignalHub::Get<UpdateUISignal>().listenerCount(),
+                               SignalHub::Get<OnUnlockPlayPanelHide>().listenerCount(),
+                               SignalHub::Get<OnSelectModItemClick>().listenerCount(),
+                               SignalHub::Get<OnModItemPlayBgMusic>().listenerCount(),
+                               SignalHub::Get<UpdateGachaTokenSignal>().listenerCount()};
+  };
+  const std::vector<size_t> before = counts();
+  Open();
+  const std::vector<size_t> open = counts();
+  const size_t mods = GameConfig::listSong.size();
+  EXPECT_EQ(open, (std::vector<size_t>{before[0] + mods, before[1] + mods, before[2] + 1, before[3] + 1, before[4] + 1}));
+  h.Open("SelectTestElsewhere");
+  h.Frames(1);
+  EXPECT_EQ(counts(), before);
+}
+
+TEST_F(SelectModSceneTest, PreviewWindowsLieInsideTheirRecordings) {
+  ASSERT_EQ(PreviewWindows().size(), GameConfig::listSong.size());
+  for (size_t i = 0; i < PreviewWindows().size(); ++i) {
+    const PreviewWindow& w = PreviewWindows()[i];
+    SCOPED_TRACE(w.modKey);
+    EXPECT_EQ(w.modKey, GameConfig::listSong[i]);
+    auto voice = Clip("Prefabs/Musics/" + GameConfig::ChartKey(w.modKey));
+    auto bg = Clip("Prefabs/Musics/" + GameConfig::ChartKey(w.modKey) + " bg");
+    ASSERT_NE(voice, nullptr);
+    ASSERT_NE(bg, nullptr);
+    EXPECT_GE(w.startTime, 0.0f);
+    EXPECT_GT(w.endTime - w.startTime, 8.0f);
+    EXPECT_LT(w.endTime, std::min(voice->length(), bg->length()));
+    // Variants of one recording preview different parts of it.
+    for (size_t j = 0; j < i; ++j)
+      if (GameConfig::ChartKey(PreviewWindows()[j].modKey) == GameConfig::ChartKey(w.modKey)) {
+        EXPECT_NE(PreviewWindows()[j].startTime, w.startTime) << PreviewWindows()[j].modKey;
+      }
+  }
+}
+
+// Without any resources the scene still opens: entries without pictures, a silent preview.
+class SelectModWithoutResourcesTest : public SelectModSceneTest {
+ protected:
+  SelectModWithoutResourcesTest() : SelectModSceneTest(EmptyResources()) {}
+  static platform::HarnessOptions EmptyResources() {
+    platform::HarnessOptions options;
+    options.resourceDir = (std::filesystem::temp_directory_path() / "hymnal-select-no-resources").string();
+    std::filesystem::create_directories(options.resourceDir);
+    return options;
+  }
+};
+
+TEST_F(SelectModWithoutResourcesTest, MissingRecordingLeavesASilentPreview) {
+  Open();
+  EXPECT_EQ(controller->selectedItem, "hollow hymn blue");
+  EXPECT_EQ(controller->voice->clip(), nullptr);
+  EXPECT_EQ(controller->inst->clip(), nullptr);
+  h.Seconds(1.0);
+  EXPECT_FALSE(controller->voice->isPlaying());
+  EXPECT_EQ(controller->sldTime->normalizedValue(), 0.0f);
+}
+
+}  // namespace
+}  // namespace hymnal
