@@ -1,0 +1,346 @@
+// The battle controller in its scene: health, judgements, holds, pause and resume, poses,
+// the win and the loss, and a whole battle played by a scripted player.
+#include "battle_test_support.h"
+
+#include "battle/battle_scene_controller.h"
+#include "config/stored_keys.h"
+#include "platform/animation/animator.h"
+#include "platform/audio/audio_clip.h"
+#include "platform/audio/audio_source.h"
+#include "platform/harness/scene_harness.h"
+#include "platform/storage/prefs.h"
+#include "platform/ui/canvas_group.h"
+#include "platform/ui/image.h"
+#include "platform/ui/slider.h"
+#include "platform/util/object_pool.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace hymnal {
+namespace {
+
+using platform::Key;
+using test::MakeNote;
+
+constexpr int STRAY_ECHO = 12;
+constexpr Key LANE_KEYS[4] = {Key::A, Key::S, Key::W, Key::D};
+
+class BattleSceneTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    GameConfig::ResetToDefaults();
+    GameConfig::SelectingModId = STRAY_ECHO;
+  }
+  void TearDown() override {
+    h.reset();
+    GameConfig::ResetToDefaults();
+  }
+  void Open(int frameRate = 60) {
+    h.reset();  // one engine at a time
+    h = std::make_unique<platform::SceneHarness>(platform::HarnessOptions{.targetFrameRate = frameRate});
+    h->Open("BattleScene");
+    h->engine().time().targetFrameRate = frameRate;  // the scene asked for 60; tests may step finer
+    platform::GameObject* o = h->Find("Canvas/BattleSceneController");
+    ASSERT_NE(o, nullptr);
+    c = o->GetComponent<BattleSceneController>();
+  }
+  // A note of the lane made by the spawner, put at y and made hittable.
+  NoteItem* Place(int lane, float y, float lengthMs = 0.0f) {
+    c->noteSpawnController->Spawn(MakeNote(0.0f, lane, lengthMs));
+    NoteItem* note = c->listNoteItem[static_cast<size_t>(lane)].back();
+    note->SetPosition(y);
+    note->status = NoteItemStatus::CANEAT;
+    return note;
+  }
+  platform::Animator* Dad() const { return c->listDadAnim.at(static_cast<size_t>(c->dadIdx)); }
+  platform::Animator* Bf() const { return c->listBfAnim.at(static_cast<size_t>(c->bfIdx)); }
+  template <typename F>
+  bool FramesUntil(F done, int limit) {
+    for (int i = 0; i < limit && !done(); ++i) h->Frames(1);
+    return done();
+  }
+  int Fails() const { return test::CountProgression(h->dataDir(), "play_song_stray echo", "fail"); }
+  int Completes() const { return test::CountProgression(h->dataDir(), "play_song_stray echo", "complete"); }
+
+  std::unique_ptr<platform::SceneHarness> h;
+  BattleSceneController* c = nullptr;
+};
+
+TEST_F(BattleSceneTest, EntryReadsTheChartAndWaitsForTheMusic) {
+  Open();
+  EXPECT_EQ(platform::Application::targetFrameRate(), 60);
+  EXPECT_EQ(GameConfig::LastScene, "BattleScene");
+  EXPECT_EQ(c->health, 5.0f);
+  EXPECT_FLOAT_EQ(c->timeStartMusic, 1.34375f);
+  EXPECT_EQ(c->song.bfNotes.size(), 99u);
+  EXPECT_EQ(c->song.dadNotes.size(), 139u);
+  EXPECT_FALSE(c->canvasGroup->blocksRaycasts);
+  h->Seconds(0.55);
+  EXPECT_EQ(c->listDadName.front(), "Prism2D_Blue_v1");
+  EXPECT_EQ(c->listBfName.front(), "BfPrism2D");
+  // Countdown 5 s, then the music 1.34375 s later.
+  h->Seconds(5.0 + 1.25);
+  EXPECT_FALSE(c->startGame);
+  EXPECT_TRUE(c->noteSpawnController->startSpawn);
+  h->Seconds(0.1);
+  EXPECT_TRUE(c->startGame);
+  EXPECT_TRUE(c->voice->isPlaying());
+  EXPECT_TRUE(c->canvasGroup->blocksRaycasts);
+}
+
+TEST_F(BattleSceneTest, HealthIsCappedAndLostBelowZeroOnce) {
+  Open();
+  c->health = 9.5f;
+  for (int i = 0; i < 10; ++i) {
+    Place(1, test::HitLine());
+    c->OnNoteDown(1);
+    h->Frames(1);
+  }
+  EXPECT_FLOAT_EQ(c->health, 10.0f);
+  EXPECT_FLOAT_EQ(c->sldHealth->value(), 10.0f);
+
+  c->health = 0.0f;
+  h->Frames(3);
+  EXPECT_FALSE(c->loseCanvas->activeSelf());
+  EXPECT_EQ(Fails(), 0);
+  c->health = -0.01f;
+  h->Frames(1);
+  EXPECT_TRUE(c->loseCanvas->activeSelf());
+  EXPECT_FALSE(c->startGame);
+  EXPECT_EQ(Fails(), 1);
+  c->health = -1.0f;
+  h->Frames(30);
+  EXPECT_EQ(Fails(), 1);
+}
+
+TEST_F(BattleSceneTest, PressesOnAMovingNoteOrAnEmptyLaneOnlyAnimate) {
+  Open();
+  NoteItem* moving = Place(1, test::HitLine());
+  moving->status = NoteItemStatus::MOVING;
+  const int labels = c->listPoolEatEffect[1]->inactiveCount();
+  for (int lane : {0, 1}) {
+    c->OnNoteDown(lane);
+    EXPECT_EQ(c->listNote[static_cast<size_t>(lane)]->currentState(), "Note0 " + std::to_string(lane) + " click");
+    EXPECT_FLOAT_EQ(c->listNote[static_cast<size_t>(lane)]->transform()->localScale().x, 1.2f);
+    EXPECT_EQ(c->listEffect[static_cast<size_t>(lane)]->currentState(), "effect0 " + std::to_string(lane));
+  }
+  EXPECT_EQ(c->health, 5.0f);
+  EXPECT_EQ(moving->status, NoteItemStatus::MOVING);
+  EXPECT_EQ(c->listNoteItem[1].size(), 1u);
+  EXPECT_EQ(c->listPoolEatEffect[1]->inactiveCount(), labels);
+
+  // A release with nothing held resets the receptor and still brings the idle pose.
+  h->Seconds(0.6);  // the figures are in
+  Bf()->Play("3");
+  c->OnNoteUp(0);
+  EXPECT_EQ(c->listNote[0]->currentState(), "Note0 0");
+  EXPECT_FLOAT_EQ(c->listNote[0]->transform()->localScale().x, 1.0f);
+  h->Seconds(0.25);
+  EXPECT_EQ(Bf()->currentState(), "3");
+  h->Seconds(0.1);
+  EXPECT_EQ(Bf()->currentState(), "idle");
+}
+
+TEST_F(BattleSceneTest, ShortNotesJudgedByDistanceAboveAndBelowTheLine) {
+  Open();
+  struct Row {
+    float offset, health;
+    EatType type;
+  };
+  for (Row r : {Row{60, 0.2f, EatType::SICK}, Row{61, 0.1f, EatType::GOOD}, Row{121, -0.02f, EatType::BAD},
+                Row{181, -0.05f, EatType::SHIT}}) {
+    for (float side : {1.0f, -1.0f}) {
+      c->health = 5.0f;
+      NoteItem* note = Place(2, test::HitLine() + side * r.offset);
+      c->OnNoteDown(2);
+      EXPECT_NEAR(c->health - 5.0f, r.health, 1e-5) << side * r.offset << " px from the line";
+      EXPECT_EQ(note->status, NoteItemStatus::ATE);
+      EXPECT_FALSE(note->gameObject()->activeSelf());
+      EXPECT_TRUE(c->listNoteItem[2].empty());
+      // The label of the judgement shows on the lane, on top.
+      platform::Transform* labels = c->listPoolEatEffect[2]->transform();
+      platform::GameObject* label = labels->GetChild(labels->childCount() - 1)->gameObject();
+      EXPECT_TRUE(label->activeSelf());
+      EXPECT_EQ(label->GetComponent<platform::Image>()->sprite,
+                c->listEatEffectSprite[static_cast<size_t>(r.type)]);
+    }
+  }
+  h->Seconds(0.6);  // labels rise, fade and go back to their pool
+  EXPECT_EQ(c->listPoolEatEffect[2]->inactiveCount(), c->listPoolEatEffect[2]->totalCount());
+}
+
+TEST_F(BattleSceneTest, HoldPressedOnTheLineScoredByTheTimeHeld) {
+  // At 256 frames a second a note moves exactly 5 pixels a frame and meets the line on a frame.
+  struct Row {
+    float lengthMs, health;
+  };
+  for (Row r : {Row{375.0f, 0.2f}, Row{370.0f, 0.1f}}) {
+    Open(256);
+    c->noteSpawnController->Spawn(MakeNote(0.0f, 3, r.lengthMs));
+    NoteItem* note = c->listNoteItem[3].front();
+    ASSERT_TRUE(FramesUntil([&] { return note->position() <= test::HitLine() + 1e-2f; }, 400));
+    ASSERT_NEAR(note->position(), test::HitLine(), 1e-2);
+    h->KeyDown(LANE_KEYS[3]);
+    EXPECT_EQ(note->status, NoteItemStatus::EATING);
+    EXPECT_EQ(c->health, 5.0f);  // the press alone is worth nothing
+    EXPECT_TRUE(c->listMask[3]->enabled());
+    ASSERT_TRUE(FramesUntil([&] { return note->status == NoteItemStatus::ATE; }, 200));  // released by itself
+    EXPECT_NEAR(c->health - 5.0f, r.health, 1e-5) << r.lengthMs << " ms";
+    EXPECT_FALSE(c->listMask[3]->enabled());
+    EXPECT_TRUE(c->listNoteItem[3].empty());
+  }
+}
+
+TEST_F(BattleSceneTest, HoldPressedAndReleasedAtOnceCostsTheLeast) {
+  Open();
+  NoteItem* note = Place(0, test::HitLine(), 1000.0f);
+  const int labels = c->listPoolEatEffect[0]->inactiveCount();
+  c->OnNoteDown(0);
+  EXPECT_EQ(c->health, 5.0f);
+  EXPECT_EQ(c->listPoolEatEffect[0]->inactiveCount(), labels - 1);  // the label showed
+  c->OnNoteUp(0);
+  EXPECT_NEAR(c->health, 4.95f, 1e-5);
+  EXPECT_EQ(note->status, NoteItemStatus::ATE);
+}
+
+TEST_F(BattleSceneTest, HoldOutlastingItsTravelLeavesTheLaneFree) {
+  Open();
+  c->noteSpawnController->Spawn(MakeNote(0.0f, 0, 2000.0f));
+  NoteItem* hold = c->listNoteItem[0].front();
+  h->Seconds(2.0);
+  c->noteSpawnController->Spawn(MakeNote(0.0f, 0));
+  NoteItem* next = c->listNoteItem[0].back();
+  ASSERT_TRUE(FramesUntil([&] { return !hold->travelling(); }, 120));
+  EXPECT_NEAR(c->health, 4.95f, 1e-5);
+  ASSERT_EQ(c->listNoteItem[0].size(), 1u);
+  EXPECT_EQ(c->listNoteItem[0].front(), next);
+  ASSERT_TRUE(FramesUntil([&] { return next->position() <= test::HitLine() + 11.0f; }, 120));
+  h->KeyDown(LANE_KEYS[0]);
+  EXPECT_EQ(next->status, NoteItemStatus::ATE);
+  EXPECT_NEAR(c->health, 5.15f, 1e-5);
+}
+
+TEST_F(BattleSceneTest, OpponentHoldsEachPoseAtLeast300Ms) {
+  Open();
+  h->Seconds(0.6);
+  c->song.dadNotes = {MakeNote(1000.0f, 1), MakeNote(2000.0f, 3, 500.0f)};
+  c->startGame = true;  // the battle clock runs; the song is far from its end
+  // The frame step tests the clock before advancing it: a pose shows on the frame after.
+  auto poseAt = [&](float ms) {
+    FramesUntil([&] { return c->time >= ms; }, 400);
+    h->Frames(1);
+    return Dad()->currentState();
+  };
+  EXPECT_EQ(poseAt(980.0f), "idle");
+  EXPECT_EQ(poseAt(1030.0f), "1");
+  EXPECT_EQ(poseAt(1290.0f), "1");
+  EXPECT_EQ(poseAt(1320.0f), "idle");
+  EXPECT_EQ(poseAt(2020.0f), "3");
+  EXPECT_EQ(poseAt(2490.0f), "3");
+  EXPECT_EQ(poseAt(2520.0f), "idle");
+  EXPECT_EQ(c->dadNoteIdx, 2);
+}
+
+TEST_F(BattleSceneTest, TugOWarHitsPoseTheOpponent) {
+  GameConfig::listSong[STRAY_ECHO] = "tug o war";
+  Open();
+  h->Seconds(0.6);
+  Place(2, test::HitLine());
+  c->OnNoteDown(2);
+  EXPECT_EQ(Dad()->currentState(), "2 bf");
+  EXPECT_NE(Bf()->currentState(), "2");
+  c->OnNoteUp(2);
+  h->Seconds(0.35);
+  EXPECT_EQ(Dad()->currentState(), "idle");
+}
+
+TEST_F(BattleSceneTest, ResumeRunsTheCountdownWithNotesFrozen) {
+  Open();
+  h->Seconds(7.0);
+  ASSERT_TRUE(c->startGame);
+  ASSERT_TRUE(FramesUntil([&] { return !c->listNoteItem[3].empty(); }, 1200));
+  h->Frames(10);
+  NoteItem* note = c->listNoteItem[3].front();
+  c->OnPauseClick();
+  h->Frames(1);
+  const float y = note->position();
+  const double song = c->voice->time();
+  const float clock = c->time;
+  c->OnResumeClick();
+  h->Seconds(4.9);
+  EXPECT_TRUE(GameConfig::BattlePause);
+  EXPECT_EQ(note->position(), y);
+  EXPECT_EQ(c->time, clock);
+  EXPECT_FALSE(c->voice->isPlaying());
+  EXPECT_NEAR(c->voice->time(), song, 1e-3);
+  h->Seconds(0.15);
+  EXPECT_FALSE(GameConfig::BattlePause);
+  EXPECT_TRUE(c->voice->isPlaying());
+  h->Frames(2);
+  EXPECT_LT(note->position(), y);
+  EXPECT_GT(c->voice->time(), song);
+  EXPECT_LT(c->voice->time(), song + 0.2);
+}
+
+TEST_F(BattleSceneTest, WinAddsTwoStoredTokensOnce) {
+  Open();
+  GameConfig::GachaToken = 7;
+  Store().SetInt(StoredKeys::GACHA_TOKEN, 7);
+  h->Seconds(7.0);
+  ASSERT_TRUE(c->startGame);
+  c->voice->SetTime(c->voice->clip()->length() - 0.45);
+  h->Frames(2);
+  EXPECT_TRUE(c->winCanvas->activeSelf());
+  EXPECT_TRUE(GameConfig::BattlePause);
+  EXPECT_FALSE(c->startGame);
+  EXPECT_EQ(GameConfig::GachaToken, 9);
+  EXPECT_EQ(Store().GetInt(StoredKeys::GACHA_TOKEN, 5), 9);
+  h->Frames(30);
+  EXPECT_EQ(Store().GetInt(StoredKeys::GACHA_TOKEN, 5), 9);
+  EXPECT_EQ(Completes(), 1);
+}
+
+// Presses each lane's first note on the frame it is nearest the line, holds long notes until
+// they release themselves, and lets go of short ones on the next frame.
+TEST_F(BattleSceneTest, ScriptedPlayerWinsStrayEcho) {
+  Open();
+  const float step = 2.0f * 1920.0f / 3.0f / 60.0f;
+  std::array<NoteItem*, 4> held{};
+  std::array<bool, 4> down{};
+  int hits = 0;
+  for (int frame = 0; frame < 60 * 120 && !c->winCanvas->activeSelf(); ++frame) {
+    for (int lane = 0; lane < 4; ++lane) {
+      const size_t i = static_cast<size_t>(lane);
+      auto& queue = c->listNoteItem[i];
+      if (down[i] && !(held[i] && !queue.empty() && queue.front() == held[i] &&
+                       held[i]->status == NoteItemStatus::EATING)) {
+        h->engine().InjectEvent({platform::InputEventType::KeyUp, LANE_KEYS[lane]});
+        down[i] = false;
+        held[i] = nullptr;
+        continue;
+      }
+      if (down[i] || queue.empty()) continue;
+      NoteItem* note = queue.front();
+      if (note->status != NoteItemStatus::CANEAT) continue;
+      if (std::fabs(note->position() - test::HitLine()) <= step / 2.0f + 1e-3f) {
+        h->engine().InjectEvent({platform::InputEventType::KeyDown, LANE_KEYS[lane]});
+        down[i] = true;
+        held[i] = note->type == NoteItemType::LONG ? note : nullptr;
+        ++hits;
+      }
+    }
+    h->Frames(1);
+  }
+  EXPECT_TRUE(c->winCanvas->activeSelf()) << "song at " << c->voice->time() << " s of " << c->voice->clip()->length()
+                                          << ", health " << c->health << ", " << hits << " hits";
+  EXPECT_FALSE(c->loseCanvas->activeSelf());
+  EXPECT_EQ(hits, 99);
+  EXPECT_FLOAT_EQ(c->health, 10.0f);
+  EXPECT_EQ(Completes(), 1);
+  EXPECT_EQ(Fails(), 0);
+}
+
+}  // namespace
+}  // namespace hymnal
