@@ -3,6 +3,7 @@
 #include "platform/util/json.h"
 
 #include <benchmark/benchmark.h>
+#include <simdjson.h>
 
 #include <charconv>
 #include <string>
@@ -81,5 +82,30 @@ void BM_JsonParseChart(benchmark::State& state) {
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * chart.size()));
 }
 BENCHMARK(BM_JsonParseChart)->Unit(benchmark::kMicrosecond);
+
+// The same parse and walk straight on simdjson's DOM: the floor the node reader is held to.
+void BM_SimdjsonDomParseAndWalk(benchmark::State& state) {
+  const std::string chart = MakeChart();
+  simdjson::dom::parser parser;
+  for (auto _ : state) {
+    simdjson::dom::element root = parser.parse(chart);
+    simdjson::dom::object song = root["song"];
+    double sum = double(song["bpm"]);
+    for (simdjson::dom::object section : simdjson::dom::array(song["notes"])) {
+      bool mustHit = bool(section["mustHitSection"]);
+      for (simdjson::dom::array entry : simdjson::dom::array(section["sectionNotes"])) {
+        size_t i = 0;
+        for (simdjson::dom::element v : entry) {
+          if (i == 0 || i == 2) sum += double(v);
+          if (i == 1) sum += double(int64_t(v) + mustHit);
+          ++i;
+        }
+      }
+    }
+    benchmark::DoNotOptimize(sum);
+  }
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * chart.size()));
+}
+BENCHMARK(BM_SimdjsonDomParseAndWalk)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
