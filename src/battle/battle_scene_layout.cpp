@@ -203,20 +203,20 @@ void BuildBattleScene() {
   spawner->listTrans = anchors;
   c->noteSpawnController = spawner;
 
-  // Top bar: title, health bar between the two icons, pause.
+  // Top bar, under the ad banner: title and pause, then the health bar between the icons.
   GameObject* hud = GameObject::CreateUI("hud", canvas->transform());
   hud->transform()->Stretch();
-  AddText(Rect("txtSong", hud->transform(), {0.5f, 1.0f}, {-60.0f, -80.0f}, {840.0f, 80.0f}),
+  AddText(Rect("txtSong", hud->transform(), {0.5f, 1.0f}, {-60.0f, -215.0f}, {840.0f, 80.0f}),
           GameConfig::SelectedModKey(), 50.0f, {1.0f, 0.92f, 0.55f, 1.0f})
       ->bold = true;
-  GameObject* bar = Rect("sldHealth", hud->transform(), {0.5f, 1.0f}, {0.0f, -210.0f}, {800.0f, 44.0f});
+  GameObject* bar = Rect("sldHealth", hud->transform(), {0.5f, 1.0f}, {0.0f, -330.0f}, {740.0f, 44.0f});
   AddImage(bar, "UI/healthbar_back", {0.95f, 0.32f, 0.36f, 1.0f});
   GameObject* fillArea = GameObject::CreateUI("fillArea", bar->transform());
   fillArea->transform()->Stretch();
   fillArea->transform()->SetSizeDelta({-12.0f, -12.0f});
   GameObject* fill = GameObject::CreateUI("fill", fillArea->transform());
   AddImage(fill, "UI/healthbar_fill", {0.35f, 0.95f, 0.45f, 1.0f});
-  AddImage(Rect("frame", bar->transform(), {0.5f, 0.5f}, {0.0f, 0.0f}, {812.0f, 56.0f}), "UI/healthbar_frame");
+  AddImage(Rect("frame", bar->transform(), {0.5f, 0.5f}, {0.0f, 0.0f}, {752.0f, 56.0f}), "UI/healthbar_frame");
   auto* slider = bar->AddComponent<Slider>();
   slider->minValue = 0.0f;
   slider->maxValue = 10.0f;
@@ -224,10 +224,10 @@ void BuildBattleScene() {
   slider->fillRect = fill->transform();
   slider->SetValueWithoutNotify(5.0f);
   c->sldHealth = slider;
-  GameObject* dadIcon = Rect("dadIcon", hud->transform(), {0.5f, 1.0f}, {-430.0f, -210.0f}, {150.0f, 150.0f});
+  GameObject* dadIcon = Rect("dadIcon", hud->transform(), {0.5f, 1.0f}, {-430.0f, -330.0f}, {150.0f, 150.0f});
   c->dadIcon = AddImage(dadIcon, "");
   c->dadIcon->hideWithoutSprite = true;
-  GameObject* bfIcon = Rect("bfIcon", hud->transform(), {0.5f, 1.0f}, {430.0f, -210.0f}, {150.0f, 150.0f});
+  GameObject* bfIcon = Rect("bfIcon", hud->transform(), {0.5f, 1.0f}, {430.0f, -330.0f}, {150.0f, 150.0f});
   c->bfIcon = AddImage(bfIcon, "");
   c->bfIcon->hideWithoutSprite = true;
 
@@ -276,8 +276,8 @@ void BuildBattleScene() {
   });
   GameObject* pauseButton = hud->transform()->Find("btnPause")->gameObject();
   pauseButton->transform()->SetAnchor({1.0f, 1.0f});
-  pauseButton->transform()->SetAnchoredPosition({-90.0f, -85.0f});
-  pauseButton->transform()->SetSizeDelta({128.0f, 128.0f});
+  pauseButton->transform()->SetAnchoredPosition({-80.0f, -215.0f});
+  pauseButton->transform()->SetSizeDelta({110.0f, 110.0f});
 }
 
 const SceneRegistration registration("BattleScene", &BuildBattleScene);
