@@ -59,15 +59,8 @@ void PlaySceneController::Awake() {
 void PlaySceneController::LoadResources() {
   using platform::Resources;
   // The chart first: without it there is no scene to build.
-  const std::string chartPath = SongResources::ChartPath(ModKey());
-  std::shared_ptr<const std::string> chart = Resources::Get().LoadText(chartPath);
   std::string error;
-  std::optional<Song> read;
-  if (chart) {
-    read = SongReader::ReadText(*chart, ModKey(), chartPath, &error);
-  } else {
-    error = "the chart \"" + chartPath + "\" is missing";
-  }
+  std::optional<Song> read = SongReader::LoadForMod(ModKey(), &error);
   if (!read) {
     ShowChartError(error);
     return;

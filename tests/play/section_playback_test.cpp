@@ -1,0 +1,260 @@
+// Section mode through the headless harness, on the fixture chart "rows.json":
+//   Dad row 1: 1.0 s lane 0 (0.3 s), 1.5 s lane 1 (0.3 s), 2.0 s lane 2 (0.8 s)
+//   Dad row 2: 3.0 s lane 3, 3.5 s lane 0 (one beat, 0.5 s each)
+//   Bf row 1:  5.0 s lane 1, 5.5 s lane 2
+#include "play_test_support.h"
+
+#include "platform/input/input.h"
+#include "platform/ui/image.h"
+#include "services/signals.h"
+#include "shell/scene_loader.h"
+
+namespace hymnal::test {
+namespace {
+
+using platform::Key;
+
+const std::string ROW = "Canvas/test2/row/note";
+const std::string COUNTER = "Canvas/test2/txtSection";
+
+platform::Animator* EffectOf(platform::Animator* note) {
+  return note->transform()->GetChild(0)->gameObject()->GetComponent<platform::Animator>();
+}
+
+TEST_F(PlaySceneTest, ARowOfThreeTappedInOrderSingsEachSliceThenTheNextRowFollows) {
+  Start();
+  PlaySceneController& c = C();
+  EXPECT_EQ(TextOf(COUNTER), "1/2");
+  EXPECT_TRUE(Shown(ROW + "2"));
+  EXPECT_FALSE(Shown(ROW + "3"));
+
+  Lane(3);  // not the expected lane: nothing
+  EXPECT_EQ(c.currentNoteIdx, 0);
+  EXPECT_FALSE(c.voice->isPlaying());
+
+  const float times[3] = {1.0f, 1.5f, 2.0f}, lengths[3] = {0.3f, 0.3f, 0.8f};
+  static const Key KEYS[3] = {Key::A, Key::S, Key::W};
+  for (int i = 0; i < 3; ++i) {
+    SCOPED_TRACE("note " + std::to_string(i));
+    h->KeyDown(KEYS[i]);
+    // Both tracks sing from the note's time in the frame the key is read.
+    EXPECT_TRUE(c.voice->isPlaying());
+    EXPECT_TRUE(c.inst->isPlaying());
+    EXPECT_NEAR(c.voice->time(), times[i], 0.04);
+    EXPECT_NEAR(c.inst->time(), c.voice->time(), 1e-6);
+    EXPECT_FLOAT_EQ(c.timePauseMusic, times[i] + lengths[i]);
+    EXPECT_EQ(c.charAnim->currentState(), std::to_string(i));
+    EXPECT_TRUE(Shown(ROW + std::to_string(i) + "/effect"));
+    EXPECT_EQ(EffectOf(c.listNoteNeedClick[static_cast<size_t>(i)])->currentState(), "effect0 " + std::to_string(i));
+    h->KeyUp(KEYS[i]);
+    if (i == 2) break;
+    h->Seconds(lengths[i] + 0.05);  // the slice has played: both tracks stand at its end
+    EXPECT_FALSE(c.voice->isPlaying());
+    EXPECT_FALSE(c.inst->isPlaying());
+    EXPECT_NEAR(c.voice->time(), times[i] + lengths[i], 0.04);
+    EXPECT_EQ(c.charAnim->currentState(), "idle");
+    EXPECT_EQ(c.currentNoteIdx, i + 1);
+  }
+
+  Lane(0);  // the row is finished: taps wait for the next one
+  EXPECT_EQ(c.currentNoteIdx, 3);
+  EXPECT_GT(c.voice->time(), 2.0);
+  h->Seconds(0.6);  // the next row comes after the last note's 0.8 s
+  EXPECT_EQ(TextOf(COUNTER), "1/2");
+  h->Seconds(0.3);
+  EXPECT_EQ(TextOf(COUNTER), "2/2");
+  EXPECT_EQ(c.currentListNotes.size(), 2u);
+  EXPECT_EQ(c.currentNoteIdx, 0);
+  EXPECT_FALSE(Shown(ROW + "2"));
+  EXPECT_FALSE(Shown(ROW + "0/effect"));  // a new row shows no old hits
+  EXPECT_EQ(c.listNoteNeedClick[0]->currentState(), "Note0 3");
+  EXPECT_EQ(Stored(Mod("_lastestDadSection")), 1);
+  EXPECT_EQ(Stored(Mod("_lastestDadNote")), 3);
+}
+
+TEST_F(PlaySceneTest, AnOutOfOrderTapSingsThatNoteWithAPulseAndTheRowStartsOver) {
+  Start();
+  PlaySceneController& c = C();
+  Lane(0);
+  h->Seconds(0.4);
+  ASSERT_EQ(c.currentNoteIdx, 1);
+
+  ASSERT_TRUE(h->Click(ROW + "2"));  // note 2 while note 1 is expected
+  EXPECT_EQ(platform::Haptics::Count(platform::HapticPattern::LightImpact), 1);
+  EXPECT_TRUE(c.voice->isPlaying());
+  EXPECT_NEAR(c.voice->time(), 2.0, 0.04);
+  EXPECT_FLOAT_EQ(c.timePauseMusic, 2.8f);
+  EXPECT_EQ(c.currentNoteIdx, 1);
+  EXPECT_EQ(Stored(Mod("_lastestDadNote")), 1);  // an out-of-order note does not count
+
+  h->Seconds(0.7);  // note 2 is 0.8 s long
+  EXPECT_EQ(c.currentNoteIdx, 1);
+  h->Seconds(0.2);
+  EXPECT_EQ(c.currentNoteIdx, 0);
+  EXPECT_EQ(c.currentSection, 0);
+  EXPECT_EQ(TextOf(COUNTER), "1/2");
+  EXPECT_FLOAT_EQ(c.listNoteNeedClick[0]->transform()->localScale().x, 1.0f);
+
+  ASSERT_TRUE(h->Click(ROW + "0"));  // a tap on the expected arrow plays it
+  EXPECT_EQ(c.currentNoteIdx, 1);
+  EXPECT_EQ(platform::Haptics::Count(platform::HapticPattern::LightImpact), 1);
+}
+
+// The last Dad row: with Bf unlocked the side's completion pays; with Bf locked it does not.
+TEST_F(PlaySceneTest, FinishingTheLastDadRow) {
+  for (int unlockBf : {1, 0}) {
+    SCOPED_TRACE("unlockBf " + std::to_string(unlockBf));
+    Prepare();
+    SetStored(Mod("_unlockBf"), unlockBf);
+    SetStored(Mod("_unlockBgMusic"), 1);
+    GameConfig::listPlayingDadSectionIdx[FIXTURE_MOD_ID] = 1;
+    int tokenSignals = 0;
+    platform::SignalHub::Get<UpdateGachaTokenSignal>().AddListener(this, [&tokenSignals] { ++tokenSignals; });
+    Open();
+    ASSERT_EQ(TextOf(COUNTER), "2/2");
+    const int tokens = GameConfig::GachaToken;
+
+    PlayRow();
+    h->Seconds(0.6);
+    const bool paid = unlockBf == 1;
+    EXPECT_EQ(Shown("Canvas/completeSectionPopup"), paid);
+    EXPECT_EQ(GameConfig::GachaToken, tokens + (paid ? 2 : 0));
+    EXPECT_EQ(tokenSignals, paid ? 1 : 0);
+    EXPECT_EQ(Stored(Mod("_lastestDadSection")), 2);
+    EXPECT_EQ(TextOf(COUNTER), "1/2");
+    if (paid) {
+      auto* icon = h->Get<platform::Image>("Canvas/completeSectionPopup/card/icon");
+      ASSERT_NE(C().dadIcon, nullptr);
+      EXPECT_EQ(icon->sprite, C().dadIcon);
+      ASSERT_TRUE(h->Click("Canvas/completeSectionPopup/card/btnOk"));
+      EXPECT_FALSE(Shown("Canvas/completeSectionPopup"));
+    }
+    platform::SignalHub::Get<UpdateGachaTokenSignal>().RemoveListener(this);
+  }
+}
+
+TEST_F(PlaySceneTest, FinishingTheSecondSideUnlocksTheMusicInsteadOfTheCompletionPopup) {
+  Prepare();
+  SetStored(Mod("_unlockBf"), 1);
+  SetStored(Mod("_lastestDadSection"), 2);  // Dad is done
+  GameConfig::TurnOnBgMusic = false;
+  Open();
+  PlaySceneController& c = C();
+  EXPECT_TRUE(Shown("Canvas/btnUnlockBgMusic"));
+  EXPECT_FLOAT_EQ(c.inst->volume(), 0.0f);
+
+  ASSERT_TRUE(h->Click("Canvas/test2/btnSwapChar"));
+  h->Frames(2);
+  ASSERT_TRUE(c.turnOnBf);
+  EXPECT_EQ(TextOf(COUNTER), "1/1");
+  const int tokens = GameConfig::GachaToken;
+
+  PlayRow();
+  h->Seconds(0.6);
+  EXPECT_TRUE(Shown("Canvas/popupUnlockBgMusic"));
+  EXPECT_FALSE(Shown("Canvas/completeSectionPopup"));
+  EXPECT_EQ(GameConfig::GachaToken, tokens + 2);
+  EXPECT_TRUE(GameConfig::TurnOnBgMusic);
+  EXPECT_EQ(Stored("TurnOnBgMusic"), 1);
+  EXPECT_EQ(Stored(Mod("_unlockBgMusic")), 1);
+  EXPECT_EQ(Stored(Mod("_lastestBfSection")), 1);
+  EXPECT_FALSE(Shown("Canvas/btnUnlockBgMusic"));
+  EXPECT_TRUE(c.turnOnBgMusic);
+  EXPECT_FLOAT_EQ(c.inst->volume(), 1.0f);
+  EXPECT_EQ(c.bgMusicSignal->sprite, c.spriteBgMusicOn);
+  EXPECT_FALSE(c.voice->isPlaying());  // paused for the popup
+}
+
+TEST_F(PlaySceneTest, AutoPlayPerformsTheLastRowAndGoesOnWithTheFirst) {
+  Prepare();
+  SetStored(Mod("_unlockBgMusic"), 1);  // Bf locked: finishing Dad brings no popup
+  GameConfig::listPlayingDadSectionIdx[FIXTURE_MOD_ID] = 1;
+  Open();
+  PlaySceneController& c = C();
+
+  h->Tap(Key::Space);
+  EXPECT_TRUE(c.autoPlay);
+  EXPECT_TRUE(Shown("Canvas/test2/btnPause"));
+  EXPECT_FALSE(Shown("Canvas/test2/btnAutoPlay"));
+  EXPECT_TRUE(c.voice->isPlaying());
+  EXPECT_NEAR(c.voice->time(), 3.0, 0.1);
+  Lane(3);  // taps are ignored while auto-play runs: the tracks still run to the row's end
+  EXPECT_FLOAT_EQ(c.timePauseMusic, 4.0f);
+  EXPECT_EQ(platform::Haptics::Count(platform::HapticPattern::LightImpact), 0);
+
+  h->Seconds(0.7);  // the second note fired as the audio reached it
+  EXPECT_EQ(c.currentNoteIdx, 2);
+  EXPECT_EQ(c.charAnim->currentState(), "0");
+  EXPECT_EQ(Stored(Mod("_lastestDadNote")), 5);
+
+  h->Seconds(0.5);  // the row ended at 4.0 s: the first row follows, still auto-playing
+  EXPECT_EQ(TextOf(COUNTER), "1/2");
+  EXPECT_TRUE(c.autoPlay);
+  EXPECT_TRUE(c.voice->isPlaying());
+  EXPECT_NEAR(c.voice->time(), 1.2, 0.25);
+  EXPECT_FALSE(Shown("Canvas/completeSectionPopup"));
+  EXPECT_EQ(Stored(Mod("_lastestDadSection")), 2);
+}
+
+// Space toggles auto-play and reloads the figures each time; a reload replaces the pair.
+TEST_F(PlaySceneTest, SpacePausesAutoPlayAndReloadsTheCharacters) {
+  Prepare();
+  SetStored(Mod("_unlockBf"), 1);
+  Open();
+  PlaySceneController& c = C();
+  ASSERT_EQ(c.charHolder->childCount(), 2);
+  platform::Handle<platform::GameObject> firstDad(c.dadPrefab);
+
+  h->Tap(Key::Space);
+  ASSERT_TRUE(c.autoPlay);
+  EXPECT_FALSE(firstDad);
+  EXPECT_EQ(c.charHolder->childCount(), 2);
+  EXPECT_EQ(c.charAnim, c.dadAnim);
+  platform::Handle<platform::GameObject> secondDad(c.dadPrefab);
+  h->Seconds(0.6);
+  ASSERT_EQ(c.currentNoteIdx, 2);
+
+  h->Tap(Key::Space);
+  EXPECT_FALSE(c.autoPlay);
+  EXPECT_FALSE(c.voice->isPlaying());
+  EXPECT_FALSE(c.inst->isPlaying());
+  EXPECT_TRUE(Shown("Canvas/test2/btnAutoPlay"));
+  EXPECT_FALSE(Shown("Canvas/test2/btnPause"));
+  EXPECT_EQ(c.currentNoteIdx, 0);  // the row starts over
+  EXPECT_EQ(c.charAnim->currentState(), "idle");
+  EXPECT_FALSE(secondDad);
+  EXPECT_EQ(c.charHolder->childCount(), 2);
+
+  // After the reloads a swap shows exactly one figure, and it is the one that poses.
+  c.OnSwapCharClick();
+  h->Frames(1);
+  int shown = 0;
+  for (platform::Transform* figure : c.charHolder->children()) shown += figure->gameObject()->activeSelf() ? 1 : 0;
+  EXPECT_EQ(shown, 1);
+  EXPECT_TRUE(c.bfPrefab->activeSelf());
+  EXPECT_EQ(c.charAnim, c.bfAnim);
+  h->Tap(Key::Space);  // a reload while Bf is visible keeps Bf posing
+  EXPECT_EQ(c.charAnim, c.bfAnim);
+  EXPECT_TRUE(c.bfPrefab->activeSelf());
+  EXPECT_FALSE(c.dadPrefab->activeSelf());
+}
+
+TEST_F(PlaySceneTest, LeavingStoresThePositionAndTheTimeSpent) {
+  Prepare();
+  GameConfig::listPlayingDadSectionIdx[FIXTURE_MOD_ID] = 1;
+  Open();
+  h->Seconds(1.0);
+  ASSERT_TRUE(h->Click("Canvas/btnBack"));
+  EXPECT_EQ(GameConfig::listPlayingDadSectionIdx[FIXTURE_MOD_ID], 1);
+  EXPECT_EQ(Events("test_song_start_" + FIXTURE_MOD), 1);
+  auto events = AnalyticsEvents(h->dataDir());
+  auto end = std::find_if(events.begin(), events.end(),
+                          [](const auto& e) { return e.value("id", "") == "test_song_end_" + FIXTURE_MOD; });
+  ASSERT_NE(end, events.end());
+  EXPECT_NEAR(end->value("value", 0.0), 1.6, 0.1);
+  h->Seconds(1.0);
+  EXPECT_EQ(h->engine().activeSceneName(), "SelectMod");
+}
+
+}  // namespace
+}  // namespace hymnal::test
