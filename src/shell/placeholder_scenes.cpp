@@ -18,7 +18,7 @@ class PlaceholderScene : public platform::Component {
   const char* TypeName() const override { return "PlaceholderScene"; }
 };
 
-void BuildPlaceholder(const std::string& name) {
+[[maybe_unused]] void BuildPlaceholder(const std::string& name) {
   using namespace platform;
   GameObject* canvas = GameObject::Create("Canvas");
   canvas->AddComponent<Canvas>();
@@ -29,8 +29,6 @@ void BuildPlaceholder(const std::string& name) {
   text->fontSize = 96.0f;
   GameObject::Create("PlaceholderScene")->AddComponent<PlaceholderScene>();
 }
-
-const platform::SceneRegistration selectMod("SelectMod", [] { BuildPlaceholder("SelectMod"); });
 
 }  // namespace
 }  // namespace hymnal
