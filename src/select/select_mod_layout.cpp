@@ -139,13 +139,14 @@ Text* AddText(GameObject* o, const std::string& s, float size, glm::vec4 colour,
 // A bouncing button with a face sprite and a caption.
 GameObject* FaceButton(const std::string& name, Transform* parent, const std::string& face, const std::string& caption,
                        const std::string& iconSprite) {
-  GameObject* o = UI(name, parent, {0.5f, 0.5f}, {0.0f, 0.0f}, {400.0f, 128.0f});
+  GameObject* o = UI(name, parent, {0.5f, 0.5f}, {0.0f, 0.0f}, {440.0f, 128.0f});
   AddImage(o, face, glm::vec4(1.0f), true);
   o->AddComponent<Button>();
   o->AddComponent<ButtonEffect>();
-  const float textX = iconSprite.empty() ? 0.0f : 40.0f;
-  if (!iconSprite.empty()) AddImage(UI("icon", o->transform(), {0.0f, 0.5f}, {70.0f, 0.0f}, {92.0f, 92.0f}), iconSprite);
-  AddText(UI("txtCaption", o->transform(), {0.5f, 0.5f}, {textX, 0.0f}, {300.0f, 100.0f}), caption, 58.0f, LIGHT,
+  // The caption takes the room right of the icon.
+  const float textX = iconSprite.empty() ? 0.0f : 44.0f;
+  if (!iconSprite.empty()) AddImage(UI("icon", o->transform(), {0.0f, 0.5f}, {64.0f, 0.0f}, {92.0f, 92.0f}), iconSprite);
+  AddText(UI("txtCaption", o->transform(), {0.5f, 0.5f}, {textX, 0.0f}, {320.0f, 100.0f}), caption, 52.0f, LIGHT,
           TextAlign::Center, true);
   return o;
 }
