@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <map>
 #include <string>
 #include <thread>
@@ -22,6 +23,9 @@ pid_t StartGenerator(const fs::path& dir, int jobs) {
   std::string program = GeneratorPath().string(), out = dir.string(), threads = std::to_string(jobs);
   pid_t pid = fork();
   if (pid == 0) {
+    // Font libraries keep caches for the process lifetime; in a sanitizer build they would
+    // read as leaks and fail the generator for nothing.
+    setenv("ASAN_OPTIONS", "detect_leaks=0", 1);
     execl(program.c_str(), program.c_str(), "--out", out.c_str(), "--jobs", threads.c_str(), static_cast<char*>(nullptr));
     _exit(127);
   }
