@@ -40,7 +40,10 @@ void BattleSceneController::Awake() {
   time = 0.0f;
   startGame = false;
   health = 5.0f;
-  for (auto& queue : listNoteItem) queue.clear();
+  for (auto& queue : listNoteItem) {
+    queue.clear();
+    queue.reserve(LANE_QUEUE_RESERVE);  // a lane never holds more at once: no allocation per note
+  }
   listTimeClick = {0.0f, 0.0f, 0.0f, 0.0f};
   listDadPrefab.clear();
   listBfPrefab.clear();

@@ -50,6 +50,7 @@ class BattleSceneController : public platform::Component {
   static constexpr float LABEL_RISE = 50.0f;            // local units
   static constexpr float LABEL_SECONDS = 0.5f;
   static constexpr int WIN_TOKENS = 2;
+  static constexpr size_t LANE_QUEUE_RESERVE = 64;  // notes of one lane on screen at once, at most
 
   // Game time at which the current battle scene was entered, seconds.
   static float TimeStartPlay;

@@ -1,0 +1,230 @@
+// The battle: frame CPU of the densest 10 s of the "hollow hymn" battle, headless with every
+// frame drawn (target <= 2 ms median), with a player hitting every note; heap allocations a
+// frame in the note path once warm (target 0); the scene's opening, from entry to the loading
+// overlay going down, less its fixed 0.5 s wait (target <= 50 ms after the first visit).
+//
+// Allocations are counted by replacing the global operator new of this binary: each thread
+// counts its own, so only the game thread's are read.
+#include <benchmark/benchmark.h>
+
+#include "battle/battle_scene_controller.h"
+#include "battle/game_utils_screen.h"
+#include "battle/note_item.h"
+#include "battle/note_spawn_controller.h"
+#include "config/game_config.h"
+#include "platform/audio/audio_source.h"
+#include "platform/backend/headless/headless_backend.h"
+#include "platform/core/engine.h"
+#include "platform/core/game_object.h"
+#include "platform/harness/object_path.h"
+#include "platform/render/draw_list.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <new>
+#include <vector>
+
+// The replacements pair new with malloc and delete with free; inlined into this file the
+// compiler sees only the free and takes it for a mismatch.
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+
+namespace {
+thread_local long long allocations = 0;
+}  // namespace
+
+void* operator new(std::size_t size) {
+  ++allocations;
+  if (void* p = std::malloc(size ? size : 1)) return p;
+  throw std::bad_alloc();
+}
+void* operator new[](std::size_t size) { return ::operator new(size); }
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete[](void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+
+namespace {
+
+using namespace hymnal;
+using platform::Engine;
+using Clock = std::chrono::steady_clock;
+
+constexpr platform::Key LANE_KEYS[4] = {platform::Key::A, platform::Key::S, platform::Key::W, platform::Key::D};
+constexpr float WINDOW_MS = 10000.0f;
+
+std::string TempDir() {
+  std::string tmpl = (std::filesystem::temp_directory_path() / "hymnal-bench-XXXXXX").string();
+  char* made = mkdtemp(tmpl.data());
+  return made ? made : "/tmp";
+}
+
+struct Battle {
+  std::string dataDir = TempDir();
+  std::unique_ptr<Engine> engine;
+  BattleSceneController* c = nullptr;
+
+  explicit Battle(bool draw) {
+    platform::HeadlessOptions headless;
+    headless.drawEveryFrame = draw;
+    headless.fontPath = std::string(HYMNAL_RESOURCE_DIR) + "/Fonts/DejaVuSans.ttf";
+    platform::EngineOptions options;
+    options.resourceDir = HYMNAL_RESOURCE_DIR;
+    options.dataDir = dataDir;
+    engine = std::make_unique<Engine>(platform::MakeHeadlessBackend(headless), options);
+    GameConfig::ResetToDefaults();
+    GameConfig::SelectingModId = 0;  // "hollow hymn blue": the hymn chart
+    Open();
+  }
+  ~Battle() {
+    engine.reset();
+    std::error_code ec;
+    std::filesystem::remove_all(dataDir, ec);
+  }
+  void Open() {
+    engine->LoadScene("BattleScene");
+    c = platform::FindByPath("Canvas/BattleSceneController")->GetComponent<BattleSceneController>();
+  }
+  void Frames(int n) {
+    for (int i = 0; i < n; ++i) engine->Step();
+  }
+  // Start of the 10 s of the player's notes that hold the most notes, chart ms.
+  float DensestWindow() const {
+    const auto& notes = c->song.bfNotes;
+    size_t best = 0, bestCount = 0;
+    for (size_t i = 0, j = 0; i < notes.size(); ++i) {
+      while (j < notes.size() && notes[j].time < notes[i].time + WINDOW_MS) ++j;
+      if (j - i > bestCount) bestCount = j - i, best = i;
+    }
+    return notes.empty() ? 0.0f : notes[best].time;
+  }
+  // Runs the countdown, then moves song, spawner and battle clock to 1.5 s before `at`.
+  void SeekTo(float at) {
+    while (!c->startGame) engine->Step();
+    const float spawnClock = std::max(0.0f, at - 1500.0f);
+    NoteSpawnController* s = c->noteSpawnController;
+    const auto& notes = c->song.bfNotes;
+    s->noteIdx = static_cast<int>(std::lower_bound(notes.begin(), notes.end(), spawnClock,
+                                                   [](const Note& n, float t) { return n.time < t; }) -
+                                  notes.begin());
+    s->time = spawnClock;
+    c->time = spawnClock - 1343.75f;
+    const auto& dad = c->song.dadNotes;
+    c->dadNoteIdx = static_cast<int>(std::lower_bound(dad.begin(), dad.end(), c->time,
+                                                      [](const Note& n, float t) { return n.time < t; }) -
+                                     dad.begin());
+    for (platform::AudioSource* track : {c->voice, c->inst}) track->SetTime(c->time / 1000.0);
+  }
+  // Presses each lane's first note on the frame it is nearest the line; holds until released.
+  void Player() {
+    const float line = -(GameUtils::GetScreeHeight() - GameUtils::ConvertHeightWithCurrentScreen(95.0f));
+    const float step = 2.0f * GameUtils::GetScreeHeight() / GameUtils::TimeToMove / 60.0f;
+    for (int lane = 0; lane < 4; ++lane) {
+      const size_t i = static_cast<size_t>(lane);
+      auto& queue = c->listNoteItem[i];
+      if (down[i] && !(held[i] && !queue.empty() && queue.front() == held[i] &&
+                       held[i]->status == NoteItemStatus::EATING)) {
+        engine->InjectEvent({platform::InputEventType::KeyUp, LANE_KEYS[lane]});
+        down[i] = false;
+        held[i] = nullptr;
+        continue;
+      }
+      if (down[i] || queue.empty() || queue.front()->status != NoteItemStatus::CANEAT) continue;
+      NoteItem* note = queue.front();
+      if (std::fabs(note->position() - line) <= step / 2.0f + 1e-3f) {
+        engine->InjectEvent({platform::InputEventType::KeyDown, LANE_KEYS[lane]});
+        down[i] = true;
+        held[i] = note->type == NoteItemType::LONG ? note : nullptr;
+      }
+    }
+  }
+  std::array<NoteItem*, 4> held{};
+  std::array<bool, 4> down{};
+};
+
+double Percentile(std::vector<double> v, double p) {
+  std::sort(v.begin(), v.end());
+  return v.empty() ? 0.0 : v[std::min(v.size() - 1, static_cast<size_t>(p * static_cast<double>(v.size())))];
+}
+
+// Frame CPU over the densest 10 s (600 frames at 60 a second) with a player hitting every
+// note: the frame alone (Arg 0), the frame and its draw list (Arg 1), and the frame drawn to
+// pixels by the software renderer of the headless backend (Arg 2).
+void BM_BattleDensestFrames(benchmark::State& state) {
+  const int mode = static_cast<int>(state.range(0));
+  Battle b(mode == 2);
+  const float window = b.DensestWindow();
+  std::vector<double> frames;
+  platform::DrawList list;
+  for (auto _ : state) {
+    b.Open();
+    b.SeekTo(window);
+    b.Frames(90);  // the notes in flight come in
+    for (int f = 0; f < 600; ++f) {
+      b.Player();
+      auto t0 = Clock::now();
+      b.engine->Step();
+      if (mode == 1) b.engine->BuildDrawList(list);
+      frames.push_back(std::chrono::duration<double, std::milli>(Clock::now() - t0).count());
+    }
+  }
+  state.counters["median_ms"] = Percentile(frames, 0.5);
+  state.counters["p99_ms"] = Percentile(frames, 0.99);
+  state.counters["health"] = b.c->health;
+}
+BENCHMARK(BM_BattleDensestFrames)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->Iterations(2);
+
+// Heap allocations of the game thread a frame while notes spawn, fall and are missed, with no
+// song playing and nothing drawn, after one pass of warm-up; and the same with the player's
+// hits (judgement labels and their tweens, the delayed idle pose).
+void BM_BattleNoteAllocations(benchmark::State& state) {
+  const bool player = state.range(0) != 0;
+  Battle b(false);
+  const float window = b.DensestWindow();
+  long long total = 0, worst = 0, frames = 0;
+  for (auto _ : state) {
+    b.Open();
+    for (int pass = 0; pass < 2; ++pass) {  // the first pass warms pools, queues and routines
+      b.SeekTo(window);
+      for (platform::AudioSource* track : {b.c->voice, b.c->inst}) track->SetClip(nullptr);
+      b.c->health = 1e6f;  // no loss
+      b.Frames(90);
+      for (int f = 0; f < 600; ++f) {
+        if (player) b.Player();
+        const long long before = allocations;
+        b.engine->Step();
+        const long long made = allocations - before;
+        if (pass == 1) {
+          total += made;
+          worst = std::max(worst, made);
+          ++frames;
+        }
+      }
+      b.Frames(200);  // the last notes leave
+    }
+  }
+  state.counters["allocs_per_frame"] = frames ? static_cast<double>(total) / static_cast<double>(frames) : 0.0;
+  state.counters["worst_frame_allocs"] = static_cast<double>(worst);
+}
+BENCHMARK(BM_BattleNoteAllocations)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// Entry to the figures being in (the switcher's UnLoad), less the 0.5 s the scene waits for
+// them: the CPU of the scene's layout, entry and LoadCharacter, after a first visit.
+void BM_BattleSceneOpen(benchmark::State& state) {
+  Battle b(false);
+  b.Frames(40);  // the first visit loads and caches everything
+  std::vector<double> opens;
+  for (auto _ : state) {
+    auto t0 = Clock::now();
+    b.Open();
+    while (b.c->listDadName.empty()) b.engine->Step();
+    opens.push_back(std::chrono::duration<double, std::milli>(Clock::now() - t0).count());
+  }
+  state.counters["median_ms"] = Percentile(opens, 0.5);
+  state.counters["max_ms"] = Percentile(opens, 1.0);
+}
+BENCHMARK(BM_BattleSceneOpen)->Unit(benchmark::kMillisecond)->Iterations(10);
+
+}  // namespace
