@@ -8,6 +8,7 @@
 #include "platform/audio/audio_clip.h"
 #include "platform/audio/audio_source.h"
 #include "platform/harness/scene_harness.h"
+#include "platform/harness/script.h"
 #include "platform/storage/prefs.h"
 #include "platform/ui/canvas_group.h"
 #include "platform/ui/image.h"
@@ -88,6 +89,20 @@ TEST_F(BattleSceneTest, EntryReadsTheChartAndWaitsForTheMusic) {
   EXPECT_TRUE(c->startGame);
   EXPECT_TRUE(c->voice->isPlaying());
   EXPECT_TRUE(c->canvasGroup->blocksRaycasts);
+}
+
+TEST_F(BattleSceneTest, LaneTapAreasAnswerOnlyOnceTheMusicPlays) {
+  Open();
+  const glm::vec2 lane2 = platform::CanvasCentre(h->Find("Canvas/BattleSceneController/btnLane2"));
+  h->PointerDown(lane2);
+  EXPECT_EQ(c->listNote[2]->currentState(), "Note0 2");  // the group lets no tap through yet
+  h->PointerUp(lane2);
+  h->Seconds(7.0);
+  ASSERT_TRUE(c->startGame);
+  h->PointerDown(lane2);
+  EXPECT_EQ(c->listNote[2]->currentState(), "Note0 2 click");
+  h->PointerUp(lane2);
+  EXPECT_EQ(c->listNote[2]->currentState(), "Note0 2");
 }
 
 TEST_F(BattleSceneTest, HealthIsCappedAndLostBelowZeroOnce) {
