@@ -111,9 +111,22 @@ void GameObject::PropagateActive(bool nowActive) {
     }
     if (active_ != nowActive && nowActive) return;  // a callback turned this object off again
   }
-  std::vector<Transform*> kids = transform_.children();
-  for (Transform* child : kids) {
-    GameObject* o = child->gameObject();
+  // A snapshot of the children, since callbacks may reparent them; on the stack for the usual
+  // few, so pooled objects switch on and off without allocating.
+  const std::vector<Transform*>& children = transform_.children();
+  constexpr size_t SMALL = 16;
+  Transform* small[SMALL];
+  std::vector<Transform*> large;
+  Transform** kids = small;
+  const size_t count = children.size();
+  if (count > SMALL) {
+    large.assign(children.begin(), children.end());
+    kids = large.data();
+  } else {
+    std::copy(children.begin(), children.end(), small);
+  }
+  for (size_t i = 0; i < count; ++i) {
+    GameObject* o = kids[i]->gameObject();
     if (o->active_) o->PropagateActive(nowActive);
   }
 }
