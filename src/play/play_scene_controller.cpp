@@ -54,6 +54,7 @@ void PlaySceneController::Awake() {
   TimeStartTest = static_cast<float>(platform::Time::time());
   GameUtils::LogDesignEvent("test_song_start_" + ModKey());
   Invoke("LoadCharacter", CHARACTER_DELAY, [this] { LoadCharacter(); });
+  StartRoutine(PreloadFigures());
 }
 
 void PlaySceneController::LoadResources() {
@@ -70,6 +71,7 @@ void PlaySceneController::LoadResources() {
   LoadBgPrefab(bgIdx, bgHolder1);
   LoadBgPrefab(bgIdx, bgHolder2);
 
+  ApplySkinAnimations();
   const float padScale = PlayRules::NoteSkinScale(noteIdx);
   for (size_t i = 0; i < listNoteTest1.size(); ++i) {
     platform::Animator* pad = listNoteTest1[i];

@@ -157,6 +157,9 @@ class PlaySceneController : public platform::Component {
   // ---- Skins and rewards ---------------------------------------------------------------
   void LoadBgPrefab(int idx, platform::Transform* parent);
   void LoadBgImg(int idx, platform::Image* img);
+  // Gives the arrows, the pads and their effects the states of the equipped note skin and hit
+  // effect (noteIdx, effectIdx); run again after either changes.
+  void ApplySkinAnimations();
   void OnHaveNewItemSignal();
   void ShowSlotMachine();
   void OnGachaClick();
@@ -187,6 +190,8 @@ class PlaySceneController : public platform::Component {
   void SwapCharacter();
   void HideEffect(platform::Animator* note);
   void HandleKeys();
+  // Loads the figures' templates in the frames before LoadCharacter needs them.
+  platform::Routine PreloadFigures();
 };
 
 }  // namespace hymnal

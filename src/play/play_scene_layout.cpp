@@ -15,14 +15,12 @@
 #include "platform/core/game_object.h"
 #include "platform/render/camera.h"
 #include "platform/resources/resources.h"
-#include "platform/resources/template.h"
 #include "platform/ui/button.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/event_trigger.h"
 #include "platform/ui/image.h"
 #include "platform/ui/text.h"
 #include "platform/ui/toggle.h"
-#include "charts/song_resources.h"
 
 #include <functional>
 #include <string>
@@ -108,7 +106,7 @@ Popup MakePopup(const std::string& name, Transform* canvas, const std::string& t
   AddImage(root, "", DIM)->preserveAspect = false;  // takes the taps meant for the scene below
   GameObject* card = Ui("card", root->transform(), {0.5f, 0.5f}, {0.0f, 40.0f}, {820.0f, 1000.0f});
   AddImage(card, "UI/popup")->preserveAspect = false;
-  Text* heading = AddText("txtTitle", card->transform(), title, 72.0f, {0.0f, 360.0f}, {760.0f, 120.0f});
+  Text* heading = AddText("txtTitle", card->transform(), title, 64.0f, {0.0f, 428.0f}, {760.0f, 100.0f});
   heading->bold = true;
   heading->color = GOLD;
   GameObject* iconObject = Ui("icon", card->transform(), {0.5f, 0.5f}, {0.0f, 80.0f}, {260.0f, 260.0f});
@@ -121,21 +119,17 @@ Popup MakePopup(const std::string& name, Transform* canvas, const std::string& t
   return {root, icon};
 }
 
-// An arrow of the skin template with its hit effect as the only child; taps answer on press.
-Animator* MakeArrow(const std::string& name, Transform* parent, const Template* noteSkin, const Template* effect,
-                    float size, std::function<void()> onPress) {
-  GameObject* o = noteSkin ? Instantiate(*noteSkin, parent) : GameObject::CreateUI(name, parent);
-  o->name = name;
-  o->transform()->SetSizeDelta({size, size});
-  auto* image = o->GetComponent<Image>();
-  if (!image) image = o->AddComponent<Image>();
-  image->raycastTarget = true;
-  auto* animator = o->GetComponent<Animator>();
-  if (!animator) animator = o->AddComponent<Animator>();
-  GameObject* fx = effect ? Instantiate(*effect, o->transform()) : GameObject::CreateUI("effect", o->transform());
-  fx->name = "effect";
-  fx->transform()->SetSizeDelta({size * 1.5f, size * 1.5f});
-  if (auto* fxImage = fx->GetComponent<Image>()) fxImage->raycastTarget = false;
+// An arrow with its hit effect as the only child; taps answer on press. The controller gives
+// both their animation sets (the equipped note skin's and hit effect's states).
+Animator* MakeArrow(const std::string& name, Transform* parent, float size, std::function<void()> onPress) {
+  GameObject* o = Ui(name, parent, {0.5f, 0.5f}, {0.0f, 0.0f}, {size, size});
+  o->AddComponent<Image>()->hideWithoutSprite = true;
+  auto* animator = o->AddComponent<Animator>();
+  GameObject* fx = Ui("effect", o->transform(), {0.5f, 0.5f}, {0.0f, 0.0f}, {size * 1.5f, size * 1.5f});
+  auto* fxImage = fx->AddComponent<Image>();
+  fxImage->hideWithoutSprite = true;
+  fxImage->raycastTarget = false;
+  fx->AddComponent<Animator>();
   fx->SetActive(false);  // shown by its first hit
   o->AddComponent<EventTrigger>()->onDown.push_back(std::move(onPress));
   return animator;
@@ -187,7 +181,7 @@ void BuildPlayScene() {
   c->txtProgressBgMusic = AddText("txtProgressBgMusic", canvas, "0.00%", 40.0f, {SIDE_X, -BANNER_HEIGHT - 420.0f}, {240.0f, 56.0f}, top);
   c->txtProgressBgMusic->color = GOLD;
   c->btnUnlockBgMusic = RoundButton("btnUnlockBgMusic", canvas, "UI/lock_overlay", top, {SIDE_X, -BANNER_HEIGHT - 270.0f}, 170.0f,
-                                    "Unlock", [c] { c->OnUnlockBgMusicClick(); });
+                                    "", [c] { c->OnUnlockBgMusicClick(); });
   AddImage(Ui("lock", c->btnUnlockBgMusic->transform(), {0.5f, 0.5f}, {0.0f, 6.0f}, {84.0f, 84.0f}), "UI/lock")
       ->raycastTarget = false;
   AddImage(Ui("ad", c->btnUnlockBgMusic->transform(), {0.5f, 0.5f}, {56.0f, -56.0f}, {64.0f, 64.0f}), "UI/btn_ad")
@@ -211,16 +205,13 @@ void BuildPlayScene() {
     (*icon)->raycastTarget = false;
     AddImage(Ui("swapMark", (*swap)->transform(), {0.5f, 0.5f}, {56.0f, -56.0f}, {60.0f, 60.0f}), "UI/btn_swap")
         ->raycastTarget = false;
-    *unlock = RoundButton(unlockName, panel, "UI/lock_overlay", top, {-SIDE_X, -BANNER_HEIGHT - 270.0f}, 170.0f, "Unlock",
+    *unlock = RoundButton(unlockName, panel, "UI/lock_overlay", top, {-SIDE_X, -BANNER_HEIGHT - 270.0f}, 170.0f, "",
                           std::move(onUnlock));
     AddImage(Ui("lock", (*unlock)->transform(), {0.5f, 0.5f}, {0.0f, 6.0f}, {84.0f, 84.0f}), "UI/lock")->raycastTarget =
         false;
     AddImage(Ui("ad", (*unlock)->transform(), {0.5f, 0.5f}, {56.0f, -56.0f}, {64.0f, 64.0f}), "UI/btn_ad")
         ->raycastTarget = false;
   };
-
-  auto noteSkin = Resources::Get().LoadTemplate(SongResources::NOTE_SKIN_TEMPLATE);
-  auto effect = Resources::Get().LoadTemplate(SongResources::EFFECT_TEMPLATE);
 
   // ---- Section mode ------------------------------------------------------------------
   GameObject* sectionPanel = GameObject::CreateUI("test2", canvas);
@@ -234,7 +225,7 @@ void BuildPlayScene() {
   c->txtSection->bold = true;
   GameObject* row = Ui("row", test2, bottom, {0.0f, ROW_BAND_Y}, {1080.0f, 360.0f});
   for (int i = 0; i < PlaySceneController::NOTE_OBJECTS; ++i) {
-    Animator* arrow = MakeArrow("note" + std::to_string(i), row->transform(), noteSkin.get(), effect.get(), ARROW_SIZE,
+    Animator* arrow = MakeArrow("note" + std::to_string(i), row->transform(), ARROW_SIZE,
                                 [c, i] { c->NewOnNoteClick(i); });
     arrow->gameObject()->SetActive(false);  // the first row shows them
     c->listNoteNeedClick.push_back(arrow);
@@ -259,7 +250,7 @@ void BuildPlayScene() {
       MUTED;
   GameObject* pads = Ui("pads", test1, bottom, {0.0f, ROW_BAND_Y}, {1080.0f, 360.0f});
   for (int lane = 0; lane < 4; ++lane) {
-    Animator* pad = MakeArrow("pad" + std::to_string(lane), pads->transform(), noteSkin.get(), effect.get(), PAD_SIZE,
+    Animator* pad = MakeArrow("pad" + std::to_string(lane), pads->transform(), PAD_SIZE,
                               [c, lane] { c->OnVoiceClick(lane); });
     pad->transform()->SetAnchoredPosition({(static_cast<float>(lane) - 1.5f) * PAD_PITCH, 0.0f});
     c->listNoteTest1.push_back(pad);

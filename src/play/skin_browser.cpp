@@ -5,6 +5,8 @@
 
 #include "charts/song_resources.h"
 #include "config/game_config.h"
+#include "play/skin_animations.h"
+#include "platform/animation/animator.h"
 #include "platform/core/game_object.h"
 #include "platform/resources/resources.h"
 #include "platform/resources/template.h"
@@ -21,6 +23,19 @@ void PlaySceneController::LoadBgPrefab(int idx, platform::Transform* parent) {
 
 void PlaySceneController::LoadBgImg(int idx, platform::Image* img) {
   if (img) img->SetSprite(platform::Resources::Get().LoadSprite(SongResources::BackgroundSpritePath(idx)));
+}
+
+void PlaySceneController::ApplySkinAnimations() {
+  auto notes = SkinAnimations::NoteSkin(noteIdx);
+  auto effects = SkinAnimations::Effect(effectIdx);
+  for (const auto* list : {&listNoteNeedClick, &listNoteTest1}) {
+    for (platform::Animator* arrow : *list) {
+      arrow->SetAnimationSet(notes);
+      if (arrow->transform()->childCount() == 0) continue;
+      if (auto* effect = arrow->transform()->GetChild(0)->gameObject()->GetComponent<platform::Animator>())
+        effect->SetAnimationSet(effects);
+    }
+  }
 }
 
 void PlaySceneController::OnHaveNewItemSignal() {
