@@ -23,7 +23,7 @@ float NoteSkinScale(int skin) {
   }
 }
 
-float NoteSkinBumpScale(int skin) {
+std::optional<float> NoteSkinBumpScale(int skin) {
   switch (skin) {
     case 4:
     case 12:
@@ -36,7 +36,7 @@ float NoteSkinBumpScale(int skin) {
     case 11:
       return 1.8f;
     default:
-      return 1.0f;
+      return std::nullopt;
   }
 }
 

@@ -75,7 +75,7 @@ void PlaySceneController::ShowClickNoteEffect(int direct, int idx) {
     platform::Animator* n = target.Get();
     if (!n) return;
     n->Play("Note" + std::to_string(skin) + " " + std::to_string(lane) + " click");
-    n->transform()->SetLocalScale(PlayRules::NoteSkinBumpScale(skin));
+    if (std::optional<float> bump = PlayRules::NoteSkinBumpScale(skin)) n->transform()->SetLocalScale(*bump);
     platform::Tween::Scale(n->transform(), PlayRules::NoteSkinScale(skin), TAP_TWEEN_SECONDS);
   });
 }

@@ -100,6 +100,32 @@ TEST_F(PlaySceneTest, AnOutOfOrderTapSingsThatNoteWithAPulseAndTheRowStartsOver)
   EXPECT_EQ(platform::Haptics::Count(platform::HapticPattern::LightImpact), 1);
 }
 
+// A tapped arrow bumps to 1.2, shows its click state and eases to its skin's rest scale (from a
+// jump for the skins drawn smaller, from the bump for the others).
+TEST_F(PlaySceneTest, ATappedArrowBumpsAndSettlesToItsSkinScale) {
+  struct Case {
+    int skin;
+    float low, high, rest;  // the scale a moment into the settle lies in (low, high)
+  };
+  for (const Case& k : {Case{0, 1.0f, 1.2f, 1.0f}, Case{4, 1.4f, 1.6f, 1.4f}, Case{11, 1.6f, 1.8f, 1.6f}}) {
+    SCOPED_TRACE("skin " + std::to_string(k.skin));
+    Prepare();
+    SetStored("note", k.skin);
+    Open();
+    platform::Animator* arrow = C().listNoteNeedClick[0];
+    EXPECT_EQ(arrow->currentState(), "Note" + std::to_string(k.skin) + " 0");
+    EXPECT_FLOAT_EQ(arrow->transform()->localScale().x, 1.0f);
+    h->KeyDown(Key::A);
+    EXPECT_GT(arrow->transform()->localScale().x, 1.0f);
+    h->Frames(4);  // the bump took 0.1 s
+    EXPECT_EQ(arrow->currentState(), "Note" + std::to_string(k.skin) + " 0 click");
+    EXPECT_GT(arrow->transform()->localScale().x, k.low);
+    EXPECT_LT(arrow->transform()->localScale().x, k.high);
+    h->Seconds(0.2);
+    EXPECT_FLOAT_EQ(arrow->transform()->localScale().x, k.rest);
+  }
+}
+
 // The last Dad row: with Bf unlocked the side's completion pays; with Bf locked it does not.
 TEST_F(PlaySceneTest, FinishingTheLastDadRow) {
   for (int unlockBf : {1, 0}) {
