@@ -6,6 +6,7 @@
 #include "platform/harness/script.h"
 #include "platform/util/log.h"
 #include "platform/util/random.h"
+#include "shell/face.h"
 #include "shell/launch.h"
 
 #include <chrono>
@@ -100,6 +101,7 @@ int RunGame(const CommandLine& c) {
   Log::SetLogFile(engine.dataDir() + "/hymnal.log");
   if (c.seed) {
     Random::Seed(*c.seed);
+    Face::seedFixed = true;  // scenes that reseed from the clock keep the given seed
   } else {
     auto now = std::chrono::system_clock::now().time_since_epoch();
     Random::Seed(static_cast<unsigned>(std::chrono::duration_cast<std::chrono::milliseconds>(now).count() % 1000));

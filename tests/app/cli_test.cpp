@@ -77,6 +77,22 @@ TEST_F(CliTest, SameScriptAndSeedGiveTheSameDump) {
   (void)script;
 }
 
+TEST_F(CliTest, GameRunsFromStartUpRepeatWithTheSameSeed) {
+  // The whole launch (start-up scene, switch, mod selection) twice on the same fresh data
+  // folder: the dumps must match byte for byte, random draws included.
+  const fs::path data = dir / "data";
+  std::string dumps[2];
+  for (std::string& dump : dumps) {
+    fs::remove_all(data);
+    const std::string script = Write("g.txt", "3.0 dump " + (dir / "g.json").string() + "\n3.1 quit\n");
+    RunResult run = Hymnal("--headless --seed 11 --data-dir '" + data.string() + "' --script '" + script + "'");
+    ASSERT_EQ(run.code, 0) << run.output;
+    dump = Read("g.json");
+  }
+  ASSERT_NE(dumps[0].find("\"scene\": \"SelectMod\""), std::string::npos) << dumps[0].substr(0, 400);
+  EXPECT_EQ(dumps[0], dumps[1]);
+}
+
 TEST_F(CliTest, BadScriptsAreReportedWithTheirLineAndFail) {
   struct Case {
     const char* script;
