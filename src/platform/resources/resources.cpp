@@ -291,60 +291,42 @@ std::shared_ptr<const Resources::Sheet> Resources::LoadSheetEntry(const std::str
   return sheet;
 }
 
-std::shared_ptr<const Template> Resources::LoadTemplate(const std::string& path) {
-  if (auto it = templates_.find(path); it != templates_.end()) return it->second;
-  templates_[path] = nullptr;
-  if (!CheckPath(path, "template")) return nullptr;
-  std::string file = FindFile(path, {".prefab.json"});
+// Templates and animation sets: a JSON file read into an object that may load further
+// resources, cached by path (failures too, so each is reported once).
+template <typename T>
+std::shared_ptr<const T> Resources::LoadJsonObject(Cache<const T>& cache, const std::string& path,
+                                                   const char* kind, const char* extension,
+                                                   const char* what) {
+  if (auto it = cache.find(path); it != cache.end()) return it->second;
+  cache[path] = nullptr;
+  if (!CheckPath(path, kind)) return nullptr;
+  const std::string key = std::string(kind) + ":" + path;
+  std::string file = FindFile(path, {extension});
   if (file.empty()) {
-    Fail("template:" + path, NotFound(path, ".prefab.json", resourceDir_, overlayDir_));
+    Fail(key, NotFound(path, extension, resourceDir_, overlayDir_));
     return nullptr;
   }
-  auto result = ParseTemplate(path, file);
-  templates_[path] = result;
-  return result;
-}
-
-std::shared_ptr<const Template> Resources::ParseTemplate(const std::string& path, const std::string& file) {
   std::string text, error;
   if (!ReadFile(file, text)) {
-    Fail("template:" + path, fmt::format("{}: cannot be read ({})", path, file));
+    Fail(key, fmt::format("{}: cannot be read ({})", path, file));
     return nullptr;
   }
   auto doc = JsonDocument::Parse(text, &error);
   if (!doc) {
-    Fail("template:" + path, fmt::format("{}: malformed template object ({}): {}", path, file, error));
+    Fail(key, fmt::format("{}: malformed {} ({}): {}", path, what, file, error));
     return nullptr;
   }
-  return Template::FromJson(doc->Root(), path, *this);
+  std::shared_ptr<const T> result = T::FromJson(doc->Root(), path, *this);
+  cache[path] = result;
+  return result;
+}
+
+std::shared_ptr<const Template> Resources::LoadTemplate(const std::string& path) {
+  return LoadJsonObject(templates_, path, "template", ".prefab.json", "template object");
 }
 
 std::shared_ptr<const AnimationSet> Resources::LoadAnimationSet(const std::string& path) {
-  if (auto it = animationSets_.find(path); it != animationSets_.end()) return it->second;
-  animationSets_[path] = nullptr;
-  if (!CheckPath(path, "animation")) return nullptr;
-  std::string file = FindFile(path, {".anim.json"});
-  if (file.empty()) {
-    Fail("animation:" + path, NotFound(path, ".anim.json", resourceDir_, overlayDir_));
-    return nullptr;
-  }
-  auto result = ParseAnimationSet(path, file);
-  animationSets_[path] = result;
-  return result;
-}
-
-std::shared_ptr<const AnimationSet> Resources::ParseAnimationSet(const std::string& path, const std::string& file) {
-  std::string text, error;
-  if (!ReadFile(file, text)) {
-    Fail("animation:" + path, fmt::format("{}: cannot be read ({})", path, file));
-    return nullptr;
-  }
-  auto doc = JsonDocument::Parse(text, &error);
-  if (!doc) {
-    Fail("animation:" + path, fmt::format("{}: malformed animation set ({}): {}", path, file, error));
-    return nullptr;
-  }
-  return AnimationSet::FromJson(doc->Root(), path, *this);
+  return LoadJsonObject(animationSets_, path, "animation", ".anim.json", "animation set");
 }
 
 std::shared_ptr<const SettingsAsset> Resources::LoadSettingsAsset(const std::string& path) {

@@ -92,11 +92,12 @@ class Resources {
   std::shared_ptr<Texture> LoadTexture(const std::string& filePath, const std::string& resourcePath,
                                        std::string* error);
   std::shared_ptr<const Sheet> LoadSheetEntry(const std::string& path);
-  std::shared_ptr<const Template> ParseTemplate(const std::string& path, const std::string& file);
-  std::shared_ptr<const AnimationSet> ParseAnimationSet(const std::string& path, const std::string& file);
 
   template <typename T>
   using Cache = std::map<std::string, std::shared_ptr<T>, std::less<>>;
+  template <typename T>
+  std::shared_ptr<const T> LoadJsonObject(Cache<const T>& cache, const std::string& path,
+                                          const char* kind, const char* extension, const char* what);
 
   std::string resourceDir_;
   std::string overlayDir_;
