@@ -7,7 +7,6 @@
 //           voice pad mode: the four pads; below both the mode toggle
 //   over    the completion popup, the two unlock popups, the chart error message
 // Objects are named after the controller fields that hold them.
-#include "nib/audio_initiator.h"
 #include "play/play_scene_controller.h"
 #include "platform/animation/animator.h"
 #include "platform/audio/audio_source.h"
@@ -136,9 +135,6 @@ Animator* MakeArrow(const std::string& name, Transform* parent, float size, std:
 }
 
 void BuildPlayScene() {
-  // The audio manager for the voice pad; a second initiator removes itself.
-  GameObject::Create("AudioInitiator")->AddComponent<Nib::AudioInitiator>();
-
   GameObject* controllerObject = GameObject::Create("PlaySceneController");
   auto* c = controllerObject->AddComponent<PlaySceneController>();
   c->voice = GameObject::Create("voice", controllerObject->transform())->AddComponent<AudioSource>();

@@ -265,6 +265,32 @@ TEST_F(PlaySceneTest, SpacePausesAutoPlayAndReloadsTheCharacters) {
   EXPECT_FALSE(c.dadPrefab->activeSelf());
 }
 
+// The new-item badges follow the signal while the scene lives, and the listener goes with it.
+TEST_F(PlaySceneTest, NewItemBadgesFollowTheSignalUntilTheSceneGoes) {
+  Prepare();
+  auto& signal = platform::SignalHub::Get<UpdateListNewItemSignal>();
+  const size_t listeners = signal.listenerCount();
+  Open();
+  EXPECT_EQ(signal.listenerCount(), listeners + 1);
+  PlaySceneController& c = C();
+  c.shopNoti = platform::GameObject::Create("shopNoti");
+  c.newNoteTabbarNoti = platform::GameObject::Create("newNoteTabbarNoti");
+  c.newBgTabbarNoti = platform::GameObject::Create("newBgTabbarNoti");
+  GameConfig::listNewNotes = {3};
+  signal.Dispatch();
+  EXPECT_TRUE(c.shopNoti->activeSelf());
+  EXPECT_TRUE(c.newNoteTabbarNoti->activeSelf());
+  EXPECT_FALSE(c.newBgTabbarNoti->activeSelf());
+  GameConfig::listNewNotes.clear();
+  signal.Dispatch();
+  EXPECT_FALSE(c.shopNoti->activeSelf());
+
+  h->engine().LoadScene("SelectMod");
+  h->Frames(2);
+  EXPECT_EQ(signal.listenerCount(), listeners);
+  signal.Dispatch();  // nothing of the Play scene is called any more
+}
+
 TEST_F(PlaySceneTest, LeavingStoresThePositionAndTheTimeSpent) {
   Prepare();
   GameConfig::listPlayingDadSectionIdx[FIXTURE_MOD_ID] = 1;
