@@ -474,7 +474,51 @@ double StatusMiB(const std::string& field) {
   return -1.0;
 }
 
+// The measure runs in a fresh copy of this program, so that what earlier benchmarks left in
+// the heap neither counts nor gets reused: the copy writes "before peak" (MiB) to the file
+// named by HYMNAL_PLAY_MEMORY_OUT.
+constexpr const char* MEMORY_OUT = "HYMNAL_PLAY_MEMORY_OUT";
+
+void MeasureSceneMemory(benchmark::State& state);
+
 void BM_PlaySceneMemory(benchmark::State& state) {
+  if (std::getenv(MEMORY_OUT)) {
+    MeasureSceneMemory(state);
+    return;
+  }
+  const std::string out = TempDir("hymnal_play_bench_memory_out") + "/figures";
+  std::error_code ec;
+  const std::string self = std::filesystem::read_symlink("/proc/self/exe", ec).string();
+  for (auto _ : state) {
+    const pid_t pid = fork();
+    if (pid == 0) {
+      const int devnull = open("/dev/null", O_WRONLY);
+      dup2(devnull, 1);
+      dup2(devnull, 2);
+      setenv(MEMORY_OUT, out.c_str(), 1);
+      execl(self.c_str(), self.c_str(), "--benchmark_filter=^BM_PlaySceneMemory", static_cast<char*>(nullptr));
+      _exit(127);
+    }
+    int status = 0;
+    if (pid < 0 || waitpid(pid, &status, 0) < 0 || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+      state.SkipWithError("the measuring copy did not run");
+      return;
+    }
+  }
+  double before = -1.0, peak = -1.0;
+  std::ifstream(out) >> before >> peak;
+  if (peak < 0) {
+    state.SkipWithError("no figures from the measuring copy");
+    return;
+  }
+  state.counters["before_MiB"] = before;
+  state.counters["peak_MiB"] = peak;
+  state.counters["scene_MiB"] = peak - before;
+  state.SetLabel("a fresh process: peak since the scene opened, and what the scene added");
+  std::filesystem::remove_all(std::filesystem::path(out).parent_path(), ec);
+}
+
+void MeasureSceneMemory(benchmark::State& state) {
   const std::string dir = TempDir("hymnal_play_bench_memory");
   auto engine = HeadlessEngine(dir);
   engine->LoadScene("PlayBenchBlank");
@@ -513,10 +557,8 @@ void BM_PlaySceneMemory(benchmark::State& state) {
     tap(Key::Space);
     seconds(5.0);
   }
-  state.counters["before_MiB"] = before;
-  state.counters["peak_MiB"] = StatusMiB("VmHWM");
-  state.counters["scene_MiB"] = StatusMiB("VmHWM") - before;
-  state.SetLabel(reset ? "peak since the scene opened" : "peak of the whole run (no clear_refs)");
+  const double peak = StatusMiB("VmHWM");
+  std::ofstream(std::getenv(MEMORY_OUT)) << before << " " << (reset ? peak : -1.0) << "\n";
   engine.reset();
   std::filesystem::remove_all(dir);
 }

@@ -30,6 +30,12 @@ namespace hymnal {
 using platform::Input::GetKeyDown;
 using platform::Key;
 
+namespace {
+// The keys of each lane: A or Left, S or Down, W or Up, D or Right.
+constexpr Key LANE_KEYS[4][2] = {{Key::A, Key::Left}, {Key::S, Key::Down}, {Key::W, Key::Up}, {Key::D, Key::Right}};
+bool LaneDown(int lane) { return GetKeyDown(LANE_KEYS[lane][0]) || GetKeyDown(LANE_KEYS[lane][1]); }
+}  // namespace
+
 const std::string& PlaySceneController::ModKey() const { return GameConfig::SelectedModKey(); }
 
 void PlaySceneController::Awake() {
@@ -126,7 +132,7 @@ void PlaySceneController::ShowChartError(const std::string& reason) {
   if (SceneLoader* loader = SceneLoader::instance.Get()) loader->UnLoad();
 }
 
-void PlaySceneController::HandleKeys() {
+void PlaySceneController::HandleDeveloperKeys() {
   if (GetKeyDown(Key::K) || GetKeyDown(Key::L)) {
     if (GetKeyDown(Key::K)) GameConfig::Prev();
     if (GetKeyDown(Key::L)) GameConfig::Next();
@@ -135,7 +141,7 @@ void PlaySceneController::HandleKeys() {
 }
 
 void PlaySceneController::Update() {
-  HandleKeys();
+  HandleDeveloperKeys();
   if (chartFailed) return;
 
   const bool spaceDown = GetKeyDown(Key::Space);
@@ -151,10 +157,8 @@ void PlaySceneController::Update() {
       }
     }
 
-    static constexpr Key LANE_KEYS[4][2] = {
-        {Key::A, Key::Left}, {Key::S, Key::Down}, {Key::W, Key::Up}, {Key::D, Key::Right}};
     for (int lane = 0; lane < 4; ++lane)
-      if (GetKeyDown(LANE_KEYS[lane][0]) || GetKeyDown(LANE_KEYS[lane][1])) OnNoteClick(lane);
+      if (LaneDown(lane)) OnNoteClick(lane);
 
     if (spaceDown) {
       if (autoPlay) {
@@ -173,10 +177,8 @@ void PlaySceneController::Update() {
     }
   } else if (test1 && test1->activeInHierarchy()) {
     // The voice pad answers the lane keys as well as taps.
-    static constexpr Key PAD_KEYS[4][2] = {
-        {Key::A, Key::Left}, {Key::S, Key::Down}, {Key::W, Key::Up}, {Key::D, Key::Right}};
     for (int lane = 0; lane < 4; ++lane)
-      if (GetKeyDown(PAD_KEYS[lane][0]) || GetKeyDown(PAD_KEYS[lane][1])) OnVoiceClick(lane);
+      if (LaneDown(lane)) OnVoiceClick(lane);
   }
 
   if (spaceDown) LoadCharacter();

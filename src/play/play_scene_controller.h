@@ -14,7 +14,9 @@
 //   background_music.cpp       the music switch, its unlock, the note-progress figure
 //   skin_browser.cpp           background loaders and the new-item badges
 //   section_rewards.cpp        the unlock popups' confirmations and the gacha button
-// The scene itself is built by play_scene_layout.cpp; objects carry the names of these fields.
+// Beside it: play_rules.h (the small rules as pure functions), skin_animations.h (animation
+// sets of one note skin or hit effect) and play_scene_layout.cpp, which builds the scene;
+// objects carry the names of these fields.
 #include "charts/note.h"
 #include "platform/core/component.h"
 #include "platform/core/object.h"
@@ -189,7 +191,7 @@ class PlaySceneController : public platform::Component {
   void ShowSwapIcons();
   void SwapCharacter();
   void HideEffect(platform::Animator* note);
-  void HandleKeys();
+  void HandleDeveloperKeys();  // K and L step to the previous and next mod
   // Loads the figures' templates in the frames before LoadCharacter needs them.
   platform::Routine PreloadFigures();
 };
