@@ -42,11 +42,7 @@ const glm::vec4 LANE_COLOURS[4] = {{0.76f, 0.29f, 0.98f, 1.0f},
                                    {0.98f, 0.22f, 0.33f, 1.0f}};
 
 GameObject* Rect(const std::string& name, Transform* parent, glm::vec2 anchor, glm::vec2 position, glm::vec2 size) {
-  GameObject* o = GameObject::CreateUI(name, parent);
-  o->transform()->SetAnchor(anchor);
-  o->transform()->SetAnchoredPosition(position);
-  o->transform()->SetSizeDelta(size);
-  return o;
+  return GameObject::CreateUI(name, parent, anchor, position, size);
 }
 
 Image* AddImage(GameObject* o, const std::string& sprite, glm::vec4 colour = glm::vec4(1.0f), bool hits = false) {

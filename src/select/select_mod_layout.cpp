@@ -110,11 +110,7 @@ SpritePtr WhitePixel() {
 }
 
 GameObject* UI(const std::string& name, Transform* parent, glm::vec2 anchor, glm::vec2 position, glm::vec2 size) {
-  GameObject* o = GameObject::CreateUI(name, parent);
-  o->transform()->SetAnchor(anchor);
-  o->transform()->SetAnchoredPosition(position);
-  o->transform()->SetSizeDelta(size);
-  return o;
+  return GameObject::CreateUI(name, parent, anchor, position, size);
 }
 
 Image* AddImage(GameObject* o, const std::string& sprite, glm::vec4 colour = glm::vec4(1.0f), bool hits = false) {
