@@ -3,6 +3,7 @@
 #include "platform/render/image_io.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cmath>
 #include <filesystem>
@@ -252,7 +253,7 @@ TEST_F(OffscreenDraw, AlignmentAndWrapPlaceTheLines) {
 
 TEST_F(OffscreenDraw, PngHoldsWhatWasDrawn) {
   list.items.push_back(SpriteQuad(SolidTexture(2, 2, 255, 0, 0, 255), 10, 10, 20, 20));
-  const std::string path = (std::filesystem::temp_directory_path() / "hymnal_offscreen_test.png").string();
+  const std::string path = (std::filesystem::temp_directory_path() / ("hymnal_offscreen_" + std::to_string(getpid()) + ".png")).string();
   std::string error;
   ASSERT_TRUE(renderer.RenderToPng(list, path, &error)) << error;
   Texture back;

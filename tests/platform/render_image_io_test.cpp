@@ -2,6 +2,7 @@
 #include "platform/render/image_io.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -13,7 +14,8 @@ namespace fs = std::filesystem;
 
 class ImageIo : public ::testing::Test {
  protected:
-  fs::path dir = fs::temp_directory_path() / ("hymnal_image_io_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()));
+  // One folder per process: ctest runs the cases side by side, and removes each at the end.
+  fs::path dir = fs::temp_directory_path() / ("hymnal_image_io_" + std::to_string(getpid()));
   void SetUp() override { fs::create_directories(dir); }
   void TearDown() override { fs::remove_all(dir); }
   std::string Path(const char* name) const { return (dir / name).string(); }
