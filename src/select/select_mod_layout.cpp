@@ -24,7 +24,6 @@
 #include "platform/ui/scroll_list.h"
 #include "platform/ui/slider.h"
 #include "platform/ui/text.h"
-#include "select/play_scene_stand_in.h"
 #include "select/select_mod_item.h"
 #include "select/select_mod_scene_controller.h"
 #include "services/signals.h"
@@ -217,7 +216,6 @@ SelectModItem* BuildEntry(Transform* content, const PreviewWindow& window, int m
 }
 
 void BuildSelectModScene() {
-  EnsurePlaySceneStandIn();
   GameObject::Create("Face")->AddComponent<Face>();
   BuildWorld();
 
