@@ -93,6 +93,21 @@ TEST_F(CliTest, GameRunsFromStartUpRepeatWithTheSameSeed) {
   EXPECT_EQ(dumps[0], dumps[1]);
 }
 
+TEST_F(CliTest, PlayerGoesFromStartUpThroughPlayToBattle) {
+  // What a player does first: the start-up scene, PLAY on the chosen mod, two taps, the
+  // battle button. Each scene must be the active one when its dump is taken.
+  const std::string script = Write("flow.txt",
+                                   "3.0 click //btnPlay\n"
+                                   "6.0 dump " + (dir / "play.json").string() + "\n"
+                                   "6.5 key tap S\n7.0 key tap D\n"
+                                   "8.0 click //btnBattle\n"
+                                   "11.0 dump " + (dir / "battle.json").string() + "\n11.1 quit\n");
+  RunResult run = Hymnal("--headless --seed 3 --data-dir '" + (dir / "data").string() + "' --script '" + script + "'");
+  ASSERT_EQ(run.code, 0) << run.output;
+  EXPECT_NE(Read("play.json").find("\"scene\": \"PlayScene\""), std::string::npos);
+  EXPECT_NE(Read("battle.json").find("\"scene\": \"BattleScene\""), std::string::npos);
+}
+
 TEST_F(CliTest, BadScriptsAreReportedWithTheirLineAndFail) {
   struct Case {
     const char* script;
