@@ -46,11 +46,7 @@ constexpr float CHARACTER_FEET_Y = -0.75f;  // world units (100 canvas pixels ea
 constexpr float CHARACTER_SCALE = 1.5f;
 
 GameObject* Ui(const std::string& name, Transform* parent, glm::vec2 anchor, glm::vec2 position, glm::vec2 size) {
-  GameObject* o = GameObject::CreateUI(name, parent);
-  o->transform()->SetAnchor(anchor);
-  o->transform()->SetAnchoredPosition(position);
-  o->transform()->SetSizeDelta(size);
-  return o;
+  return GameObject::CreateUI(name, parent, anchor, position, size);
 }
 
 Image* AddImage(GameObject* o, const std::string& sprite, glm::vec4 color = WHITE) {
