@@ -33,6 +33,8 @@
 #include "shell/launch.h"
 #include "shell/scene_loader.h"
 
+#include "virtual_display.h"
+
 #include <SDL2/SDL.h>
 #include <fcntl.h>
 #include <signal.h>
@@ -252,58 +254,6 @@ BENCHMARK(BM_PlayTapToSoundHeadless)->Iterations(40)->UseManualTime()->Unit(benc
 
 // ---- Tap to sound, in a window ---------------------------------------------------------------
 
-// A private X server for the run (or SDL's dummy video driver when Xvfb is missing).
-class PrivateDisplay {
- public:
-  static const std::string& Driver() {
-    static PrivateDisplay display;
-    return display.driver_;
-  }
-  ~PrivateDisplay() {
-    if (pid_ > 0) {
-      kill(pid_, SIGTERM);
-      waitpid(pid_, nullptr, 0);
-    }
-  }
-
- private:
-  PrivateDisplay() {
-    setenv("SDL_AUDIODRIVER", "disk", 1);
-    setenv("SDL_DISKAUDIOFILE", "/dev/null", 1);
-    int fds[2];
-    if (pipe(fds) == 0) {
-      pid_ = fork();
-      if (pid_ == 0) {
-        close(fds[0]);
-        const int devnull = open("/dev/null", O_WRONLY);
-        dup2(devnull, 1);
-        dup2(devnull, 2);
-        const std::string fd = std::to_string(fds[1]);
-        execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1280x1080x24", "-nolisten", "tcp",
-               static_cast<char*>(nullptr));
-        _exit(127);
-      }
-      close(fds[1]);
-      char number[16] = {};
-      const ssize_t got = pid_ > 0 ? read(fds[0], number, sizeof number - 1) : -1;
-      close(fds[0]);
-      if (got > 0) {
-        setenv("DISPLAY", (":" + std::string(number, std::strcspn(number, "\n"))).c_str(), 1);
-        unsetenv("WAYLAND_DISPLAY");
-        setenv("SDL_VIDEODRIVER", "x11", 1);
-        driver_ = "x11 (Xvfb)";
-        return;
-      }
-      if (pid_ > 0) waitpid(pid_, nullptr, 0);
-      pid_ = -1;
-    }
-    setenv("SDL_VIDEODRIVER", "dummy", 1);
-    driver_ = "dummy (no Xvfb)";
-  }
-
-  pid_t pid_ = -1;
-  std::string driver_;
-};
 
 struct WindowProbe {
   std::atomic<double> keyStamp{-1.0};  // timestamp of the press whose slice is awaited
@@ -372,7 +322,7 @@ std::unique_ptr<Engine> WindowEngine(const std::string& dataDir, void (*audioTap
 }
 
 void BM_PlayTapToSoundWindow(benchmark::State& state) {
-  PrivateDisplay::Driver();
+  VirtualDisplay::Driver();
   const std::string dir = TempDir("hymnal_play_bench_window");
   auto engine = WindowEngine(dir, &OnWindowAudio);
   if (!engine) {
@@ -440,7 +390,7 @@ void BM_PlayTapToSoundWindow(benchmark::State& state) {
   state.counters["seen_median_ms"] = 1000 * Percentile(seen, 0.5);
   state.counters["played_median_ms"] = 1000 * (Percentile(rendered, 0.5) + buffer);
   state.counters["played_max_ms"] = 1000 * (Percentile(rendered, 1.0) + buffer);
-  state.SetLabel(PrivateDisplay::Driver() + ", disk audio, 30 fps");
+  state.SetLabel(VirtualDisplay::Driver() + ", disk audio, 30 fps");
   engine.reset();
   std::filesystem::remove_all(dir);
 }
@@ -448,7 +398,7 @@ BENCHMARK(BM_PlayTapToSoundWindow)->Iterations(40)->UseManualTime()->Unit(benchm
 
 // In a window at the game's 30 frames a second: wall time minus the 0.5 s character delay.
 void BM_PlaySceneOpenWindow(benchmark::State& state) {
-  PrivateDisplay::Driver();
+  VirtualDisplay::Driver();
   const std::string dir = TempDir("hymnal_play_bench_open_window");
   auto engine = WindowEngine(dir, nullptr);
   if (!engine) {
@@ -458,7 +408,7 @@ void BM_PlaySceneOpenWindow(benchmark::State& state) {
   OpenFigures f;
   for (auto _ : state) f = OpenVisits(*engine, 11);
   Report(state, f, 1000.0 * hymnal::PlaySceneController::CHARACTER_DELAY);
-  state.SetLabel(PrivateDisplay::Driver() + ", 30 fps, minus the 0.5 s delay");
+  state.SetLabel(VirtualDisplay::Driver() + ", 30 fps, minus the 0.5 s delay");
   engine.reset();
   std::filesystem::remove_all(dir);
 }
