@@ -212,14 +212,14 @@ std::vector<SpritePtr> Resources::LoadSheet(const std::string& path) {
   return sheet ? sheet->sprites : std::vector<SpritePtr>{};
 }
 
-std::shared_ptr<const Resources::Sheet> Resources::LoadSheetEntry(const std::string& path) {
-  if (auto it = sheets_.find(path); it != sheets_.end()) return it->second;
-  sheets_[path] = nullptr;  // failures below are remembered
-  if (!CheckPath(path, "sheet")) return nullptr;
-  const std::string key = "sheet:" + path;
-  std::string file = FindFile(path, {".sheet.json"});
+// Finds path + extension (overlay first), reads and parses it; on any failure logs one line
+// under key, naming what the file should have been, and returns null.
+std::shared_ptr<JsonDocument> Resources::ParseJsonFile(const std::string& key, const std::string& path,
+                                                       const char* extension, const char* what,
+                                                       std::string& file) {
+  file = FindFile(path, {extension});
   if (file.empty()) {
-    Fail(key, NotFound(path, ".sheet.json", resourceDir_, overlayDir_));
+    Fail(key, NotFound(path, extension, resourceDir_, overlayDir_));
     return nullptr;
   }
   std::string text, error;
@@ -228,10 +228,18 @@ std::shared_ptr<const Resources::Sheet> Resources::LoadSheetEntry(const std::str
     return nullptr;
   }
   auto doc = JsonDocument::Parse(text, &error);
-  if (!doc) {
-    Fail(key, fmt::format("{}: malformed sprite sheet ({}): {}", path, file, error));
-    return nullptr;
-  }
+  if (!doc) Fail(key, fmt::format("{}: malformed {} ({}): {}", path, what, file, error));
+  return doc;
+}
+
+std::shared_ptr<const Resources::Sheet> Resources::LoadSheetEntry(const std::string& path) {
+  if (auto it = sheets_.find(path); it != sheets_.end()) return it->second;
+  sheets_[path] = nullptr;  // failures below are remembered
+  if (!CheckPath(path, "sheet")) return nullptr;
+  const std::string key = "sheet:" + path;
+  std::string file;
+  auto doc = ParseJsonFile(key, path, ".sheet.json", "sprite sheet", file);
+  if (!doc) return nullptr;
   JsonNode root = doc->Root();
   if (!root.IsObject() || !root["image"].IsString() || !root["sprites"].IsArray()) {
     Fail(key, fmt::format("{}: not a sprite sheet ({}): it needs an \"image\" name and a \"sprites\" list",
@@ -249,6 +257,7 @@ std::shared_ptr<const Resources::Sheet> Resources::LoadSheetEntry(const std::str
     Fail(key, fmt::format("{}: its image {} is not found", path, imagePath));
     return nullptr;
   }
+  std::string error;
   auto texture = LoadTexture(imageFile, imagePath, &error);
   if (!texture) {
     Fail(key, fmt::format("{}: its image {} is not a readable picture: {}", path, imageFile, error));
@@ -301,21 +310,9 @@ std::shared_ptr<const T> Resources::LoadJsonObject(Cache<const T>& cache, const 
   cache[path] = nullptr;
   if (!CheckPath(path, kind)) return nullptr;
   const std::string key = std::string(kind) + ":" + path;
-  std::string file = FindFile(path, {extension});
-  if (file.empty()) {
-    Fail(key, NotFound(path, extension, resourceDir_, overlayDir_));
-    return nullptr;
-  }
-  std::string text, error;
-  if (!ReadFile(file, text)) {
-    Fail(key, fmt::format("{}: cannot be read ({})", path, file));
-    return nullptr;
-  }
-  auto doc = JsonDocument::Parse(text, &error);
-  if (!doc) {
-    Fail(key, fmt::format("{}: malformed {} ({}): {}", path, what, file, error));
-    return nullptr;
-  }
+  std::string file;
+  auto doc = ParseJsonFile(key, path, extension, what, file);
+  if (!doc) return nullptr;
   std::shared_ptr<const T> result = T::FromJson(doc->Root(), path, *this);
   cache[path] = result;
   return result;
@@ -334,21 +331,9 @@ std::shared_ptr<const SettingsAsset> Resources::LoadSettingsAsset(const std::str
   settings_[path] = nullptr;
   if (!CheckPath(path, "settings")) return nullptr;
   const std::string key = "settings:" + path;
-  std::string file = FindFile(path, {".asset.json"});
-  if (file.empty()) {
-    Fail(key, NotFound(path, ".asset.json", resourceDir_, overlayDir_));
-    return nullptr;
-  }
-  std::string text, error;
-  if (!ReadFile(file, text)) {
-    Fail(key, fmt::format("{}: cannot be read ({})", path, file));
-    return nullptr;
-  }
-  auto doc = JsonDocument::Parse(text, &error);
-  if (!doc) {
-    Fail(key, fmt::format("{}: malformed settings asset ({}): {}", path, file, error));
-    return nullptr;
-  }
+  std::string file;
+  auto doc = ParseJsonFile(key, path, ".asset.json", "settings asset", file);
+  if (!doc) return nullptr;
   JsonNode root = doc->Root();
   if (!root.IsObject() || !root["data"].IsObject()) {
     Fail(key, fmt::format("{}: not a settings asset ({}): it needs a \"data\" object", path, file));

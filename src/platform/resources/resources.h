@@ -92,6 +92,9 @@ class Resources {
   std::shared_ptr<Texture> LoadTexture(const std::string& filePath, const std::string& resourcePath,
                                        std::string* error);
   std::shared_ptr<const Sheet> LoadSheetEntry(const std::string& path);
+  std::shared_ptr<JsonDocument> ParseJsonFile(const std::string& key, const std::string& path,
+                                              const char* extension, const char* what,
+                                              std::string& file);
 
   template <typename T>
   using Cache = std::map<std::string, std::shared_ptr<T>, std::less<>>;
