@@ -130,13 +130,13 @@ SongForBattle SongReader::ParseSongDataForBattle(const JsonNode& data) {
     for (JsonNode n : entries) {
       const int lane = n[1].AsInt();
       if (lane < 0) continue;  // event markers
+      const std::string tag = n[3].AsString();
+      if (tag == "Hurt Note") continue;
       Note note;
       note.time = n[0].AsFloat();
       note.direct = lane % 4;
       note.length = n[2].AsFloat();
-      const std::string tag = n[3].AsString();
       if (n[3].Exists() && IsSwapCharacter(tag)) note.charToSwap = tag;
-      if (tag == "Hurt Note") continue;
       switch (Place(rule, lane, mustHit, tag, note)) {
         case Side::Player: result.bfNotes.push_back(std::move(note)); break;
         case Side::Opponent: result.dadNotes.push_back(std::move(note)); break;

@@ -203,21 +203,19 @@ std::optional<Song> ReadSong(const JsonNode& data, const std::string& modKey, st
     opponent.clear();
     for (JsonNode entry : entries) {
       int lane = entry[1].AsInt();
-      if (lane < 0) continue;
+      if (lane < 0 || entry[3].AsString() == "Hurt Note") continue;
       Note note;
       note.time = static_cast<float>(entry[0].AsDouble() / 1000.0);
       note.direct = lane % 4;
       note.length = entry[2].AsInt() > 0 ? static_cast<float>(entry[2].AsDouble() / 1000.0) : SongReader::MIN_LENGTH;
+      const Side side = ApplyLaneRule(rule, lane, mustHit, entry, note);
+      if (side == Side::Skip) continue;
+      // Only kept notes are checked: an entry the reading drops cannot spoil the chart.
       if (!std::isfinite(note.time) || !std::isfinite(note.length)) {
         why = "a note time or length is out of range";
         return std::nullopt;
       }
-      if (entry[3].AsString() == "Hurt Note") continue;
-      switch (ApplyLaneRule(rule, lane, mustHit, entry, note)) {
-        case Side::Player: player.push_back(std::move(note)); break;
-        case Side::Opponent: opponent.push_back(std::move(note)); break;
-        case Side::Skip: break;
-      }
+      (side == Side::Player ? player : opponent).push_back(std::move(note));
     }
     // A section is one side's: one holding notes of both sides gives neither any of them.
     if (player.empty())

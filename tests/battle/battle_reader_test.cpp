@@ -109,6 +109,7 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"tug_o_war", FixtureText("tug_o_war.json"),
              {{200, 1, 0, ""}, {300, 0, 0, ""}, {500, 3, 0, "Prism3D_Red"}},
              {{100, 1, 0, ""}, {400, 2, 0, ""}}},
+        Case{"hurt_note_out_of_range", FixtureText("hurt_out_of_range.json"), {{1000, 1, 0, ""}}, {{3000, 1, 0, ""}}},
         Case{"no_song", "{}", {}, {}},
         Case{"song_without_notes", R"({"song": {"song": "x", "notes": 3}})", {}, {}},
         Case{"not_json", "{\"song\": [", {}, {}}),

@@ -20,8 +20,8 @@ struct FixtureCase {
   const char* bf;
 };
 
-// Lane rules per title, the side of a section, sustain handling, tempo per section and the
-// player's time limit, one small chart each.
+// Lane rules per title, the side of a section, sustain handling, tempo per section, the
+// player's time limit and the entries that are dropped, one small chart each.
 TEST(SongReader, ReadsLaneRulesAndSectionSides) {
   const FixtureCase cases[] = {
       {"mixed_sections.json", "2.5/1/1 3/0/1 | 5/2/0.5 | 598.973/3/0.5 | 7/1/0.5",
@@ -31,6 +31,8 @@ TEST(SongReader, ReadsLaneRulesAndSectionSides) {
       {"lanes_triple_trouble.json", "2/0/0.5 2.2/2/0.5 2.3/3/0.5", "1/0/0.5 1.1/1/0.5 1.3/2/0.5 1.4/3/0.5 | 3/1/0.5"},
       {"lanes_trolls.json", "2/0/0.5 2.1/2/0.5 2.2/3/0.5 2.3/2/0.5 2.4/0/0.5 2.5/1/0.5 2.6/3/0.5",
        "1/0/0.5 1.1/2/0.5 1.2/3/0.5 1.3/2/0.5 1.4/0/0.5 1.5/1/0.5 1.6/3/0.5 | 3/2/0.5"},
+      // Out-of-range values only on a hurt note and on a player note past the time limit.
+      {"hurt_out_of_range.json", "3/1/0.5", "1/1/0.5"},
   };
   for (const FixtureCase& c : cases) {
     SCOPED_TRACE(c.file);
