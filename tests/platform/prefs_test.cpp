@@ -2,6 +2,7 @@
 // nothing it had already been told was stored.
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sqlite3.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -51,8 +52,56 @@ TEST(Prefs, UnopenableFileIsReportedAndValuesStayInMemory) {
   std::string error;
   EXPECT_FALSE(p.Open("/proc/definitely/not/here.sqlite", &error));
   EXPECT_FALSE(error.empty());
-  p.SetInt("a", 4);
+  EXPECT_TRUE(p.SetInt("a", 4));
   EXPECT_EQ(p.GetInt("a"), 4);
+  EXPECT_TRUE(p.SetInts({{"a", 5}, {"b", 6}}));
+  EXPECT_EQ(p.GetInt("a"), 5);
+  EXPECT_EQ(p.GetInt("b"), 6);
+}
+
+TEST(Prefs, SeveralKeysCommitTogetherAndAReopenSeesThemAll) {
+  const std::string path = TempDb("batch.sqlite");
+  {
+    Prefs p;
+    ASSERT_TRUE(p.Open(path));
+    p.SetInt("GachaToken", 12);
+    EXPECT_TRUE(p.SetInts({{"GachaToken", 7}, {"note3_unlock", 1}, {"twice", 1}, {"twice", 2}}));
+    EXPECT_TRUE(p.SetInts({}));
+  }
+  Prefs p;
+  ASSERT_TRUE(p.Open(path));
+  EXPECT_EQ(p.GetInt("GachaToken"), 7);
+  EXPECT_EQ(p.GetInt("note3_unlock"), 1);
+  EXPECT_EQ(p.GetInt("twice"), 2);
+}
+
+// A row that the database refuses in the middle of a batch: nothing of the batch is stored,
+// the failure is reported, and the store takes the next write as usual.
+TEST(Prefs, RefusedBatchStoresNothingAndIsReported) {
+  const std::string path = TempDb("refused.sqlite");
+  {
+    Prefs p;
+    ASSERT_TRUE(p.Open(path));
+    p.SetInt("GachaToken", 12);
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(db,
+                           "CREATE TRIGGER refuse BEFORE INSERT ON prefs WHEN NEW.key = 'refused' "
+                           "BEGIN SELECT RAISE(ABORT, 'refused'); END;",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    sqlite3_close(db);
+    EXPECT_FALSE(p.SetInts({{"GachaToken", 2}, {"note3_unlock", 1}, {"refused", 1}}));
+    EXPECT_FALSE(p.SetInt("refused", 1));
+    EXPECT_EQ(p.GetInt("GachaToken"), 12);
+    EXPECT_FALSE(p.HasKey("note3_unlock"));
+    EXPECT_TRUE(p.SetInts({{"GachaToken", 2}, {"note3_unlock", 1}}));
+  }
+  Prefs p;
+  ASSERT_TRUE(p.Open(path));
+  EXPECT_EQ(p.GetInt("GachaToken"), 2);
+  EXPECT_EQ(p.GetInt("note3_unlock"), 1);
+  EXPECT_FALSE(p.HasKey("refused"));
 }
 
 TEST(Prefs, WriterKilledWithSigkillLosesNoCommittedWrite) {
@@ -87,6 +136,43 @@ TEST(Prefs, WriterKilledWithSigkillLosesNoCommittedWrite) {
   ASSERT_TRUE(p.Open(path));
   EXPECT_GE(p.GetInt("last"), reported);
   for (int i = 1; i <= reported; ++i) ASSERT_EQ(p.GetInt("key" + std::to_string(i), -1), i) << i;
+}
+
+// Each batch spends one token and stores what it bought: whenever the kill lands, the balance
+// and the purchases agree, and every batch reported stored is there.
+TEST(Prefs, BatchWriterKilledWithSigkillLeavesWholeBatches) {
+  const std::string path = TempDb("killed-batch.sqlite");
+  constexpr int START = 100000;
+  int fds[2];
+  ASSERT_EQ(pipe(fds), 0);
+  pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    close(fds[0]);
+    Prefs p;
+    if (!p.Open(path)) _exit(3);
+    for (int i = 1;; ++i) {
+      if (!p.SetInts({{"bought" + std::to_string(i), 1}, {"GachaToken", START - i}})) _exit(5);
+      if (write(fds[1], &i, sizeof i) != sizeof i) _exit(4);
+    }
+  }
+  close(fds[1]);
+  int reported = 0, value = 0;
+  while (reported < 300 && read(fds[0], &value, sizeof value) == sizeof value) reported = value;
+  kill(child, SIGKILL);
+  while (read(fds[0], &value, sizeof value) == sizeof value) reported = value;
+  close(fds[0]);
+  int status = 0;
+  waitpid(child, &status, 0);
+  ASSERT_TRUE(WIFSIGNALED(status));
+  ASSERT_GE(reported, 300);
+
+  Prefs p;
+  ASSERT_TRUE(p.Open(path));
+  const int spent = START - p.GetInt("GachaToken", START);
+  EXPECT_GE(spent, reported);
+  for (int i = 1; i <= spent; ++i) ASSERT_EQ(p.GetInt("bought" + std::to_string(i)), 1) << i;
+  EXPECT_FALSE(p.HasKey("bought" + std::to_string(spent + 1)));
 }
 
 }  // namespace

@@ -72,17 +72,51 @@ int Prefs::GetInt(const std::string& key, int defaultValue) {
   return value;
 }
 
-void Prefs::SetInt(const std::string& key, int value) {
-  if (!db_) {
-    memory_->values[key] = value;
-    return;
-  }
+bool Prefs::Exec(const char* sql) { return sqlite3_exec(db_, sql, nullptr, nullptr, nullptr) == SQLITE_OK; }
+
+bool Prefs::Upsert(const std::string& key, int value, std::string* error) {
   sqlite3_reset(set_);
   sqlite3_bind_text(set_, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
   sqlite3_bind_int(set_, 2, value);
-  if (sqlite3_step(set_) != SQLITE_DONE)
-    Log::Error("prefs", "{}: cannot store {}: {}", path_, key, sqlite3_errmsg(db_));
+  const bool done = sqlite3_step(set_) == SQLITE_DONE;
+  if (!done) *error = sqlite3_errmsg(db_);
   sqlite3_reset(set_);
+  return done;
+}
+
+bool Prefs::SetInt(const std::string& key, int value) {
+  if (!db_) {
+    memory_->values[key] = value;
+    return true;
+  }
+  std::string error;
+  if (Upsert(key, value, &error)) return true;
+  Log::Error("prefs", "{}: cannot store {}: {}", path_, key, error);
+  return false;
+}
+
+bool Prefs::SetInts(const IntEntries& entries) {
+  if (!db_) {
+    for (const auto& [key, value] : entries) memory_->values[key] = value;
+    return true;
+  }
+  if (entries.empty()) return true;
+  // IMMEDIATE takes the write lock up front, so a busy database fails here, before any row.
+  if (!Exec("BEGIN IMMEDIATE")) {
+    Log::Error("prefs", "{}: cannot store {} keys: {}", path_, entries.size(), sqlite3_errmsg(db_));
+    return false;
+  }
+  std::string error;
+  for (const auto& [key, value] : entries) {
+    if (Upsert(key, value, &error)) continue;
+    Log::Error("prefs", "{}: cannot store {} keys, none stored: {}: {}", path_, entries.size(), key, error);
+    Exec("ROLLBACK");
+    return false;
+  }
+  if (Exec("COMMIT")) return true;
+  Log::Error("prefs", "{}: cannot commit {} keys, none stored: {}", path_, entries.size(), sqlite3_errmsg(db_));
+  Exec("ROLLBACK");
+  return false;
 }
 
 bool Prefs::HasKey(const std::string& key) {
