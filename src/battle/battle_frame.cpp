@@ -5,7 +5,6 @@
 #include "battle/battle_rules.h"
 #include "charts/icon_lookup.h"
 #include "config/game_config.h"
-#include "config/stored_keys.h"
 #include "platform/animation/animator.h"
 #include "platform/audio/audio_clip.h"
 #include "platform/audio/audio_source.h"
@@ -13,9 +12,9 @@
 #include "platform/core/game_object.h"
 #include "platform/core/time.h"
 #include "platform/input/input.h"
-#include "platform/storage/prefs.h"
 #include "platform/ui/slider.h"
 #include "services/game_utils_analytics.h"
+#include "services/tokens.h"
 #include "shell/scene_loader.h"
 
 #include <algorithm>
@@ -108,8 +107,7 @@ void BattleSceneController::PlayOpponent() {
 
 void BattleSceneController::ShowWinCanvas() {
   startGame = false;
-  GameConfig::GachaToken += WIN_TOKENS;
-  Store().SetInt(StoredKeys::GACHA_TOKEN, GameConfig::GachaToken);
+  Tokens::Add(WIN_TOKENS);
   GameUtils::LogBattle(GameUtils::ProgressionStatus::Complete);
   if (winCanvas) winCanvas->SetActive(true);
 }

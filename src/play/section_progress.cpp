@@ -2,22 +2,17 @@
 // background music that finishing both sides unlocks.
 #include "play/play_scene_controller.h"
 
-#include "config/game_config.h"
 #include "config/stored_keys.h"
 #include "platform/core/game_object.h"
-#include "platform/signals/signal_hub.h"
 #include "platform/storage/prefs.h"
 #include "platform/ui/image.h"
-#include "services/signals.h"
+#include "services/tokens.h"
 
 #include <algorithm>
 
 namespace hymnal {
 
-void PlaySceneController::AddTokens(int tokens) {
-  GameConfig::GachaToken += tokens;
-  platform::SignalHub::Get<UpdateGachaTokenSignal>().Dispatch();
-}
+void PlaySceneController::AddTokens(int tokens) { Tokens::Add(tokens); }
 
 void PlaySceneController::UpdateProgress() {
   platform::Prefs& store = Store();

@@ -1,0 +1,43 @@
+#include "services/tokens.h"
+
+#include "config/game_config.h"
+#include "config/stored_keys.h"
+#include "platform/signals/signal_hub.h"
+#include "platform/util/log.h"
+#include "services/signals.h"
+
+#include <climits>
+
+namespace hymnal::Tokens {
+
+int Count() { return GameConfig::GachaToken; }
+
+bool Add(int n) {
+  if (n < 0) {
+    platform::Log::Error("tokens", "cannot earn {} tokens", n);
+    return false;
+  }
+  GameConfig::GachaToken = n > INT_MAX - GameConfig::GachaToken ? INT_MAX : GameConfig::GachaToken + n;
+  const bool stored = Store().SetInt(StoredKeys::GACHA_TOKEN, GameConfig::GachaToken);
+  if (stored) platform::Log::Info("tokens", "earned {}, balance {} stored", n, GameConfig::GachaToken);
+  platform::SignalHub::Get<UpdateGachaTokenSignal>().Dispatch();
+  return stored;
+}
+
+bool TrySpend(int cost, const platform::Prefs::IntEntries& alsoStore) {
+  if (cost < 0) {
+    platform::Log::Error("tokens", "cannot spend {} tokens", cost);
+    return false;
+  }
+  if (GameConfig::GachaToken < cost) return false;
+  const int balance = GameConfig::GachaToken - cost;
+  platform::Prefs::IntEntries entries = alsoStore;
+  entries.emplace_back(StoredKeys::GACHA_TOKEN, balance);
+  if (!Store().SetInts(entries)) return false;
+  GameConfig::GachaToken = balance;
+  platform::Log::Info("tokens", "spent {}, balance {} stored", cost, balance);
+  platform::SignalHub::Get<UpdateGachaTokenSignal>().Dispatch();
+  return true;
+}
+
+}  // namespace hymnal::Tokens
