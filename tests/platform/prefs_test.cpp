@@ -10,6 +10,7 @@
 #include <string>
 
 #include "platform/storage/prefs.h"
+#include "platform/util/log.h"
 
 namespace platform {
 namespace {
@@ -91,8 +92,11 @@ TEST(Prefs, RefusedBatchStoresNothingAndIsReported) {
                            nullptr, nullptr, nullptr),
               SQLITE_OK);
     sqlite3_close(db);
+    const int errorsBefore = Log::ErrorCount();
     EXPECT_FALSE(p.SetInts({{"GachaToken", 2}, {"note3_unlock", 1}, {"refused", 1}}));
+    EXPECT_EQ(Log::ErrorCount(), errorsBefore + 1);
     EXPECT_FALSE(p.SetInt("refused", 1));
+    EXPECT_EQ(Log::ErrorCount(), errorsBefore + 2);
     EXPECT_EQ(p.GetInt("GachaToken"), 12);
     EXPECT_FALSE(p.HasKey("note3_unlock"));
     EXPECT_TRUE(p.SetInts({{"GachaToken", 2}, {"note3_unlock", 1}}));
