@@ -161,7 +161,8 @@ struct PopupStyle {
   glm::vec2 linePosition{0.0f, -170.0f};
   glm::vec2 lineSize{760.0f, 90.0f};
   float lineFontSize = 52.0f;
-  WideButtonDef ok{.name = "btnOk", .sprite = "UI/button_green", .caption = "OK", .position = {0.0f, -360.0f}};
+  WideButtonDef ok{.name = "btnOk", .sprite = "UI/button_green", .caption = "OK", .position = {0.0f, -360.0f},
+                   .preserveAspect = true};
 };
 
 // A full-screen message, hidden until shown: a dimmed screen that takes every tap, a card
