@@ -20,6 +20,7 @@
 #include "platform/ui/image.h"
 #include "platform/ui/text.h"
 #include "platform/ui/toggle.h"
+#include "shell/menu_button_controller.h"
 #include "shell/ui_kit.h"
 
 #include <functional>
@@ -116,8 +117,12 @@ void BuildPlayScene() {
 
   ui::Panel({.name = "topBar", .parent = canvas, .colour = ui::SHADE, .anchor = top, .position = {0.0f, barY},
              .size = {1080.0f, 150.0f}});
-  ui::RoundButton({.name = "btnBack", .parent = canvas, .sprite = "UI/btn_back", .anchor = top,
-                   .position = {-460.0f, barY}, .size = 120.0f, .onClick = [c] { c->OnBackClick(); }});
+  // Back leads to the mod selection: its badge tells of mods won and not yet looked at there.
+  GameObject* back = ui::RoundButton({.name = "btnBack", .parent = canvas, .sprite = "UI/btn_back", .anchor = top,
+                                      .position = {-460.0f, barY}, .size = 120.0f, .onClick = [c] { c->OnBackClick(); }});
+  back->AddComponent<MenuButtonController>()->newSongNotiImg =
+      ui::Badge({.name = "newSongNotiImg", .parent = back->transform(), .sprite = "UI/badge_new",
+                 .position = {-6.0f, -4.0f}, .size = {80.0f, 40.0f}});
   c->txtSongName = ui::Text({.name = "txtSongName", .parent = canvas, .anchor = top, .position = {0.0f, barY},
                              .size = {760.0f, 100.0f}, .fontSize = 64.0f, .bold = true});
   ui::RoundButton({.name = "btnGacha", .parent = canvas, .sprite = "UI/btn_gacha", .anchor = top,
