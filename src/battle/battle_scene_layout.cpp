@@ -113,7 +113,8 @@ void BuildBattleScene() {
   c->bfHolder = bfHolder->transform();
 
   ui::Panel({.name = "laneBackdrop", .parent = root->transform(), .colour = glm::vec4(0.0f, 0.0f, 0.0f, 0.28f),
-             .anchor = {0.5f, 0.0f}, .anchorMax = glm::vec2(0.5f, 1.0f), .size = {LANE_WIDTH * 4.0f - 40.0f, 0.0f}});
+             .anchor = {0.5f, 0.0f}, .anchorMax = glm::vec2(0.5f, 1.0f),
+             .size = {LANE_WIDTH * 4.0f - 40.0f, 0.0f}});
 
   auto noteSet = SetOf(SongResources::NOTE_SKIN_TEMPLATE);
   auto effectSet = SetOf(SongResources::EFFECT_TEMPLATE);
@@ -126,8 +127,8 @@ void BuildBattleScene() {
 
     // Invisible, takes the taps.
     GameObject* tapArea = ui::Panel({.name = "btnLane" + l, .parent = root->transform(), .colour = ui::CLEAR,
-                                     .anchor = {0.5f, 0.0f}, .anchorMax = glm::vec2(0.5f, 1.0f), .position = {x, 0.0f},
-                                     .size = {LANE_WIDTH, 0.0f}, .hits = true});
+                                     .anchor = {0.5f, 0.0f}, .anchorMax = glm::vec2(0.5f, 1.0f),
+                                     .position = {x, 0.0f}, .size = {LANE_WIDTH, 0.0f}, .hits = true});
     auto* trigger = tapArea->AddComponent<EventTrigger>();
     trigger->onDown.push_back([c, lane] { c->OnNoteDown(lane); });
     trigger->onUp.push_back([c, lane] { c->OnNoteUp(lane); });
@@ -174,8 +175,8 @@ void BuildBattleScene() {
 
   // Top bar, under the ad banner: title and pause, then the health bar between the icons.
   GameObject* hud = ui::Panel({.name = "hud", .parent = canvas->transform(), .stretch = true});
-  ui::Text({.name = "txtSong", .parent = hud->transform(), .text = GameConfig::SelectedModKey(), .anchor = {0.5f, 1.0f},
-            .position = {-60.0f, -215.0f}, .size = {840.0f, 80.0f}, .fontSize = 50.0f,
+  ui::Text({.name = "txtSong", .parent = hud->transform(), .text = GameConfig::SelectedModKey(),
+            .anchor = {0.5f, 1.0f}, .position = {-60.0f, -215.0f}, .size = {840.0f, 80.0f}, .fontSize = 50.0f,
             .colour = {1.0f, 0.92f, 0.55f, 1.0f}, .bold = true});
   GameObject* bar = ui::Image({.name = "sldHealth", .parent = hud->transform(), .sprite = "UI/healthbar_back",
                                .anchor = {0.5f, 1.0f}, .position = {0.0f, -330.0f}, .size = {740.0f, 44.0f},
@@ -238,8 +239,8 @@ void BuildBattleScene() {
   // Pausing only while the song plays: before the music, after a win or a loss there is
   // nothing to hold.
   GameObject* pauseScreen = pause.root;
-  ui::RoundButton({.name = "btnPause", .parent = hud->transform(), .sprite = "UI/btn_pause", .anchor = {1.0f, 1.0f},
-                   .position = {-80.0f, -215.0f}, .size = 110.0f, .hideWithoutSprite = true,
+  ui::RoundButton({.name = "btnPause", .parent = hud->transform(), .sprite = "UI/btn_pause",
+                   .anchor = {1.0f, 1.0f}, .position = {-80.0f, -215.0f}, .size = 110.0f, .hideWithoutSprite = true,
                    .onClick = [c, pauseScreen] {
                      if (!c->startGame || GameConfig::BattlePause) return;
                      c->OnPauseClick();
@@ -256,8 +257,8 @@ platform::GameObject* BuildNoteObject(platform::Transform* parent) {
   auto set = SetOf(SongResources::NOTE_SKIN_TEMPLATE);
   GameObject* root = ui::Panel({.name = "NoteItem", .parent = parent, .size = {160.0f, 160.0f}});
   // The tail grows upwards from the arrow's centre and is drawn under it.
-  Image* tail = ui::Image({.name = "tail", .parent = root->transform(), .size = {52.0f, 0.0f}, .pivot = {0.5f, 0.0f},
-                           .hideWithoutSprite = true});
+  Image* tail = ui::Image({.name = "tail", .parent = root->transform(), .size = {52.0f, 0.0f},
+                           .pivot = {0.5f, 0.0f}, .hideWithoutSprite = true});
   Image* arrow = ui::Image({.name = "arrow", .parent = root->transform(), .size = {160.0f, 160.0f},
                             .hideWithoutSprite = true});
   auto* item = root->AddComponent<NoteItem>();

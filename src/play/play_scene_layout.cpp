@@ -46,9 +46,11 @@ const ui::CaptionStyle CAPTION{.name = "label", .anchor = {0.5f, 0.0f}, .positio
                                .size = {260.0f, 44.0f}, .fontSize = 32.0f, .colour = ui::MUTED};
 
 // A lock over a button that unlocks by watching an ad: the lock and an ad mark on its corner.
-GameObject* UnlockButton(const std::string& name, Transform* parent, glm::vec2 position, std::function<void()> onClick) {
-  GameObject* o = ui::RoundButton({.name = name, .parent = parent, .sprite = "UI/lock_overlay", .anchor = {0.5f, 1.0f},
-                                   .position = position, .size = 170.0f, .onClick = std::move(onClick)});
+GameObject* UnlockButton(const std::string& name, Transform* parent, glm::vec2 position,
+                         std::function<void()> onClick) {
+  GameObject* o = ui::RoundButton({.name = name, .parent = parent, .sprite = "UI/lock_overlay",
+                                   .anchor = {0.5f, 1.0f}, .position = position, .size = 170.0f,
+                                   .onClick = std::move(onClick)});
   ui::Image({.name = "lock", .parent = o->transform(), .sprite = "UI/lock", .position = {0.0f, 6.0f},
              .size = {84.0f, 84.0f}, .preserveAspect = true});
   ui::Image({.name = "ad", .parent = o->transform(), .sprite = "UI/btn_ad", .position = {56.0f, -56.0f},
@@ -79,7 +81,8 @@ struct SwapButtons {
   GameObject* unlock;
 };
 SwapButtons MakeSwapButtons(Transform* panel, const std::string& swapName, const std::string& iconName,
-                            const std::string& unlockName, std::function<void()> onSwap, std::function<void()> onUnlock) {
+                            const std::string& unlockName, std::function<void()> onSwap,
+                            std::function<void()> onUnlock) {
   const glm::vec2 position{-SIDE_X, -BANNER_HEIGHT - 270.0f};
   GameObject* swap = ui::RoundButton({.name = swapName, .parent = panel, .caption = "Swap", .anchor = {0.5f, 1.0f},
                                       .position = position, .size = 150.0f, .colour = ui::SHADE,
@@ -119,7 +122,8 @@ void BuildPlayScene() {
              .size = {1080.0f, 150.0f}});
   // Back leads to the mod selection: its badge tells of mods won and not yet looked at there.
   GameObject* back = ui::RoundButton({.name = "btnBack", .parent = canvas, .sprite = "UI/btn_back", .anchor = top,
-                                      .position = {-460.0f, barY}, .size = 120.0f, .onClick = [c] { c->OnBackClick(); }});
+                                      .position = {-460.0f, barY}, .size = 120.0f,
+                                      .onClick = [c] { c->OnBackClick(); }});
   back->AddComponent<MenuButtonController>()->newSongNotiImg =
       ui::Badge({.name = "newSongNotiImg", .parent = back->transform(), .sprite = "UI/badge_new",
                  .position = {-6.0f, -4.0f}, .size = {80.0f, 40.0f}});
@@ -142,8 +146,9 @@ void BuildPlayScene() {
                                     .fontSize = 40.0f, .colour = ui::GOLD});
   c->btnUnlockBgMusic = UnlockButton("btnUnlockBgMusic", canvas, {SIDE_X, -BANNER_HEIGHT - 270.0f},
                                      [c] { c->OnUnlockBgMusicClick(); });
-  c->btnBattle = ui::RoundButton({.name = "btnBattle", .parent = canvas, .sprite = "UI/btn_battle", .caption = "Battle",
-                                  .anchor = top, .position = {SIDE_X, -BANNER_HEIGHT - 580.0f}, .size = 140.0f,
+  c->btnBattle = ui::RoundButton({.name = "btnBattle", .parent = canvas, .sprite = "UI/btn_battle",
+                                  .caption = "Battle", .anchor = top,
+                                  .position = {SIDE_X, -BANNER_HEIGHT - 580.0f}, .size = 140.0f,
                                   .captionStyle = CAPTION, .onClick = [c] { c->OnBtnBattleClick(); }});
 
   // Shaded band behind the arrows and the pads, and the mode toggle under it.
@@ -159,7 +164,8 @@ void BuildPlayScene() {
   c->charIcon = swapChar.icon;
   c->btnUnlockSwapChar = swapChar.unlock;
   ui::Text({.name = "txtRowCaption", .parent = test2, .text = "ROW", .anchor = bottom,
-            .position = {0.0f, ROW_BAND_Y + 250.0f}, .size = {300.0f, 40.0f}, .fontSize = 30.0f, .colour = ui::MUTED});
+            .position = {0.0f, ROW_BAND_Y + 250.0f}, .size = {300.0f, 40.0f}, .fontSize = 30.0f,
+            .colour = ui::MUTED});
   c->txtSection = ui::Text({.name = "txtSection", .parent = test2, .anchor = bottom,
                             .position = {0.0f, ROW_BAND_Y + 205.0f}, .size = {400.0f, 70.0f}, .fontSize = 60.0f,
                             .bold = true});
@@ -171,12 +177,13 @@ void BuildPlayScene() {
     arrow->gameObject()->SetActive(false);  // the first row shows them
     c->listNoteNeedClick.push_back(arrow);
   }
-  ui::RoundButton({.name = "btnReset", .parent = test2, .sprite = "UI/btn_retry", .caption = "Restart", .anchor = bottom,
-                   .position = {-300.0f, CONTROLS_Y}, .size = 130.0f, .captionStyle = CAPTION,
+  ui::RoundButton({.name = "btnReset", .parent = test2, .sprite = "UI/btn_retry", .caption = "Restart",
+                   .anchor = bottom, .position = {-300.0f, CONTROLS_Y}, .size = 130.0f, .captionStyle = CAPTION,
                    .onClick = [c] { c->OnResetClick(); }});
   c->btnAutoPlay = ui::RoundButton({.name = "btnAutoPlay", .parent = test2, .sprite = "UI/btn_auto",
                                     .caption = "Auto-play", .anchor = bottom, .position = {0.0f, CONTROLS_Y},
-                                    .size = 160.0f, .captionStyle = CAPTION, .onClick = [c] { c->OnAutoPlayClick(); }});
+                                    .size = 160.0f, .captionStyle = CAPTION,
+                                    .onClick = [c] { c->OnAutoPlayClick(); }});
   c->btnPause = ui::RoundButton({.name = "btnPause", .parent = test2, .sprite = "UI/btn_pause", .caption = "Pause",
                                  .anchor = bottom, .position = {0.0f, CONTROLS_Y}, .size = 160.0f,
                                  .captionStyle = CAPTION, .onClick = [c] { c->OnPauseClick(); }});
@@ -192,7 +199,8 @@ void BuildPlayScene() {
   c->charIconTest1 = swapBf.icon;
   c->btnUnlockSwapCharTest1 = swapBf.unlock;
   ui::Text({.name = "txtPadCaption", .parent = test1, .text = "VOICE PAD", .anchor = bottom,
-            .position = {0.0f, ROW_BAND_Y + 250.0f}, .size = {400.0f, 40.0f}, .fontSize = 30.0f, .colour = ui::MUTED});
+            .position = {0.0f, ROW_BAND_Y + 250.0f}, .size = {400.0f, 40.0f}, .fontSize = 30.0f,
+            .colour = ui::MUTED});
   GameObject* pads = ui::Panel({.name = "pads", .parent = test1, .anchor = bottom, .position = {0.0f, ROW_BAND_Y},
                                 .size = {1080.0f, 360.0f}});
   for (int lane = 0; lane < 4; ++lane) {
@@ -216,10 +224,12 @@ void BuildPlayScene() {
                         ->gameObject();
   toggle->onValueChanged.push_back([c](bool) { c->OnTest1Click(); });
   c->test1Toggle = toggle;
-  ui::Text({.name = "txtModeRows", .parent = canvas, .text = "Rows", .anchor = bottom, .position = {-210.0f, TOGGLE_Y},
-            .size = {220.0f, 60.0f}, .fontSize = 40.0f, .alignment = TextAlign::Right});
+  ui::Text({.name = "txtModeRows", .parent = canvas, .text = "Rows", .anchor = bottom,
+            .position = {-210.0f, TOGGLE_Y}, .size = {220.0f, 60.0f}, .fontSize = 40.0f,
+            .alignment = TextAlign::Right});
   ui::Text({.name = "txtModePad", .parent = canvas, .text = "Voice pad", .anchor = bottom,
-            .position = {230.0f, TOGGLE_Y}, .size = {260.0f, 60.0f}, .fontSize = 40.0f, .alignment = TextAlign::Left});
+            .position = {230.0f, TOGGLE_Y}, .size = {260.0f, 60.0f}, .fontSize = 40.0f,
+            .alignment = TextAlign::Left});
 
   // ---- Popups ------------------------------------------------------------------------
   ui::PopupParts complete = ui::Popup({.name = "completeSectionPopup", .parent = canvas, .title = "Side complete!",
@@ -245,7 +255,8 @@ void BuildPlayScene() {
   c->txtChartError = ui::Text({.name = "txtChartError", .parent = errorPanel, .position = {0.0f, 60.0f},
                                .size = {960.0f, 320.0f}, .fontSize = 44.0f});
   ui::WideButton({.name = "btnBack", .parent = errorPanel, .sprite = "UI/button_red", .caption = "Back",
-                  .position = {0.0f, -250.0f}, .preserveAspect = true, .onClick = [c] { c->OnChartErrorBackClick(); }});
+                  .position = {0.0f, -250.0f}, .preserveAspect = true,
+                  .onClick = [c] { c->OnChartErrorBackClick(); }});
   c->chartErrorPanel->SetActive(false);
 }
 

@@ -155,8 +155,9 @@ SelectModItem* BuildEntry(Transform* content, const PreviewWindow& window, int m
   o->AddComponent<Button>();
 
   const std::string& dad = GameConfig::listChar[static_cast<size_t>(modId)];
-  Image* icon = ui::Image({.name = "icon", .parent = o->transform(), .anchor = {0.0f, 0.5f}, .position = {96.0f, 0.0f},
-                           .size = {ICON, ICON}, .colour = SelectModItem::OTHER_ICON, .preserveAspect = true});
+  Image* icon = ui::Image({.name = "icon", .parent = o->transform(), .anchor = {0.0f, 0.5f},
+                           .position = {96.0f, 0.0f}, .size = {ICON, ICON}, .colour = SelectModItem::OTHER_ICON,
+                           .preserveAspect = true});
   icon->sprite = GameUtils::LoadIcon(dad);
   Image* overlay = ui::Image({.name = "overlay", .parent = o->transform(), .sprite = "UI/lock_overlay",
                               .anchor = {0.0f, 0.5f}, .position = {96.0f, 0.0f}, .size = {ICON, ICON},
@@ -187,24 +188,27 @@ void BuildSelectModScene() {
 
   // ---- Top bar: title and the gacha button with its badge --------------------------------
   GameObject* topBar = ui::Panel({.name = "topBar", .parent = root, .anchor = {0.0f, 1.0f},
-                                  .anchorMax = glm::vec2(1.0f, 1.0f), .size = {0.0f, TOP_BAR}, .pivot = {0.5f, 1.0f}});
+                                  .anchorMax = glm::vec2(1.0f, 1.0f), .size = {0.0f, TOP_BAR},
+                                  .pivot = {0.5f, 1.0f}});
   const float barMiddle = -(BANNER + TOP_BAR) * 0.5f;  // under the banner's strip
   ui::Text({.name = "txtTitle", .parent = topBar->transform(), .text = "Hymnal", .anchor = {0.0f, 1.0f},
             .position = {60.0f, barMiddle}, .size = {640.0f, 120.0f}, .pivot = {0.0f, 0.5f}, .fontSize = 84.0f,
             .colour = ui::LIGHT, .alignment = TextAlign::Left, .bold = true});
-  GameObject* gacha = ui::RoundButton({.name = "GachaButton", .parent = topBar->transform(), .sprite = "UI/btn_gacha",
-                                       .anchor = {1.0f, 1.0f}, .position = {-110.0f, barMiddle}, .size = 140.0f,
-                                       .preserveAspect = false, .bounce = true,
-                                       .onClick = [controller] { controller->OnGachaClick(); }});
-  GameObject* tokenBadge = ui::Badge({.name = "enoughTokenNoti", .parent = gacha->transform(), .position = {-14.0f, -14.0f}});
+  GameObject* gacha = ui::RoundButton({.name = "GachaButton", .parent = topBar->transform(),
+                                       .sprite = "UI/btn_gacha", .anchor = {1.0f, 1.0f},
+                                       .position = {-110.0f, barMiddle}, .size = 140.0f, .preserveAspect = false,
+                                       .bounce = true, .onClick = [controller] { controller->OnGachaClick(); }});
+  GameObject* tokenBadge = ui::Badge({.name = "enoughTokenNoti", .parent = gacha->transform(),
+                                      .position = {-14.0f, -14.0f}});
   gacha->AddComponent<GachaTokenBadge>()->enoughTokenNoti = tokenBadge;
 
   // ---- Details of the chosen mod ------------------------------------------------------------
   GameObject* details = ui::Panel({.name = "details", .parent = root, .sprite = "UI/panel", .anchor = {0.5f, 1.0f},
                                    .position = {0.0f, -DETAILS_TOP}, .size = {1000.0f, DETAILS_HEIGHT},
                                    .pivot = {0.5f, 1.0f}});
-  Image* shine = ui::Image({.name = "shine", .parent = details->transform(), .sprite = "UI/shine", .anchor = {0.5f, 1.0f},
-                            .position = {0.0f, -135.0f}, .size = {300.0f, 300.0f}, .colour = {1.0f, 0.9f, 0.6f, 0.55f}});
+  Image* shine = ui::Image({.name = "shine", .parent = details->transform(), .sprite = "UI/shine",
+                            .anchor = {0.5f, 1.0f}, .position = {0.0f, -135.0f}, .size = {300.0f, 300.0f},
+                            .colour = {1.0f, 0.9f, 0.6f, 0.55f}});
   shine->gameObject()->AddComponent<SelfRotate>()->radius = 0.4f;  // 20 degrees a second
   // The rect keeps the sprite's native size.
   Image* songIcon = ui::Image({.name = "songIcon", .parent = details->transform(), .anchor = {0.5f, 1.0f},
@@ -231,14 +235,15 @@ void BuildSelectModScene() {
   // ---- Play / unlock panel, hanging under the details -----------------------------------
   GameObject* panel = ui::Panel({.name = "unlockPlayPanel", .parent = details->transform(),
                                  .colour = SelectModSceneController::PANEL_UNLOCKED, .anchor = {0.5f, 0.0f},
-                                 .position = SelectModSceneController::PANEL_REST, .size = {760.0f, PANEL_HEIGHT}});
+                                 .position = SelectModSceneController::PANEL_REST,
+                                 .size = {760.0f, PANEL_HEIGHT}});
   GameObject* play = ui::WideButton({.name = "btnPlay", .parent = panel->transform(), .sprite = "UI/button_blue",
                                      .caption = "PLAY", .icon = "UI/btn_play", .size = FACE_SIZE,
                                      .captionStyle = FACE_CAPTION, .bounce = true,
                                      .onClick = [controller] { controller->OnPlayClick(); }});
-  GameObject* unlock = ui::WideButton({.name = "btnUnlock", .parent = panel->transform(), .sprite = "UI/button_purple",
-                                       .caption = "UNLOCK", .icon = "UI/btn_ad", .size = FACE_SIZE,
-                                       .captionStyle = FACE_CAPTION, .bounce = true,
+  GameObject* unlock = ui::WideButton({.name = "btnUnlock", .parent = panel->transform(),
+                                       .sprite = "UI/button_purple", .caption = "UNLOCK", .icon = "UI/btn_ad",
+                                       .size = FACE_SIZE, .captionStyle = FACE_CAPTION, .bounce = true,
                                        .onClick = [controller] { controller->OnUnlockClick(); }, .active = false});
 
   // ---- The list of mods, between the panel and the bottom bar ----------------------------

@@ -21,9 +21,9 @@ void BuildStartScene() {
   ui::Text({.name = "txtTitle", .parent = canvas->transform(), .text = "Hymnal", .position = {0.0f, 260.0f},
             .size = {1000.0f, 220.0f}, .fontSize = 160.0f, .bold = true});
   // The caption grows to the right from a fixed start, so the word does not shift as dots come.
-  Text* loading = ui::Text({.name = "loading", .parent = canvas->transform(), .text = "Loading", .anchor = {0.5f, 0.0f},
-                            .position = {-190.0f, 360.0f}, .size = {900.0f, 120.0f}, .pivot = {0.0f, 0.5f},
-                            .fontSize = 72.0f, .alignment = TextAlign::Left});
+  Text* loading = ui::Text({.name = "loading", .parent = canvas->transform(), .text = "Loading",
+                            .anchor = {0.5f, 0.0f}, .position = {-190.0f, 360.0f}, .size = {900.0f, 120.0f},
+                            .pivot = {0.0f, 0.5f}, .fontSize = 72.0f, .alignment = TextAlign::Left});
 
   GameObject* controllerObject = GameObject::Create("StartSceneController");
   controllerObject->AddComponent<StartSceneController>()->loading = loading;

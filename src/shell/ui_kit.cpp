@@ -23,8 +23,8 @@ GameObject* Place(const std::string& name, platform::Transform* parent, glm::vec
   return o;
 }
 
-platform::Image* AddImage(GameObject* o, const std::string& sprite, glm::vec4 colour, bool hits, bool preserveAspect,
-                          bool hideWithoutSprite) {
+platform::Image* AddImage(GameObject* o, const std::string& sprite, glm::vec4 colour, bool hits,
+                          bool preserveAspect, bool hideWithoutSprite) {
   auto* image = o->AddComponent<platform::Image>();
   if (!sprite.empty()) image->sprite = platform::Resources::Get().LoadSprite(sprite);
   image->color = colour;
@@ -52,7 +52,8 @@ void AddCaption(GameObject* button, const std::string& caption, const CaptionSty
 
 platform::Image* Image(const ImageDef& def) {
   GameObject* o = Place(def.name, def.parent, def.anchor, def.position, def.size, def.pivot, def.scale);
-  platform::Image* image = AddImage(o, def.sprite, def.colour, def.hits, def.preserveAspect, def.hideWithoutSprite);
+  platform::Image* image =
+      AddImage(o, def.sprite, def.colour, def.hits, def.preserveAspect, def.hideWithoutSprite);
   if (!def.enabled) image->SetEnabled(false);
   if (!def.active) o->SetActive(false);
   return image;
@@ -81,7 +82,8 @@ GameObject* Panel(const PanelDef& def) {
 }
 
 GameObject* RoundButton(const RoundButtonDef& def) {
-  GameObject* o = Place(def.name, def.parent, def.anchor, def.position, glm::vec2(def.size), glm::vec2(0.5f), 1.0f);
+  const glm::vec2 size(def.size);
+  GameObject* o = Place(def.name, def.parent, def.anchor, def.position, size, glm::vec2(0.5f), 1.0f);
   AddImage(o, def.sprite, def.colour, true, def.preserveAspect, def.hideWithoutSprite);
   AddButton(o, def.onClick, def.bounce);
   AddCaption(o, def.caption, def.captionStyle);
@@ -103,7 +105,8 @@ GameObject* WideButton(const WideButtonDef& def) {
 
 PopupParts Popup(const PopupDef& def) {
   const PopupStyle& style = def.style;
-  GameObject* root = Panel({.name = def.name, .parent = def.parent, .colour = style.dim, .stretch = true, .hits = true});
+  GameObject* root = Panel({.name = def.name, .parent = def.parent, .colour = style.dim, .stretch = true,
+                            .hits = true});
   GameObject* card = GameObject::CreateUI(style.cardName, root->transform(), glm::vec2(0.5f), style.cardPosition,
                                           style.cardSize);
   AddImage(card, style.card, WHITE, style.cardHits, false, style.cardHideWithoutSprite);
@@ -127,8 +130,9 @@ PopupParts Popup(const PopupDef& def) {
 }
 
 GameObject* Badge(const BadgeDef& def) {
-  platform::Image* image = Image({.name = def.name, .parent = def.parent, .sprite = def.sprite, .anchor = def.anchor,
-                                  .position = def.position, .size = def.size, .active = def.shown});
+  platform::Image* image = Image({.name = def.name, .parent = def.parent, .sprite = def.sprite,
+                                  .anchor = def.anchor, .position = def.position, .size = def.size,
+                                  .active = def.shown});
   return image->gameObject();
 }
 
