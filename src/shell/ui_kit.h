@@ -2,7 +2,7 @@
 // The pieces every scene layout is built from. Each piece is a plain aggregate filled with
 // designated initialisers and built by one function that returns what a caller keeps:
 //
-//   ui::RoundButton({.name = "btnBack", .parent = top, .sprite = "UI/back", .anchor = {0, 1},
+//   ui::RoundButton({.name = "btnBack", .parent = top, .sprite = "UI/btn_back", .anchor = {0, 1},
 //                    .position = {90, -90}, .size = 120, .onClick = [c] { c->OnBackClick(); }});
 //
 // Placement is the engine's: `anchor` is a point of the parent's rect (0..1 each way; a second
