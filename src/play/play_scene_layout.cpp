@@ -20,6 +20,8 @@
 #include "platform/ui/image.h"
 #include "platform/ui/text.h"
 #include "platform/ui/toggle.h"
+#include "shell/menu_button_controller.h"
+#include "shell/ui_kit.h"
 
 #include <functional>
 #include <string>
@@ -27,12 +29,6 @@
 namespace hymnal {
 namespace {
 using namespace platform;
-
-const glm::vec4 WHITE{1.0f};
-const glm::vec4 SHADE{0.03f, 0.02f, 0.08f, 0.55f};
-const glm::vec4 DIM{0.0f, 0.0f, 0.0f, 0.7f};
-const glm::vec4 GOLD{1.0f, 0.84f, 0.35f, 1.0f};
-const glm::vec4 MUTED{0.85f, 0.85f, 0.95f, 1.0f};
 
 constexpr float BANNER_HEIGHT = 150.0f;  // canvas pixels kept free at the top for the ad banner
 constexpr float SIDE_X = 430.0f;         // canvas pixels from the centre to the side columns
@@ -45,89 +41,57 @@ constexpr float PAD_PITCH = 240.0f;
 constexpr float CHARACTER_FEET_Y = -0.75f;  // world units (100 canvas pixels each)
 constexpr float CHARACTER_SCALE = 1.5f;
 
-GameObject* Ui(const std::string& name, Transform* parent, glm::vec2 anchor, glm::vec2 position, glm::vec2 size) {
-  return GameObject::CreateUI(name, parent, anchor, position, size);
-}
+// Captions under the round buttons; the wide buttons' are the kit's.
+const ui::CaptionStyle CAPTION{.name = "label", .anchor = {0.5f, 0.0f}, .position = {0.0f, -24.0f},
+                               .size = {260.0f, 44.0f}, .fontSize = 32.0f, .colour = ui::MUTED};
 
-Image* AddImage(GameObject* o, const std::string& sprite, glm::vec4 color = WHITE) {
-  auto* image = o->AddComponent<Image>();
-  if (!sprite.empty()) image->sprite = Resources::Get().LoadSprite(sprite);
-  image->color = color;
-  image->preserveAspect = true;
-  return image;
-}
-
-Text* AddText(const std::string& name, Transform* parent, const std::string& s, float size, glm::vec2 position,
-              glm::vec2 box, glm::vec2 anchor = {0.5f, 0.5f}) {
-  GameObject* o = Ui(name, parent, anchor, position, box);
-  auto* text = o->AddComponent<Text>();
-  text->text = s;
-  text->fontSize = size;
-  return text;
-}
-
-// A round button of a UI sprite with a caption under it.
-GameObject* RoundButton(const std::string& name, Transform* parent, const std::string& sprite, glm::vec2 anchor,
-                        glm::vec2 position, float size, const std::string& caption, std::function<void()> onClick) {
-  GameObject* o = Ui(name, parent, anchor, position, {size, size});
-  AddImage(o, sprite);
-  o->AddComponent<Button>()->AddListener(std::move(onClick));
-  if (!caption.empty()) {
-    Text* label = AddText("label", o->transform(), caption, 32.0f, {0.0f, -size / 2 - 24.0f}, {260.0f, 44.0f});
-    label->color = MUTED;
-  }
+// A lock over a button that unlocks by watching an ad: the lock and an ad mark on its corner.
+GameObject* UnlockButton(const std::string& name, Transform* parent, glm::vec2 position,
+                         std::function<void()> onClick) {
+  GameObject* o = ui::RoundButton({.name = name, .parent = parent, .sprite = "UI/lock_overlay",
+                                   .anchor = {0.5f, 1.0f}, .position = position, .size = 170.0f,
+                                   .onClick = std::move(onClick)});
+  ui::Image({.name = "lock", .parent = o->transform(), .sprite = "UI/lock", .position = {0.0f, 6.0f},
+             .size = {84.0f, 84.0f}, .preserveAspect = true});
+  ui::Image({.name = "ad", .parent = o->transform(), .sprite = "UI/btn_ad", .position = {56.0f, -56.0f},
+             .size = {64.0f, 64.0f}, .preserveAspect = true});
   return o;
-}
-
-// A wide button of a coloured face with its text.
-GameObject* WideButton(const std::string& name, Transform* parent, const std::string& face, glm::vec2 position,
-                       const std::string& caption, std::function<void()> onClick) {
-  GameObject* o = Ui(name, parent, {0.5f, 0.5f}, position, {360.0f, 128.0f});
-  AddImage(o, face);
-  o->AddComponent<Button>()->AddListener(std::move(onClick));
-  AddText("label", o->transform(), caption, 56.0f, {0.0f, 4.0f}, {340.0f, 110.0f})->bold = true;
-  return o;
-}
-
-// A full-screen popup: a dimmed screen, a card with a title, an icon, a line and an OK button.
-struct Popup {
-  GameObject* root;
-  Image* icon;
-};
-Popup MakePopup(const std::string& name, Transform* canvas, const std::string& title, const std::string& line,
-                std::function<void()> onOk) {
-  GameObject* root = GameObject::CreateUI(name, canvas);
-  root->transform()->Stretch();
-  AddImage(root, "", DIM)->preserveAspect = false;  // takes the taps meant for the scene below
-  GameObject* card = Ui("card", root->transform(), {0.5f, 0.5f}, {0.0f, 40.0f}, {820.0f, 1000.0f});
-  AddImage(card, "UI/popup")->preserveAspect = false;
-  Text* heading = AddText("txtTitle", card->transform(), title, 64.0f, {0.0f, 428.0f}, {760.0f, 100.0f});
-  heading->bold = true;
-  heading->color = GOLD;
-  GameObject* iconObject = Ui("icon", card->transform(), {0.5f, 0.5f}, {0.0f, 80.0f}, {260.0f, 260.0f});
-  Image* icon = AddImage(iconObject, "");
-  icon->hideWithoutSprite = true;
-  icon->raycastTarget = false;
-  AddText("txtLine", card->transform(), line, 52.0f, {0.0f, -170.0f}, {760.0f, 90.0f});
-  WideButton("btnOk", card->transform(), "UI/button_green", {0.0f, -360.0f}, "OK", std::move(onOk));
-  root->SetActive(false);
-  return {root, icon};
 }
 
 // An arrow with its hit effect as the only child; taps answer on press. The controller gives
 // both their animation sets (the equipped note skin's and hit effect's states).
 Animator* MakeArrow(const std::string& name, Transform* parent, float size, std::function<void()> onPress) {
-  GameObject* o = Ui(name, parent, {0.5f, 0.5f}, {0.0f, 0.0f}, {size, size});
-  o->AddComponent<Image>()->hideWithoutSprite = true;
+  GameObject* o = ui::Image({.name = name, .parent = parent, .size = {size, size}, .hits = true,
+                             .hideWithoutSprite = true})
+                      ->gameObject();
   auto* animator = o->AddComponent<Animator>();
-  GameObject* fx = Ui("effect", o->transform(), {0.5f, 0.5f}, {0.0f, 0.0f}, {size * 1.5f, size * 1.5f});
-  auto* fxImage = fx->AddComponent<Image>();
-  fxImage->hideWithoutSprite = true;
-  fxImage->raycastTarget = false;
+  GameObject* fx = ui::Image({.name = "effect", .parent = o->transform(), .size = {size * 1.5f, size * 1.5f},
+                              .hideWithoutSprite = true})
+                       ->gameObject();
   fx->AddComponent<Animator>();
   fx->SetActive(false);  // shown by its first hit
   o->AddComponent<EventTrigger>()->onDown.push_back(std::move(onPress));
   return animator;
+}
+
+// The swap button of a mode panel: the figure's icon with a swap mark, and its unlock over it.
+struct SwapButtons {
+  GameObject* swap;
+  Image* icon;
+  GameObject* unlock;
+};
+SwapButtons MakeSwapButtons(Transform* panel, const std::string& swapName, const std::string& iconName,
+                            const std::string& unlockName, std::function<void()> onSwap,
+                            std::function<void()> onUnlock) {
+  const glm::vec2 position{-SIDE_X, -BANNER_HEIGHT - 270.0f};
+  GameObject* swap = ui::RoundButton({.name = swapName, .parent = panel, .caption = "Swap", .anchor = {0.5f, 1.0f},
+                                      .position = position, .size = 150.0f, .colour = ui::SHADE,
+                                      .captionStyle = CAPTION, .onClick = std::move(onSwap)});
+  Image* icon = ui::Image({.name = iconName, .parent = swap->transform(), .size = {150.0f, 150.0f},
+                           .preserveAspect = true, .hideWithoutSprite = true});
+  ui::Image({.name = "swapMark", .parent = swap->transform(), .sprite = "UI/btn_swap", .position = {56.0f, -56.0f},
+             .size = {60.0f, 60.0f}, .preserveAspect = true});
+  return {swap, icon, UnlockButton(unlockName, panel, position, std::move(onUnlock))};
 }
 
 void BuildPlayScene() {
@@ -152,146 +116,148 @@ void BuildPlayScene() {
   canvasObject->AddComponent<Canvas>();
   Transform* canvas = canvasObject->transform();
   const glm::vec2 top{0.5f, 1.0f}, bottom{0.5f, 0.0f};
+  const float barY = -BANNER_HEIGHT - 75.0f;
 
-  GameObject* topBar = Ui("topBar", canvas, top, {0.0f, -BANNER_HEIGHT - 75.0f}, {1080.0f, 150.0f});
-  AddImage(topBar, "", SHADE)->preserveAspect = false;
-  topBar->GetComponent<Image>()->raycastTarget = false;
-  RoundButton("btnBack", canvas, "UI/btn_back", top, {-460.0f, -BANNER_HEIGHT - 75.0f}, 120.0f, "", [c] { c->OnBackClick(); });
-  c->txtSongName = AddText("txtSongName", canvas, "", 64.0f, {0.0f, -BANNER_HEIGHT - 75.0f}, {760.0f, 100.0f}, top);
-  c->txtSongName->bold = true;
-  RoundButton("btnGacha", canvas, "UI/btn_gacha", top, {460.0f, -BANNER_HEIGHT - 75.0f}, 120.0f, "", [c] { c->OnGachaClick(); });
+  ui::Panel({.name = "topBar", .parent = canvas, .colour = ui::SHADE, .anchor = top, .position = {0.0f, barY},
+             .size = {1080.0f, 150.0f}});
+  // Back leads to the mod selection: its badge tells of mods won and not yet looked at there.
+  GameObject* back = ui::RoundButton({.name = "btnBack", .parent = canvas, .sprite = "UI/btn_back", .anchor = top,
+                                      .position = {-460.0f, barY}, .size = 120.0f,
+                                      .onClick = [c] { c->OnBackClick(); }});
+  back->AddComponent<MenuButtonController>()->newSongNotiImg =
+      ui::Badge({.name = "newSongNotiImg", .parent = back->transform(), .sprite = "UI/badge_new",
+                 .position = {-6.0f, -4.0f}, .size = {80.0f, 40.0f}});
+  c->txtSongName = ui::Text({.name = "txtSongName", .parent = canvas, .anchor = top, .position = {0.0f, barY},
+                             .size = {760.0f, 100.0f}, .fontSize = 64.0f, .bold = true});
+  ui::RoundButton({.name = "btnGacha", .parent = canvas, .sprite = "UI/btn_gacha", .anchor = top,
+                   .position = {460.0f, barY}, .size = 120.0f, .onClick = [c] { c->OnGachaClick(); }});
 
   // Right column: music switch with its figure, its unlock over it, the Battle button.
-  c->btnBgMusic = RoundButton("btnBgMusic", canvas, "", top, {SIDE_X, -BANNER_HEIGHT - 270.0f}, 150.0f, "Music",
-                              [c] { c->OnBgMusicClick(); });
-  c->btnBgMusic->GetComponent<Image>()->color = SHADE;
-  GameObject* signal = Ui("bgMusicSignal", c->btnBgMusic->transform(), {0.5f, 0.5f}, {0.0f, 0.0f}, {128.0f, 128.0f});
-  c->bgMusicSignal = AddImage(signal, "UI/music_off");
-  c->bgMusicSignal->raycastTarget = false;
+  c->btnBgMusic = ui::RoundButton({.name = "btnBgMusic", .parent = canvas, .caption = "Music", .anchor = top,
+                                   .position = {SIDE_X, -BANNER_HEIGHT - 270.0f}, .size = 150.0f,
+                                   .colour = ui::SHADE, .captionStyle = CAPTION,
+                                   .onClick = [c] { c->OnBgMusicClick(); }});
+  c->bgMusicSignal = ui::Image({.name = "bgMusicSignal", .parent = c->btnBgMusic->transform(),
+                                .sprite = "UI/music_off", .size = {128.0f, 128.0f}, .preserveAspect = true});
   c->spriteBgMusicOn = Resources::Get().LoadSprite("UI/music_on");
   c->spriteBgMusicOff = Resources::Get().LoadSprite("UI/music_off");
-  c->txtProgressBgMusic = AddText("txtProgressBgMusic", canvas, "0.00%", 40.0f, {SIDE_X, -BANNER_HEIGHT - 420.0f}, {240.0f, 56.0f}, top);
-  c->txtProgressBgMusic->color = GOLD;
-  c->btnUnlockBgMusic = RoundButton("btnUnlockBgMusic", canvas, "UI/lock_overlay", top, {SIDE_X, -BANNER_HEIGHT - 270.0f}, 170.0f,
-                                    "", [c] { c->OnUnlockBgMusicClick(); });
-  AddImage(Ui("lock", c->btnUnlockBgMusic->transform(), {0.5f, 0.5f}, {0.0f, 6.0f}, {84.0f, 84.0f}), "UI/lock")
-      ->raycastTarget = false;
-  AddImage(Ui("ad", c->btnUnlockBgMusic->transform(), {0.5f, 0.5f}, {56.0f, -56.0f}, {64.0f, 64.0f}), "UI/btn_ad")
-      ->raycastTarget = false;
-  c->btnBattle = RoundButton("btnBattle", canvas, "UI/btn_battle", top, {SIDE_X, -BANNER_HEIGHT - 580.0f}, 140.0f, "Battle",
-                             [c] { c->OnBtnBattleClick(); });
+  c->txtProgressBgMusic = ui::Text({.name = "txtProgressBgMusic", .parent = canvas, .text = "0.00%", .anchor = top,
+                                    .position = {SIDE_X, -BANNER_HEIGHT - 420.0f}, .size = {240.0f, 56.0f},
+                                    .fontSize = 40.0f, .colour = ui::GOLD});
+  c->btnUnlockBgMusic = UnlockButton("btnUnlockBgMusic", canvas, {SIDE_X, -BANNER_HEIGHT - 270.0f},
+                                     [c] { c->OnUnlockBgMusicClick(); });
+  c->btnBattle = ui::RoundButton({.name = "btnBattle", .parent = canvas, .sprite = "UI/btn_battle",
+                                  .caption = "Battle", .anchor = top,
+                                  .position = {SIDE_X, -BANNER_HEIGHT - 580.0f}, .size = 140.0f,
+                                  .captionStyle = CAPTION, .onClick = [c] { c->OnBtnBattleClick(); }});
 
   // Shaded band behind the arrows and the pads, and the mode toggle under it.
-  GameObject* band = Ui("band", canvas, bottom, {0.0f, ROW_BAND_Y + 60.0f}, {1080.0f, 540.0f});
-  AddImage(band, "", SHADE)->preserveAspect = false;
-  band->GetComponent<Image>()->raycastTarget = false;
-
-  auto swapButtons = [&](Transform* panel, const std::string& swapName, const std::string& iconName,
-                         const std::string& unlockName, std::function<void()> onSwap, std::function<void()> onUnlock,
-                         Image** icon, GameObject** swap, GameObject** unlock) {
-    *swap = RoundButton(swapName, panel, "", top, {-SIDE_X, -BANNER_HEIGHT - 270.0f}, 150.0f, "Swap", std::move(onSwap));
-    (*swap)->GetComponent<Image>()->color = SHADE;
-    GameObject* iconObject = Ui(iconName, (*swap)->transform(), {0.5f, 0.5f}, {0.0f, 0.0f}, {150.0f, 150.0f});
-    *icon = AddImage(iconObject, "");
-    (*icon)->hideWithoutSprite = true;
-    (*icon)->raycastTarget = false;
-    AddImage(Ui("swapMark", (*swap)->transform(), {0.5f, 0.5f}, {56.0f, -56.0f}, {60.0f, 60.0f}), "UI/btn_swap")
-        ->raycastTarget = false;
-    *unlock = RoundButton(unlockName, panel, "UI/lock_overlay", top, {-SIDE_X, -BANNER_HEIGHT - 270.0f}, 170.0f, "",
-                          std::move(onUnlock));
-    AddImage(Ui("lock", (*unlock)->transform(), {0.5f, 0.5f}, {0.0f, 6.0f}, {84.0f, 84.0f}), "UI/lock")->raycastTarget =
-        false;
-    AddImage(Ui("ad", (*unlock)->transform(), {0.5f, 0.5f}, {56.0f, -56.0f}, {64.0f, 64.0f}), "UI/btn_ad")
-        ->raycastTarget = false;
-  };
+  ui::Panel({.name = "band", .parent = canvas, .colour = ui::SHADE, .anchor = bottom,
+             .position = {0.0f, ROW_BAND_Y + 60.0f}, .size = {1080.0f, 540.0f}});
 
   // ---- Section mode ------------------------------------------------------------------
-  GameObject* sectionPanel = GameObject::CreateUI("test2", canvas);
-  sectionPanel->transform()->Stretch();
-  c->test2 = sectionPanel;
-  Transform* test2 = sectionPanel->transform();
-  swapButtons(test2, "btnSwapChar", "charIcon", "btnUnlockSwapChar", [c] { c->OnSwapCharClick(); },
-              [c] { c->OnUnlockSwapCharClick(); }, &c->charIcon, &c->btnSwapChar, &c->btnUnlockSwapChar);
-  AddText("txtRowCaption", test2, "ROW", 30.0f, {0.0f, ROW_BAND_Y + 250.0f}, {300.0f, 40.0f}, bottom)->color = MUTED;
-  c->txtSection = AddText("txtSection", test2, "", 60.0f, {0.0f, ROW_BAND_Y + 205.0f}, {400.0f, 70.0f}, bottom);
-  c->txtSection->bold = true;
-  GameObject* row = Ui("row", test2, bottom, {0.0f, ROW_BAND_Y}, {1080.0f, 360.0f});
+  c->test2 = ui::Panel({.name = "test2", .parent = canvas, .stretch = true});
+  Transform* test2 = c->test2->transform();
+  SwapButtons swapChar = MakeSwapButtons(test2, "btnSwapChar", "charIcon", "btnUnlockSwapChar",
+                                         [c] { c->OnSwapCharClick(); }, [c] { c->OnUnlockSwapCharClick(); });
+  c->btnSwapChar = swapChar.swap;
+  c->charIcon = swapChar.icon;
+  c->btnUnlockSwapChar = swapChar.unlock;
+  ui::Text({.name = "txtRowCaption", .parent = test2, .text = "ROW", .anchor = bottom,
+            .position = {0.0f, ROW_BAND_Y + 250.0f}, .size = {300.0f, 40.0f}, .fontSize = 30.0f,
+            .colour = ui::MUTED});
+  c->txtSection = ui::Text({.name = "txtSection", .parent = test2, .anchor = bottom,
+                            .position = {0.0f, ROW_BAND_Y + 205.0f}, .size = {400.0f, 70.0f}, .fontSize = 60.0f,
+                            .bold = true});
+  GameObject* row = ui::Panel({.name = "row", .parent = test2, .anchor = bottom, .position = {0.0f, ROW_BAND_Y},
+                               .size = {1080.0f, 360.0f}});
   for (int i = 0; i < PlaySceneController::NOTE_OBJECTS; ++i) {
     Animator* arrow = MakeArrow("note" + std::to_string(i), row->transform(), ARROW_SIZE,
                                 [c, i] { c->NewOnNoteClick(i); });
     arrow->gameObject()->SetActive(false);  // the first row shows them
     c->listNoteNeedClick.push_back(arrow);
   }
-  RoundButton("btnReset", test2, "UI/btn_retry", bottom, {-300.0f, CONTROLS_Y}, 130.0f, "Restart",
-              [c] { c->OnResetClick(); });
-  c->btnAutoPlay = RoundButton("btnAutoPlay", test2, "UI/btn_auto", bottom, {0.0f, CONTROLS_Y}, 160.0f, "Auto-play",
-                               [c] { c->OnAutoPlayClick(); });
-  c->btnPause = RoundButton("btnPause", test2, "UI/btn_pause", bottom, {0.0f, CONTROLS_Y}, 160.0f, "Pause",
-                            [c] { c->OnPauseClick(); });
-  AddText("txtHint", test2, "Tap the arrows\nin order: A S W D", 30.0f, {300.0f, CONTROLS_Y}, {360.0f, 90.0f}, bottom)
-      ->color = MUTED;
+  ui::RoundButton({.name = "btnReset", .parent = test2, .sprite = "UI/btn_retry", .caption = "Restart",
+                   .anchor = bottom, .position = {-300.0f, CONTROLS_Y}, .size = 130.0f, .captionStyle = CAPTION,
+                   .onClick = [c] { c->OnResetClick(); }});
+  c->btnAutoPlay = ui::RoundButton({.name = "btnAutoPlay", .parent = test2, .sprite = "UI/btn_auto",
+                                    .caption = "Auto-play", .anchor = bottom, .position = {0.0f, CONTROLS_Y},
+                                    .size = 160.0f, .captionStyle = CAPTION,
+                                    .onClick = [c] { c->OnAutoPlayClick(); }});
+  c->btnPause = ui::RoundButton({.name = "btnPause", .parent = test2, .sprite = "UI/btn_pause", .caption = "Pause",
+                                 .anchor = bottom, .position = {0.0f, CONTROLS_Y}, .size = 160.0f,
+                                 .captionStyle = CAPTION, .onClick = [c] { c->OnPauseClick(); }});
+  ui::Text({.name = "txtHint", .parent = test2, .text = "Tap the arrows\nin order: A S W D", .anchor = bottom,
+            .position = {300.0f, CONTROLS_Y}, .size = {360.0f, 90.0f}, .fontSize = 30.0f, .colour = ui::MUTED});
 
   // ---- Voice pad mode ----------------------------------------------------------------
-  GameObject* padPanel = GameObject::CreateUI("test1", canvas);
-  padPanel->transform()->Stretch();
-  c->test1 = padPanel;
-  Transform* test1 = padPanel->transform();
-  swapButtons(test1, "btnBfTest1", "charIconTest1", "btnUnlockSwapCharTest1", [c] { c->OnSwapCharClick(); },
-              [c] { c->OnUnlockBfTest1Click(); }, &c->charIconTest1, &c->btnBfTest1, &c->btnUnlockSwapCharTest1);
-  AddText("txtPadCaption", test1, "VOICE PAD", 30.0f, {0.0f, ROW_BAND_Y + 250.0f}, {400.0f, 40.0f}, bottom)->color =
-      MUTED;
-  GameObject* pads = Ui("pads", test1, bottom, {0.0f, ROW_BAND_Y}, {1080.0f, 360.0f});
+  c->test1 = ui::Panel({.name = "test1", .parent = canvas, .stretch = true});
+  Transform* test1 = c->test1->transform();
+  SwapButtons swapBf = MakeSwapButtons(test1, "btnBfTest1", "charIconTest1", "btnUnlockSwapCharTest1",
+                                       [c] { c->OnSwapCharClick(); }, [c] { c->OnUnlockBfTest1Click(); });
+  c->btnBfTest1 = swapBf.swap;
+  c->charIconTest1 = swapBf.icon;
+  c->btnUnlockSwapCharTest1 = swapBf.unlock;
+  ui::Text({.name = "txtPadCaption", .parent = test1, .text = "VOICE PAD", .anchor = bottom,
+            .position = {0.0f, ROW_BAND_Y + 250.0f}, .size = {400.0f, 40.0f}, .fontSize = 30.0f,
+            .colour = ui::MUTED});
+  GameObject* pads = ui::Panel({.name = "pads", .parent = test1, .anchor = bottom, .position = {0.0f, ROW_BAND_Y},
+                                .size = {1080.0f, 360.0f}});
   for (int lane = 0; lane < 4; ++lane) {
     Animator* pad = MakeArrow("pad" + std::to_string(lane), pads->transform(), PAD_SIZE,
                               [c, lane] { c->OnVoiceClick(lane); });
     pad->transform()->SetAnchoredPosition({(static_cast<float>(lane) - 1.5f) * PAD_PITCH, 0.0f});
     c->listNoteTest1.push_back(pad);
   }
-  AddText("txtHint", test1, "Tap a pad to sing: A S W D", 30.0f, {0.0f, CONTROLS_Y}, {700.0f, 60.0f}, bottom)->color =
-      MUTED;
-  padPanel->SetActive(false);  // the scene opens in section mode
+  ui::Text({.name = "txtHint", .parent = test1, .text = "Tap a pad to sing: A S W D", .anchor = bottom,
+            .position = {0.0f, CONTROLS_Y}, .size = {700.0f, 60.0f}, .fontSize = 30.0f, .colour = ui::MUTED});
+  c->test1->SetActive(false);  // the scene opens in section mode
 
   // ---- Mode toggle -------------------------------------------------------------------
-  GameObject* toggleObject = Ui("test1Toggle", canvas, bottom, {0.0f, TOGGLE_Y}, {180.0f, 96.0f});
-  AddImage(toggleObject, "UI/toggle_off");
-  GameObject* check = Ui("checkmark", toggleObject->transform(), {0.5f, 0.5f}, {0.0f, 0.0f}, {180.0f, 96.0f});
-  AddImage(check, "UI/toggle_on")->raycastTarget = false;
+  GameObject* toggleObject = ui::Image({.name = "test1Toggle", .parent = canvas, .sprite = "UI/toggle_off",
+                                        .anchor = bottom, .position = {0.0f, TOGGLE_Y}, .size = {180.0f, 96.0f},
+                                        .hits = true, .preserveAspect = true})
+                                 ->gameObject();
   auto* toggle = toggleObject->AddComponent<Toggle>();
-  toggle->graphic = check;
+  toggle->graphic = ui::Image({.name = "checkmark", .parent = toggleObject->transform(), .sprite = "UI/toggle_on",
+                               .size = {180.0f, 96.0f}, .preserveAspect = true})
+                        ->gameObject();
   toggle->onValueChanged.push_back([c](bool) { c->OnTest1Click(); });
   c->test1Toggle = toggle;
-  AddText("txtModeRows", canvas, "Rows", 40.0f, {-210.0f, TOGGLE_Y}, {220.0f, 60.0f}, bottom)->alignment =
-      TextAlign::Right;
-  AddText("txtModePad", canvas, "Voice pad", 40.0f, {230.0f, TOGGLE_Y}, {260.0f, 60.0f}, bottom)->alignment =
-      TextAlign::Left;
+  ui::Text({.name = "txtModeRows", .parent = canvas, .text = "Rows", .anchor = bottom,
+            .position = {-210.0f, TOGGLE_Y}, .size = {220.0f, 60.0f}, .fontSize = 40.0f,
+            .alignment = TextAlign::Right});
+  ui::Text({.name = "txtModePad", .parent = canvas, .text = "Voice pad", .anchor = bottom,
+            .position = {230.0f, TOGGLE_Y}, .size = {260.0f, 60.0f}, .fontSize = 40.0f,
+            .alignment = TextAlign::Left});
 
   // ---- Popups ------------------------------------------------------------------------
-  Popup complete = MakePopup("completeSectionPopup", canvas, "Side complete!", "+2 tokens",
-                             [c] { c->OnCompleteSectionOkClick(); });
+  ui::PopupParts complete = ui::Popup({.name = "completeSectionPopup", .parent = canvas, .title = "Side complete!",
+                                       .line = "+2 tokens", .onOk = [c] { c->OnCompleteSectionOkClick(); }});
   c->completeSectionPopup = complete.root;
   c->iconSectionComplete = complete.icon;
-  Popup music = MakePopup("popupUnlockBgMusic", canvas, "Music unlocked!", "+2 tokens",
-                          [c] { c->OnUnlockBgMusicOkClick(); });
+  ui::PopupParts music = ui::Popup({.name = "popupUnlockBgMusic", .parent = canvas, .title = "Music unlocked!",
+                                    .line = "+2 tokens", .onOk = [c] { c->OnUnlockBgMusicOkClick(); }});
   music.icon->sprite = c->spriteBgMusicOn;
   c->popupUnlockBgMusic = music.root;
-  Popup singer = MakePopup("popupUnlockBf", canvas, "Singer unlocked!", "+2 tokens", [c] { c->OnUnlockBfOkClick(); });
-  singer.icon->gameObject()->name = "bfIconUnlockNotice";
+  ui::PopupParts singer = ui::Popup({.name = "popupUnlockBf", .parent = canvas, .title = "Singer unlocked!",
+                                     .line = "+2 tokens", .icon = "bfIconUnlockNotice",
+                                     .onOk = [c] { c->OnUnlockBfOkClick(); }});
   c->popupUnlockBf = singer.root;
   c->bfIconUnlockNotice = singer.icon;
 
   // ---- The message shown instead of the scene when its chart cannot be read -----------
-  GameObject* errorPanel = GameObject::CreateUI("chartErrorPanel", canvas);
-  errorPanel->transform()->Stretch();
-  AddImage(errorPanel, "", {0.06f, 0.05f, 0.11f, 1.0f})->preserveAspect = false;
-  Text* errorTitle = AddText("txtTitle", errorPanel->transform(), "Cannot open this song", 72.0f, {0.0f, 300.0f},
-                             {1000.0f, 120.0f});
-  errorTitle->bold = true;
-  errorTitle->color = GOLD;
-  c->txtChartError = AddText("txtChartError", errorPanel->transform(), "", 44.0f, {0.0f, 60.0f}, {960.0f, 320.0f});
-  WideButton("btnBack", errorPanel->transform(), "UI/button_red", {0.0f, -250.0f}, "Back",
-             [c] { c->OnChartErrorBackClick(); });
-  errorPanel->SetActive(false);
-  c->chartErrorPanel = errorPanel;
+  c->chartErrorPanel = ui::Panel({.name = "chartErrorPanel", .parent = canvas,
+                                  .colour = glm::vec4(0.06f, 0.05f, 0.11f, 1.0f), .stretch = true, .hits = true});
+  Transform* errorPanel = c->chartErrorPanel->transform();
+  ui::Text({.name = "txtTitle", .parent = errorPanel, .text = "Cannot open this song", .position = {0.0f, 300.0f},
+            .size = {1000.0f, 120.0f}, .fontSize = 72.0f, .colour = ui::GOLD, .bold = true});
+  c->txtChartError = ui::Text({.name = "txtChartError", .parent = errorPanel, .position = {0.0f, 60.0f},
+                               .size = {960.0f, 320.0f}, .fontSize = 44.0f});
+  ui::WideButton({.name = "btnBack", .parent = errorPanel, .sprite = "UI/button_red", .caption = "Back",
+                  .position = {0.0f, -250.0f}, .preserveAspect = true,
+                  .onClick = [c] { c->OnChartErrorBackClick(); }});
+  c->chartErrorPanel->SetActive(false);
 }
 
 const SceneRegistration registration("PlayScene", &BuildPlayScene);

@@ -27,10 +27,10 @@
 #include "select/select_mod_item.h"
 #include "select/select_mod_scene_controller.h"
 #include "services/signals.h"
-#include "shell/button_effect.h"
 #include "shell/camera_scale.h"
 #include "shell/face.h"
 #include "shell/self_rotate.h"
+#include "shell/ui_kit.h"
 
 #include <memory>
 
@@ -71,8 +71,6 @@ constexpr float PANEL_HEIGHT = 160.0f;
 constexpr float LIST_TOP = DETAILS_TOP + DETAILS_HEIGHT + 100.0f + PANEL_HEIGHT * 0.5f + 16.0f;
 
 const glm::vec4 BAR_COLOUR{0.07f, 0.05f, 0.13f, 0.94f};
-const glm::vec4 INK{0.10f, 0.07f, 0.16f, 1.0f};  // text on the entries' light backgrounds
-const glm::vec4 LIGHT{0.97f, 0.95f, 1.0f, 1.0f};
 
 // The gacha button's badge: shown while one grab (10 tokens) is affordable.
 class GachaTokenBadge : public Component {
@@ -108,43 +106,10 @@ SpritePtr WhitePixel() {
   return pixel;
 }
 
-GameObject* UI(const std::string& name, Transform* parent, glm::vec2 anchor, glm::vec2 position, glm::vec2 size) {
-  return GameObject::CreateUI(name, parent, anchor, position, size);
-}
-
-Image* AddImage(GameObject* o, const std::string& sprite, glm::vec4 colour = glm::vec4(1.0f), bool hits = false) {
-  auto* image = o->AddComponent<Image>();
-  if (!sprite.empty()) image->sprite = Resources::Get().LoadSprite(sprite);
-  image->color = colour;
-  image->raycastTarget = hits;
-  return image;
-}
-
-Text* AddText(GameObject* o, const std::string& s, float size, glm::vec4 colour, TextAlign align = TextAlign::Center,
-              bool bold = false) {
-  auto* text = o->AddComponent<Text>();
-  text->text = s;
-  text->fontSize = size;
-  text->color = colour;
-  text->alignment = align;
-  text->bold = bold;
-  return text;
-}
-
-// A bouncing button with a face sprite and a caption.
-GameObject* FaceButton(const std::string& name, Transform* parent, const std::string& face, const std::string& caption,
-                       const std::string& iconSprite) {
-  GameObject* o = UI(name, parent, {0.5f, 0.5f}, {0.0f, 0.0f}, {440.0f, 128.0f});
-  AddImage(o, face, glm::vec4(1.0f), true);
-  o->AddComponent<Button>();
-  o->AddComponent<ButtonEffect>();
-  // The caption takes the room right of the icon.
-  const float textX = iconSprite.empty() ? 0.0f : 44.0f;
-  if (!iconSprite.empty()) AddImage(UI("icon", o->transform(), {0.0f, 0.5f}, {64.0f, 0.0f}, {92.0f, 92.0f}), iconSprite);
-  AddText(UI("txtCaption", o->transform(), {0.5f, 0.5f}, {textX, 0.0f}, {320.0f, 100.0f}), caption, 52.0f, LIGHT,
-          TextAlign::Center, true);
-  return o;
-}
+// The caption of the play and unlock buttons, in the room right of their icon.
+const ui::CaptionStyle FACE_CAPTION{.position = {44.0f, 0.0f}, .size = {320.0f, 100.0f}, .fontSize = 52.0f,
+                                    .colour = ui::LIGHT, .bold = true};
+constexpr glm::vec2 FACE_SIZE{440.0f, 128.0f};
 
 void BuildWorld() {
   GameObject* background = GameObject::Create("background");
@@ -185,30 +150,27 @@ void BuildWorld() {
 // One entry: background and button on the entry itself; children icon, lock overlay (the
 // second child), name and "new" badge.
 SelectModItem* BuildEntry(Transform* content, const PreviewWindow& window, int modId) {
-  GameObject* o = UI(window.modKey, content, {0.5f, 1.0f}, {0.0f, 0.0f}, {ENTRY_WIDTH, ENTRY_HEIGHT});
-  AddImage(o, "", SelectModItem::OTHER_BACKGROUND, true);  // flat: the tint is its colour
+  GameObject* o = ui::Panel({.name = window.modKey, .parent = content, .colour = SelectModItem::OTHER_BACKGROUND,
+                             .anchor = {0.5f, 1.0f}, .size = {ENTRY_WIDTH, ENTRY_HEIGHT}, .hits = true});
   o->AddComponent<Button>();
 
   const std::string& dad = GameConfig::listChar[static_cast<size_t>(modId)];
-  GameObject* icon = UI("icon", o->transform(), {0.0f, 0.5f}, {96.0f, 0.0f}, {ICON, ICON});
-  auto* iconImage = AddImage(icon, "", SelectModItem::OTHER_ICON);
-  iconImage->sprite = GameUtils::LoadIcon(dad);
-  iconImage->preserveAspect = true;
-
-  GameObject* overlay = UI("overlay", o->transform(), {0.0f, 0.5f}, {96.0f, 0.0f}, {ICON, ICON});
-  AddImage(overlay, "UI/lock_overlay", glm::vec4(1.0f, 1.0f, 1.0f, 0.92f));
-
-  GameObject* name = UI("txtName", o->transform(), {0.0f, 0.5f}, {190.0f, 0.0f}, {620.0f, 90.0f});
-  name->transform()->SetPivot({0.0f, 0.5f});
-  AddText(name, window.modKey, 48.0f, INK, TextAlign::Left, true);
-
-  GameObject* badge = UI("imgNewSong", o->transform(), {1.0f, 0.5f}, {-95.0f, 0.0f}, {110.0f, 56.0f});
-  AddImage(badge, "UI/badge_new");
-  badge->SetActive(false);
+  Image* icon = ui::Image({.name = "icon", .parent = o->transform(), .anchor = {0.0f, 0.5f},
+                           .position = {96.0f, 0.0f}, .size = {ICON, ICON}, .colour = SelectModItem::OTHER_ICON,
+                           .preserveAspect = true});
+  icon->sprite = GameUtils::LoadIcon(dad);
+  Image* overlay = ui::Image({.name = "overlay", .parent = o->transform(), .sprite = "UI/lock_overlay",
+                              .anchor = {0.0f, 0.5f}, .position = {96.0f, 0.0f}, .size = {ICON, ICON},
+                              .colour = {1.0f, 1.0f, 1.0f, 0.92f}});
+  ui::Text({.name = "txtName", .parent = o->transform(), .text = window.modKey, .anchor = {0.0f, 0.5f},
+            .position = {190.0f, 0.0f}, .size = {620.0f, 90.0f}, .pivot = {0.0f, 0.5f}, .fontSize = 48.0f,
+            .colour = ui::INK, .alignment = TextAlign::Left, .bold = true});
+  GameObject* badge = ui::Badge({.name = "imgNewSong", .parent = o->transform(), .sprite = "UI/badge_new",
+                                 .anchor = {1.0f, 0.5f}, .position = {-95.0f, 0.0f}, .size = {110.0f, 56.0f}});
 
   auto* item = o->AddComponent<SelectModItem>();
-  item->icon = iconImage;
-  item->overlay = overlay;
+  item->icon = icon;
+  item->overlay = overlay->gameObject();
   item->imgNewSong = badge;
   item->startTime = window.startTime;
   item->endTime = window.endTime;
@@ -225,91 +187,91 @@ void BuildSelectModScene() {
   auto* controller = GameObject::Create("SelectModSceneController")->AddComponent<SelectModSceneController>();
 
   // ---- Top bar: title and the gacha button with its badge --------------------------------
-  GameObject* topBar = GameObject::CreateUI("topBar", root);
-  topBar->transform()->SetAnchors({0.0f, 1.0f}, {1.0f, 1.0f});
-  topBar->transform()->SetPivot({0.5f, 1.0f});
-  topBar->transform()->SetSizeDelta({0.0f, TOP_BAR});
+  GameObject* topBar = ui::Panel({.name = "topBar", .parent = root, .anchor = {0.0f, 1.0f},
+                                  .anchorMax = glm::vec2(1.0f, 1.0f), .size = {0.0f, TOP_BAR},
+                                  .pivot = {0.5f, 1.0f}});
   const float barMiddle = -(BANNER + TOP_BAR) * 0.5f;  // under the banner's strip
-  GameObject* title = UI("txtTitle", topBar->transform(), {0.0f, 1.0f}, {60.0f, barMiddle}, {640.0f, 120.0f});
-  title->transform()->SetPivot({0.0f, 0.5f});
-  AddText(title, "Hymnal", 84.0f, LIGHT, TextAlign::Left, true);
-
-  GameObject* gacha = UI("GachaButton", topBar->transform(), {1.0f, 1.0f}, {-110.0f, barMiddle}, {140.0f, 140.0f});
-  AddImage(gacha, "UI/btn_gacha", glm::vec4(1.0f), true);
-  gacha->AddComponent<Button>()->AddListener([controller] { controller->OnGachaClick(); });
-  gacha->AddComponent<ButtonEffect>();
-  GameObject* tokenBadge = UI("enoughTokenNoti", gacha->transform(), {1.0f, 1.0f}, {-14.0f, -14.0f}, {40.0f, 40.0f});
-  AddImage(tokenBadge, "UI/badge_dot");
-  tokenBadge->SetActive(false);
+  ui::Text({.name = "txtTitle", .parent = topBar->transform(), .text = "Hymnal", .anchor = {0.0f, 1.0f},
+            .position = {60.0f, barMiddle}, .size = {640.0f, 120.0f}, .pivot = {0.0f, 0.5f}, .fontSize = 84.0f,
+            .colour = ui::LIGHT, .alignment = TextAlign::Left, .bold = true});
+  GameObject* gacha = ui::RoundButton({.name = "GachaButton", .parent = topBar->transform(),
+                                       .sprite = "UI/btn_gacha", .anchor = {1.0f, 1.0f},
+                                       .position = {-110.0f, barMiddle}, .size = 140.0f, .preserveAspect = false,
+                                       .bounce = true, .onClick = [controller] { controller->OnGachaClick(); }});
+  GameObject* tokenBadge = ui::Badge({.name = "enoughTokenNoti", .parent = gacha->transform(),
+                                      .position = {-14.0f, -14.0f}});
   gacha->AddComponent<GachaTokenBadge>()->enoughTokenNoti = tokenBadge;
 
   // ---- Details of the chosen mod ------------------------------------------------------------
-  GameObject* details = UI("details", root, {0.5f, 1.0f}, {0.0f, -DETAILS_TOP}, {1000.0f, DETAILS_HEIGHT});
-  details->transform()->SetPivot({0.5f, 1.0f});
-  AddImage(details, "UI/panel");
+  GameObject* details = ui::Panel({.name = "details", .parent = root, .sprite = "UI/panel", .anchor = {0.5f, 1.0f},
+                                   .position = {0.0f, -DETAILS_TOP}, .size = {1000.0f, DETAILS_HEIGHT},
+                                   .pivot = {0.5f, 1.0f}});
+  Image* shine = ui::Image({.name = "shine", .parent = details->transform(), .sprite = "UI/shine",
+                            .anchor = {0.5f, 1.0f}, .position = {0.0f, -135.0f}, .size = {300.0f, 300.0f},
+                            .colour = {1.0f, 0.9f, 0.6f, 0.55f}});
+  shine->gameObject()->AddComponent<SelfRotate>()->radius = 0.4f;  // 20 degrees a second
+  // The rect keeps the sprite's native size.
+  Image* songIcon = ui::Image({.name = "songIcon", .parent = details->transform(), .anchor = {0.5f, 1.0f},
+                               .position = {0.0f, -135.0f}, .size = {150.0f, 150.0f}, .scale = 1.5f,
+                               .hideWithoutSprite = true});
+  Text* songName = ui::Text({.name = "songNameTxt", .parent = details->transform(), .anchor = {0.5f, 1.0f},
+                             .position = {0.0f, -300.0f}, .size = {960.0f, 90.0f}, .fontSize = 60.0f,
+                             .colour = ui::LIGHT, .bold = true});
 
-  GameObject* shine = UI("shine", details->transform(), {0.5f, 1.0f}, {0.0f, -135.0f}, {300.0f, 300.0f});
-  AddImage(shine, "UI/shine", glm::vec4(1.0f, 0.9f, 0.6f, 0.55f));
-  shine->AddComponent<SelfRotate>()->radius = 0.4f;  // 20 degrees a second
-
-  GameObject* songIcon = UI("songIcon", details->transform(), {0.5f, 1.0f}, {0.0f, -135.0f}, {150.0f, 150.0f});
-  songIcon->transform()->SetLocalScale(1.5f);  // the rect keeps the sprite's native size
-  auto* songIconImage = AddImage(songIcon, "");
-  songIconImage->hideWithoutSprite = true;
-
-  GameObject* songName = UI("songNameTxt", details->transform(), {0.5f, 1.0f}, {0.0f, -300.0f}, {960.0f, 90.0f});
-  auto* songNameText = AddText(songName, "", 60.0f, LIGHT, TextAlign::Center, true);
-
-  GameObject* slider = UI("sldTime", details->transform(), {0.5f, 1.0f}, {0.0f, -385.0f}, {760.0f, 30.0f});
-  AddImage(slider, "UI/slider_back");
+  GameObject* slider = ui::Image({.name = "sldTime", .parent = details->transform(), .sprite = "UI/slider_back",
+                                  .anchor = {0.5f, 1.0f}, .position = {0.0f, -385.0f}, .size = {760.0f, 30.0f}})
+                           ->gameObject();
   auto* sld = slider->AddComponent<Slider>();
   sld->interactable = false;  // it shows the preview's progress; the preview does not seek
-  GameObject* fill = GameObject::CreateUI("fill", slider->transform());
-  AddImage(fill, "UI/slider_fill", glm::vec4(1.0f, 0.82f, 0.0f, 1.0f));
-  GameObject* handle = GameObject::CreateUI("handle", slider->transform());
-  handle->transform()->SetSizeDelta({60.0f, 60.0f});
-  AddImage(handle, "UI/slider_handle");
-  sld->fillRect = fill->transform();
-  sld->handleRect = handle->transform();
+  sld->fillRect = ui::Image({.name = "fill", .parent = slider->transform(), .sprite = "UI/slider_fill",
+                             .colour = {1.0f, 0.82f, 0.0f, 1.0f}})
+                      ->gameObject()
+                      ->transform();
+  sld->handleRect = ui::Image({.name = "handle", .parent = slider->transform(), .sprite = "UI/slider_handle",
+                               .size = {60.0f, 60.0f}})
+                        ->gameObject()
+                        ->transform();
 
   // ---- Play / unlock panel, hanging under the details -----------------------------------
-  GameObject* panel = UI("unlockPlayPanel", details->transform(), {0.5f, 0.0f}, SelectModSceneController::PANEL_REST,
-                         {760.0f, PANEL_HEIGHT});
-  AddImage(panel, "", SelectModSceneController::PANEL_UNLOCKED);  // flat: the tint is its colour
-  GameObject* play = FaceButton("btnPlay", panel->transform(), "UI/button_blue", "PLAY", "UI/btn_play");
-  play->GetComponent<Button>()->AddListener([controller] { controller->OnPlayClick(); });
-  GameObject* unlock = FaceButton("btnUnlock", panel->transform(), "UI/button_purple", "UNLOCK", "UI/btn_ad");
-  unlock->GetComponent<Button>()->AddListener([controller] { controller->OnUnlockClick(); });
-  unlock->SetActive(false);
+  GameObject* panel = ui::Panel({.name = "unlockPlayPanel", .parent = details->transform(),
+                                 .colour = SelectModSceneController::PANEL_UNLOCKED, .anchor = {0.5f, 0.0f},
+                                 .position = SelectModSceneController::PANEL_REST,
+                                 .size = {760.0f, PANEL_HEIGHT}});
+  GameObject* play = ui::WideButton({.name = "btnPlay", .parent = panel->transform(), .sprite = "UI/button_blue",
+                                     .caption = "PLAY", .icon = "UI/btn_play", .size = FACE_SIZE,
+                                     .captionStyle = FACE_CAPTION, .bounce = true,
+                                     .onClick = [controller] { controller->OnPlayClick(); }});
+  GameObject* unlock = ui::WideButton({.name = "btnUnlock", .parent = panel->transform(),
+                                       .sprite = "UI/button_purple", .caption = "UNLOCK", .icon = "UI/btn_ad",
+                                       .size = FACE_SIZE, .captionStyle = FACE_CAPTION, .bounce = true,
+                                       .onClick = [controller] { controller->OnUnlockClick(); }, .active = false});
 
   // ---- The list of mods, between the panel and the bottom bar ----------------------------
-  GameObject* list = GameObject::CreateUI("modList", root);
-  list->transform()->SetAnchors({0.5f, 0.0f}, {0.5f, 1.0f});
-  list->transform()->SetSizeDelta({1000.0f, -(LIST_TOP + BOTTOM_BAR)});
-  list->transform()->SetAnchoredPosition({0.0f, (BOTTOM_BAR - LIST_TOP) * 0.5f});
-  AddImage(list, "", glm::vec4(0.0f, 0.0f, 0.0f, 0.35f), true);  // takes the drags between entries
+  // Its shade takes the drags between entries.
+  GameObject* list = ui::Panel({.name = "modList", .parent = root, .colour = glm::vec4(0.0f, 0.0f, 0.0f, 0.35f),
+                                .anchor = {0.5f, 0.0f}, .anchorMax = glm::vec2(0.5f, 1.0f),
+                                .position = {0.0f, (BOTTOM_BAR - LIST_TOP) * 0.5f},
+                                .size = {1000.0f, -(LIST_TOP + BOTTOM_BAR)}, .hits = true});
   list->AddComponent<RectMask>();
   auto* scroll = list->AddComponent<ScrollList>();
   scroll->spacing = 14.0f;
   scroll->padding = 18.0f;
-  GameObject* content = GameObject::CreateUI("content", list->transform());
-  scroll->content = content->transform();
+  scroll->content = ui::Panel({.name = "content", .parent = list->transform()})->transform();
 
   for (size_t i = 0; i < GameConfig::listSong.size(); ++i) {
     const std::string& key = GameConfig::listSong[i];
     PreviewWindow window{key, 0.0f, 0.0f};
     for (const PreviewWindow& w : PreviewWindows())
       if (w.modKey == key) window = w;
-    controller->listItem.push_back(BuildEntry(content->transform(), window, static_cast<int>(i))->gameObject());
+    controller->listItem.push_back(BuildEntry(scroll->content, window, static_cast<int>(i))->gameObject());
   }
 
   // ---- Bottom bar --------------------------------------------------------------------------
-  GameObject* bottomBar = GameObject::CreateUI("bottomBar", root);
-  bottomBar->transform()->SetAnchors({0.0f, 0.0f}, {1.0f, 0.0f});
-  bottomBar->transform()->SetPivot({0.5f, 0.0f});
-  bottomBar->transform()->SetSizeDelta({0.0f, BOTTOM_BAR});
-  AddText(UI("txtHint", bottomBar->transform(), {0.5f, 0.5f}, {0.0f, 0.0f}, {1000.0f, 120.0f}),
-          "Tap a mod to hear it, then PLAY", 44.0f, glm::vec4(0.85f, 0.82f, 0.95f, 1.0f));
+  GameObject* bottomBar = ui::Panel({.name = "bottomBar", .parent = root, .anchor = {0.0f, 0.0f},
+                                     .anchorMax = glm::vec2(1.0f, 0.0f), .size = {0.0f, BOTTOM_BAR},
+                                     .pivot = {0.5f, 0.0f}});
+  ui::Text({.name = "txtHint", .parent = bottomBar->transform(), .text = "Tap a mod to hear it, then PLAY",
+            .size = {1000.0f, 120.0f}, .fontSize = 44.0f, .colour = {0.85f, 0.82f, 0.95f, 1.0f}});
 
   // ---- Preview sources ---------------------------------------------------------------------
   auto source = [](const std::string& name, float volume) {
@@ -323,8 +285,8 @@ void BuildSelectModScene() {
   controller->unlockPlayPanel = panel;
   controller->btnUnlock = unlock;
   controller->btnPlay = play;
-  controller->songNameTxt = songNameText;
-  controller->songIcon = songIconImage;
+  controller->songNameTxt = songName;
+  controller->songIcon = songIcon;
   controller->voice = source("voice", 1.0f);
   controller->inst = source("inst", 0.8f);
   controller->sldTime = sld;

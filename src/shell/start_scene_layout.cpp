@@ -3,10 +3,10 @@
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
 #include "platform/ui/canvas.h"
-#include "platform/ui/image.h"
 #include "platform/ui/text.h"
 #include "shell/launch.h"
 #include "shell/start_scene_controller.h"
+#include "shell/ui_kit.h"
 
 namespace hymnal {
 namespace {
@@ -16,29 +16,14 @@ void BuildStartScene() {
   GameObject* canvas = GameObject::Create("Canvas");
   canvas->AddComponent<Canvas>();
 
-  GameObject* background = GameObject::CreateUI("background", canvas->transform());
-  background->transform()->Stretch();
-  background->AddComponent<Image>()->color = glm::vec4(0.12f, 0.08f, 0.22f, 1.0f);
-
-  GameObject* title = GameObject::CreateUI("txtTitle", canvas->transform());
-  title->transform()->SetAnchoredPosition({0.0f, 260.0f});
-  title->transform()->SetSizeDelta({1000.0f, 220.0f});
-  auto* titleText = title->AddComponent<Text>();
-  titleText->text = "Hymnal";
-  titleText->fontSize = 160.0f;
-  titleText->bold = true;
-
-  GameObject* caption = GameObject::CreateUI("loading", canvas->transform());
-  caption->transform()->SetAnchor({0.5f, 0.0f});
-  caption->transform()->SetAnchoredPosition({0.0f, 360.0f});
-  caption->transform()->SetSizeDelta({900.0f, 120.0f});
-  auto* loading = caption->AddComponent<Text>();
-  loading->text = "Loading";
-  loading->fontSize = 72.0f;
+  ui::Panel({.name = "background", .parent = canvas->transform(), .colour = glm::vec4(0.12f, 0.08f, 0.22f, 1.0f),
+             .stretch = true, .hits = true});
+  ui::Text({.name = "txtTitle", .parent = canvas->transform(), .text = "Hymnal", .position = {0.0f, 260.0f},
+            .size = {1000.0f, 220.0f}, .fontSize = 160.0f, .bold = true});
   // The caption grows to the right from a fixed start, so the word does not shift as dots come.
-  loading->alignment = TextAlign::Left;
-  caption->transform()->SetPivot({0.0f, 0.5f});
-  caption->transform()->SetAnchoredPosition({-190.0f, 360.0f});
+  Text* loading = ui::Text({.name = "loading", .parent = canvas->transform(), .text = "Loading",
+                            .anchor = {0.5f, 0.0f}, .position = {-190.0f, 360.0f}, .size = {900.0f, 120.0f},
+                            .pivot = {0.0f, 0.5f}, .fontSize = 72.0f, .alignment = TextAlign::Left});
 
   GameObject* controllerObject = GameObject::Create("StartSceneController");
   controllerObject->AddComponent<StartSceneController>()->loading = loading;

@@ -271,7 +271,7 @@ TEST_F(PlaySceneTest, NewItemBadgesFollowTheSignalUntilTheSceneGoes) {
   auto& signal = platform::SignalHub::Get<UpdateListNewItemSignal>();
   const size_t listeners = signal.listenerCount();
   Open();
-  EXPECT_EQ(signal.listenerCount(), listeners + 1);
+  EXPECT_EQ(signal.listenerCount(), listeners + 2);  // the controller and the back button's badge
   PlaySceneController& c = C();
   c.shopNoti = platform::GameObject::Create("shopNoti");
   c.newNoteTabbarNoti = platform::GameObject::Create("newNoteTabbarNoti");
