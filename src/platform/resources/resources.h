@@ -32,10 +32,10 @@ struct SettingsAsset {
   JsonNode data;
 };
 
-class Resources {
+class Resources : public SpriteSource {
  public:
   Resources(std::string resourceDir, std::string overlayDir = "");
-  ~Resources();
+  ~Resources() override;
   Resources(const Resources&) = delete;
   Resources& operator=(const Resources&) = delete;
 
@@ -49,7 +49,7 @@ class Resources {
   JsonNode LoadJson(const std::string& path);
   // A sprite reference: a picture path ("UI/btn_play", the whole .png) or a sheet path and a
   // sprite name joined by '#' ("UI/icon#Dad").
-  SpritePtr LoadSprite(const std::string& reference);
+  SpritePtr LoadSprite(const std::string& reference) override;
   // The sprites of a sheet (.sheet.json + its picture), in stored order.
   std::vector<SpritePtr> LoadSheet(const std::string& path);
   // A sheet's sprite by name, or null without logging (for lookups over several sheets).
