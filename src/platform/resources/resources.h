@@ -8,7 +8,7 @@
 // JSON node, "". Paths come from data files, so an absolute path or one with a ".." component
 // is refused the same way and never leaves the resource root.
 //
-// Owned by the engine: Resources::Get() is the current engine's instance.
+// Owned by the engine, which installs it: Resources::Get() is the current engine's instance.
 #include "platform/render/texture.h"
 #include "platform/util/json.h"
 
@@ -41,6 +41,8 @@ class Resources : public SpriteSource {
 
   // The current engine's resources.
   static Resources& Get();
+  // Makes `resources` the one Get returns; returns the one before.
+  static Resources* Install(Resources* resources);
 
   // Text (.json, .txt): the file's bytes.
   std::shared_ptr<const std::string> LoadText(const std::string& path);

@@ -1,7 +1,7 @@
 // Behaviour of the small UI components: canvas, groups, images, texts, buttons, toggles,
 // sliders, scroll lists and event triggers.
-#include "platform/core/engine.h"
 #include "platform/core/game_object.h"
+#include "platform/core/world.h"
 #include "platform/render/camera.h"
 #include "platform/render/sprite_renderer.h"
 #include "platform/ui/button.h"
@@ -30,7 +30,7 @@ void Canvas::Fit() {
   t->MakeRect();
   t->SetAnchors(glm::vec2(0.5f), glm::vec2(0.5f));
   t->SetPivot(glm::vec2(0.5f));
-  t->SetSizeDelta(Engine::Current().canvasSize());
+  t->SetSizeDelta(World::Current().canvasSize());
   t->SetAnchoredPosition(glm::vec2(0.0f));
 }
 
@@ -265,7 +265,7 @@ Camera* Camera::main() {
 }
 
 float Camera::aspect() const {
-  glm::vec2 c = Engine::Current().canvasSize();
+  glm::vec2 c = World::Current().canvasSize();
   return c.x / c.y;
 }
 

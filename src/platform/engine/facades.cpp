@@ -1,6 +1,6 @@
 // Static facades that forward to the current engine.
-#include "platform/core/engine.h"
 #include "platform/core/time.h"
+#include "platform/engine/engine.h"
 #include "platform/input/input.h"
 #include "platform/resources/resources.h"
 
