@@ -13,6 +13,7 @@
 #include "platform/audio/audio_source.h"
 #include "platform/core/game_object.h"
 #include "platform/core/time.h"
+#include "platform/engine/engine.h"
 #include "platform/resources/resources.h"
 #include "platform/resources/template.h"
 #include "platform/storage/prefs.h"

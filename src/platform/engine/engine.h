@@ -137,6 +137,15 @@ class Engine : public World {
   Engine* previous_ = nullptr;
 };
 
+// Facade over the running application: frame rate, screen sleep, quitting.
+namespace Application {
+int targetFrameRate();
+void SetTargetFrameRate(int fps);
+// The screen may sleep (false keeps it awake while the game runs).
+void SetSleepTimeout(bool mayNeverSleep);
+void Quit();
+}  // namespace Application
+
 // Facade over the current engine's scenes.
 namespace SceneManager {
 std::shared_ptr<AsyncOperation> LoadSceneAsync(const std::string& name);
