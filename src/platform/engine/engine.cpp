@@ -3,7 +3,6 @@
 #include "platform/animation/animator.h"
 #include "platform/animation/tween.h"
 #include "platform/audio/mixer.h"
-#include "platform/core/game_object.h"
 #include "platform/core/scheduler.h"
 #include "platform/engine/engine_cloners.h"
 #include "platform/physics/physics_world.h"
