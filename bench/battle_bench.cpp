@@ -14,8 +14,8 @@
 #include "config/game_config.h"
 #include "platform/audio/audio_source.h"
 #include "platform/backend/headless/headless_backend.h"
-#include "platform/core/engine.h"
 #include "platform/core/game_object.h"
+#include "platform/engine/engine.h"
 #include "platform/harness/object_path.h"
 #include "platform/render/draw_list.h"
 

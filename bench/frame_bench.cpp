@@ -6,10 +6,10 @@
 
 #include "platform/animation/animation_set.h"
 #include "platform/animation/animator.h"
+#include "platform/animation/tween.h"
 #include "platform/core/component.h"
 #include "platform/core/game_object.h"
 #include "platform/core/routine.h"
-#include "platform/core/tween.h"
 #include "platform/harness/scene_harness.h"
 #include "platform/render/sprite_renderer.h"
 

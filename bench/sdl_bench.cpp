@@ -14,8 +14,8 @@
 #include "platform/audio/mixer.h"
 #include "platform/backend/sdl/sdl_backend.h"
 #include "platform/core/component.h"
-#include "platform/core/engine.h"
 #include "platform/core/game_object.h"
+#include "platform/engine/engine.h"
 #include "platform/input/input.h"
 
 #include "virtual_display.h"

@@ -2,7 +2,7 @@
 // and resources, the scene's layout, and one whole frame (launch steps, seeding, the ads
 // network set-up) drawn offscreen. Target: median ≤ 150 ms.
 #include "platform/backend/headless/headless_backend.h"
-#include "platform/core/engine.h"
+#include "platform/engine/engine.h"
 #include "platform/util/log.h"
 
 #include <benchmark/benchmark.h>

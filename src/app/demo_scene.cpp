@@ -6,13 +6,13 @@
 #include <string>
 #include <vector>
 
+#include "platform/animation/tween.h"
 #include "platform/audio/audio_clip.h"
 #include "platform/audio/audio_source.h"
 #include "platform/core/component.h"
-#include "platform/core/engine.h"
 #include "platform/core/game_object.h"
 #include "platform/core/transform.h"
-#include "platform/core/tween.h"
+#include "platform/engine/engine.h"
 #include "platform/input/input.h"
 #include "platform/render/camera.h"
 #include "platform/render/sprite_renderer.h"

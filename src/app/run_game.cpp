@@ -2,7 +2,7 @@
 
 #include "platform/backend/headless/headless_backend.h"
 #include "platform/backend/sdl/sdl_backend.h"
-#include "platform/core/engine.h"
+#include "platform/engine/engine.h"
 #include "platform/harness/script.h"
 #include "platform/util/log.h"
 #include "platform/util/random.h"

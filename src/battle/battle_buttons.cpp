@@ -3,9 +3,9 @@
 
 #include "config/game_config.h"
 #include "platform/audio/audio_source.h"
-#include "platform/core/engine.h"
 #include "platform/core/game_object.h"
 #include "platform/core/time.h"
+#include "platform/engine/engine.h"
 #include "services/game_utils_analytics.h"
 #include "shell/scene_loader.h"
 

@@ -6,11 +6,11 @@
 #include "battle/game_utils_screen.h"
 #include "battle/note_item.h"
 #include "platform/animation/animator.h"
+#include "platform/animation/tween.h"
 #include "platform/core/game_object.h"
+#include "platform/core/object_pool.h"
 #include "platform/core/time.h"
-#include "platform/core/tween.h"
 #include "platform/ui/image.h"
-#include "platform/util/object_pool.h"
 #include "platform/util/random.h"
 
 #include <cmath>

@@ -11,8 +11,9 @@
 #include "config/game_config.h"
 #include "platform/animation/animator.h"
 #include "platform/audio/audio_source.h"
-#include "platform/core/engine.h"
 #include "platform/core/game_object.h"
+#include "platform/core/object_pool.h"
+#include "platform/engine/engine.h"
 #include "platform/render/camera.h"
 #include "platform/resources/resources.h"
 #include "platform/resources/template.h"
@@ -23,7 +24,6 @@
 #include "platform/ui/image.h"
 #include "platform/ui/slider.h"
 #include "platform/ui/text.h"
-#include "platform/util/object_pool.h"
 #include "shell/ui_kit.h"
 
 #include <functional>

@@ -1,6 +1,6 @@
 #include "battle/game_utils_screen.h"
 
-#include "platform/core/engine.h"
+#include "platform/engine/engine.h"
 
 namespace hymnal::GameUtils {
 

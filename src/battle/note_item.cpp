@@ -5,13 +5,13 @@
 #include "config/game_config.h"
 #include "config/stored_keys.h"
 #include "platform/animation/animator.h"
-#include "platform/core/engine.h"
+#include "platform/animation/tween.h"
 #include "platform/core/game_object.h"
+#include "platform/core/object_pool.h"
 #include "platform/core/scheduler.h"
 #include "platform/core/time.h"
-#include "platform/core/tween.h"
+#include "platform/engine/engine.h"
 #include "platform/storage/prefs.h"
-#include "platform/util/object_pool.h"
 #include "services/signals.h"
 
 #include <nlohmann/json.hpp>

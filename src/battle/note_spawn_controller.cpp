@@ -5,10 +5,10 @@
 #include "charts/song_resources.h"
 #include "config/game_config.h"
 #include "platform/core/game_object.h"
+#include "platform/core/object_pool.h"
 #include "platform/core/time.h"
 #include "platform/resources/resources.h"
 #include "platform/resources/template.h"
-#include "platform/util/object_pool.h"
 
 #include <nlohmann/json.hpp>
 

@@ -2,7 +2,7 @@
 // keys of the saved-progress schema that the game has written.
 #include "config/game_config.h"
 #include "config/stored_keys.h"
-#include "platform/core/engine.h"
+#include "platform/engine/engine.h"
 #include "platform/harness/scene_dump.h"
 #include "platform/storage/prefs.h"
 

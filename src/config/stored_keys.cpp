@@ -1,7 +1,7 @@
 #include "config/stored_keys.h"
 
 #include "config/game_config.h"
-#include "platform/core/engine.h"
+#include "platform/engine/engine.h"
 #include "platform/storage/prefs.h"
 
 #include <nlohmann/json.hpp>

@@ -2,8 +2,8 @@
 
 #include "nib/asset_reader.h"
 #include "platform/audio/audio_source.h"
-#include "platform/core/engine.h"
 #include "platform/core/game_object.h"
+#include "platform/engine/engine.h"
 #include "platform/resources/resources.h"
 #include "platform/util/log.h"
 

@@ -5,7 +5,7 @@
 #include <iterator>
 
 #include "nib/device.h"
-#include "platform/core/engine.h"
+#include "platform/engine/engine.h"
 #include "platform/resources/resources.h"
 
 namespace Nib {

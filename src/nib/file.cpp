@@ -6,7 +6,7 @@
 
 #include "nib/file_delegate.h"
 #include "nib/file_io.h"
-#include "platform/core/engine.h"
+#include "platform/engine/engine.h"
 #include "platform/util/log.h"
 
 namespace Nib {

@@ -10,8 +10,8 @@
 
 #include "nib/singleton_log.h"
 #include "platform/core/component.h"
-#include "platform/core/engine.h"
 #include "platform/core/game_object.h"
+#include "platform/engine/engine.h"
 
 namespace Nib {
 

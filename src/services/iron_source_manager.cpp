@@ -3,9 +3,9 @@
 #include "config/stored_keys.h"
 #include "platform/ads/ad_mediation.h"
 #include "platform/analytics/analytics.h"
-#include "platform/core/engine.h"
 #include "platform/core/game_object.h"
 #include "platform/core/time.h"
+#include "platform/engine/engine.h"
 #include "platform/storage/prefs.h"
 #include "platform/util/log.h"
 

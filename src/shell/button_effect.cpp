@@ -1,7 +1,7 @@
 #include "shell/button_effect.h"
 
+#include "platform/animation/tween.h"
 #include "platform/core/game_object.h"
-#include "platform/core/tween.h"
 #include "platform/ui/button.h"
 
 namespace hymnal {

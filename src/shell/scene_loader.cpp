@@ -1,8 +1,8 @@
 #include "shell/scene_loader.h"
 
-#include "platform/core/engine.h"
 #include "platform/core/game_object.h"
 #include "platform/core/time.h"
+#include "platform/engine/engine.h"
 #include "platform/util/log.h"
 #include "services/iron_source_manager.h"
 #include "shell/schedule.h"

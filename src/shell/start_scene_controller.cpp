@@ -1,7 +1,7 @@
 #include "shell/start_scene_controller.h"
 
-#include "platform/core/engine.h"
 #include "platform/core/time.h"
+#include "platform/engine/engine.h"
 #include "platform/ui/text.h"
 #include "platform/util/log.h"
 #include "shell/launch.h"

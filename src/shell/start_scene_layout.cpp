@@ -1,7 +1,7 @@
 // The start-up scene "Start": the first scene of the build. A plain title screen with the
 // animated "Loading" caption, the scene switcher with its overlay and the ads facade.
-#include "platform/core/engine.h"
 #include "platform/core/game_object.h"
+#include "platform/engine/engine.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/text.h"
 #include "shell/launch.h"

@@ -7,13 +7,13 @@
 #include "platform/animation/animator.h"
 #include "platform/audio/audio_clip.h"
 #include "platform/audio/audio_source.h"
+#include "platform/core/object_pool.h"
 #include "platform/harness/scene_harness.h"
 #include "platform/harness/script.h"
 #include "platform/storage/prefs.h"
 #include "platform/ui/canvas_group.h"
 #include "platform/ui/image.h"
 #include "platform/ui/slider.h"
-#include "platform/util/object_pool.h"
 
 #include <gtest/gtest.h>
 

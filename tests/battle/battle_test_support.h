@@ -7,12 +7,12 @@
 #include "battle/note_spawn_controller.h"
 #include "charts/note.h"
 #include "config/game_config.h"
-#include "platform/core/engine.h"
 #include "platform/core/game_object.h"
+#include "platform/core/object_pool.h"
+#include "platform/engine/engine.h"
 #include "platform/harness/object_path.h"
 #include "platform/signals/signal_hub.h"
 #include "platform/ui/canvas.h"
-#include "platform/util/object_pool.h"
 #include "services/signals.h"
 
 #include <nlohmann/json.hpp>

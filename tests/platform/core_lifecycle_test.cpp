@@ -5,9 +5,9 @@
 #include <vector>
 
 #include "platform/core/component.h"
-#include "platform/core/engine.h"
 #include "platform/core/game_object.h"
 #include "platform/core/time.h"
+#include "platform/engine/engine.h"
 #include "platform/harness/scene_harness.h"
 
 namespace platform {

@@ -4,12 +4,12 @@
 #include <string>
 #include <vector>
 
+#include "platform/animation/tween.h"
 #include "platform/core/component.h"
-#include "platform/core/engine.h"
 #include "platform/core/game_object.h"
 #include "platform/core/routine.h"
 #include "platform/core/time.h"
-#include "platform/core/tween.h"
+#include "platform/engine/engine.h"
 #include "platform/harness/scene_harness.h"
 
 namespace platform {

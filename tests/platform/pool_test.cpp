@@ -1,10 +1,10 @@
 #include "platform/core/game_object.h"
+#include "platform/core/object_pool.h"
 #include "platform/harness/scene_harness.h"
+#include "platform/log_capture.h"
 #include "platform/resources/resources.h"
 #include "platform/resources/template.h"
 #include "platform/util/log.h"
-#include "platform/util/object_pool.h"
-#include "platform/log_capture.h"
 
 #include <gtest/gtest.h>
 
@@ -48,7 +48,9 @@ TEST_F(PoolTest, TakesACopyOfATemplateAtAPlaceAndReusesItOnceReturned) {
   lane->transform()->SetPosition({100, 0, 0});
   auto prefab = harness.engine().resources().LoadTemplate("Prefabs/Dad");
   ASSERT_NE(prefab, nullptr);
-  ObjectPool* pool = MakePool([&](ObjectPool& p) { p.prefab = prefab; });
+  ObjectPool* pool = MakePool([&](ObjectPool& p) {
+    p.factory = [prefab](Transform* parent) { return Instantiate(*prefab, parent); };
+  });
 
   GameObject* note = pool->Take({3, 4, 0}, NO_TURN, lane->transform());
   ASSERT_NE(note, nullptr);

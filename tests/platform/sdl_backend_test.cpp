@@ -4,7 +4,7 @@
 
 #include "log_capture.h"
 #include "platform/audio/mixer.h"
-#include "platform/core/engine.h"
+#include "platform/engine/engine.h"
 #include "platform/haptics/haptics.h"
 #include "platform/render/image_io.h"
 

@@ -3,8 +3,8 @@
 #include "platform/ads/simulated_ads.h"
 
 #include "ads_test_support.h"
-#include "platform/core/engine.h"
 #include "platform/core/game_object.h"
+#include "platform/engine/engine.h"
 #include "platform/harness/scene_harness.h"
 #include "platform/ui/text.h"
 #include "services/iron_source_manager.h"

@@ -2,9 +2,9 @@
 
 #include "services/ads_test_support.h"
 #include "config/game_config.h"
-#include "platform/core/engine.h"
 #include "platform/core/game_object.h"
 #include "platform/core/time.h"
+#include "platform/engine/engine.h"
 #include "platform/harness/scene_harness.h"
 #include "platform/storage/prefs.h"
 #include "services/iron_source_manager.h"

@@ -7,8 +7,8 @@
 #include "shell/self_rotate.h"
 
 #include "config/game_config.h"
-#include "platform/core/engine.h"
 #include "platform/core/game_object.h"
+#include "platform/engine/engine.h"
 #include "platform/harness/scene_harness.h"
 #include "platform/render/camera.h"
 #include "platform/ui/button.h"

@@ -2,9 +2,9 @@
 
 #include "platform/ads/simulated_ads.h"
 #include "platform/core/component.h"
-#include "platform/core/engine.h"
 #include "platform/core/game_object.h"
 #include "platform/core/time.h"
+#include "platform/engine/engine.h"
 #include "platform/resources/resources.h"
 #include "platform/util/log.h"
 

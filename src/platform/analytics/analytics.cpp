@@ -1,6 +1,6 @@
 #include "platform/analytics/analytics.h"
 
-#include "platform/core/engine.h"
+#include "platform/engine/engine.h"
 #include "platform/util/log.h"
 
 #include <nlohmann/json.hpp>

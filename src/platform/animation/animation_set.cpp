@@ -1,6 +1,5 @@
 #include "platform/animation/animation_set.h"
 
-#include "platform/resources/resources.h"
 #include "platform/util/log.h"
 
 #include <cmath>
@@ -26,7 +25,7 @@ const AnimationState* AnimationSet::Find(const std::string& name) const {
 }
 
 std::shared_ptr<AnimationSet> AnimationSet::FromJson(const JsonNode& root, const std::string& path,
-                                                     Resources& resources) {
+                                                     SpriteSource& sprites) {
   if (!root.IsObject()) {
     Log::Error("resources", "{}: not an animation set (the file's root is not a JSON object)", path);
     return nullptr;
@@ -74,7 +73,7 @@ std::shared_ptr<AnimationSet> AnimationSet::FromJson(const JsonNode& root, const
         continue;
       }
       // A sprite that fails to load is logged by the loader under its own path.
-      state.frames.push_back(resources.LoadSprite(frame.AsString()));
+      state.frames.push_back(sprites.LoadSprite(frame.AsString()));
     }
     set->states.push_back(std::move(state));
   }

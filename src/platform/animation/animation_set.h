@@ -11,8 +11,6 @@
 
 namespace platform {
 
-class Resources;
-
 struct AnimationState {
   std::string name;
   std::vector<SpritePtr> frames;  // a frame whose sprite failed to load is null (shows nothing)
@@ -31,11 +29,12 @@ class AnimationSet {
   // The state of that name, or null.
   const AnimationState* Find(const std::string& name) const;
 
-  // Builds a set from the JSON of an .anim.json file, loading frames through resources.
+  // Builds a set from the JSON of an .anim.json file, loading frames through `sprites` (the
+  // resource cache).
   // Problems (a state without a name, a bad frame rate, a duplicate name, an unknown default)
   // are logged under the set's path and repaired; a root that is not an object gives null.
   static std::shared_ptr<AnimationSet> FromJson(const JsonNode& root, const std::string& path,
-                                                Resources& resources);
+                                                SpriteSource& sprites);
 
   // True the first time a missing state name is asked of this set (one warning per name).
   bool FirstMissing(const std::string& name) const { return warnedMissing_.insert(name).second; }

@@ -1,6 +1,5 @@
 #include "platform/animation/animator.h"
 
-#include "platform/core/engine.h"
 #include "platform/core/game_object.h"
 #include "platform/render/sprite_renderer.h"
 #include "platform/ui/image.h"
@@ -8,6 +7,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <cmath>
 
 namespace platform {
@@ -17,14 +17,44 @@ namespace {
 constexpr double FRAME_EPSILON = 1e-4;
 }  // namespace
 
+namespace {
+AnimatorRegistry* installed = nullptr;
+}  // namespace
+
+AnimatorRegistry* AnimatorRegistry::Install(AnimatorRegistry* registry) {
+  AnimatorRegistry* previous = installed;
+  installed = registry;
+  return previous;
+}
+
+AnimatorRegistry* AnimatorRegistry::Installed() { return installed; }
+
+void AnimatorRegistry::Register(Animator* animator) { animators_.push_back(animator); }
+
+void AnimatorRegistry::Unregister(Animator* animator) {
+  std::replace(animators_.begin(), animators_.end(), animator, static_cast<Animator*>(nullptr));
+}
+
+void AnimatorRegistry::Tick(float deltaTime) {
+  size_t count = animators_.size();
+  for (size_t i = 0; i < count; ++i) {
+    Animator* a = animators_[i];
+    if (a && a->isActiveAndEnabled()) a->Tick(deltaTime);
+  }
+}
+
+void AnimatorRegistry::Compact() {
+  animators_.erase(std::remove(animators_.begin(), animators_.end(), nullptr), animators_.end());
+}
+
 Animator::~Animator() {
-  if (registered_ && Engine::HasCurrent()) Engine::Current().UnregisterAnimator(this);
+  if (registered_ && installed) installed->Unregister(this);
 }
 
 void Animator::Awake() {
   FindGraphic();
-  if (!registered_) {
-    Engine::Current().RegisterAnimator(this);
+  if (!registered_ && installed) {
+    installed->Register(this);
     registered_ = true;
   }
 }

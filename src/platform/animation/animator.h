@@ -14,11 +14,31 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace platform {
 
 class Image;
 class SpriteRenderer;
+class Animator;
+
+// The live animators in the order they woke; the frame loop ticks them after the tweens.
+class AnimatorRegistry {
+ public:
+  // Makes `registry` the one animators join when they wake; returns the one before.
+  static AnimatorRegistry* Install(AnimatorRegistry* registry);
+  static AnimatorRegistry* Installed();
+
+  void Register(Animator* animator);
+  void Unregister(Animator* animator);
+  // Advances every active and enabled animator by deltaTime seconds of game time.
+  void Tick(float deltaTime);
+  // Forgets the slots of animators gone since the last call; at the end of a frame.
+  void Compact();
+
+ private:
+  std::vector<Animator*> animators_;  // null slots: gone this frame
+};
 
 class Animator : public Component {
  public:

@@ -1,14 +1,14 @@
 #include "platform/core/component.h"
 
-#include "platform/core/engine.h"
 #include "platform/core/game_object.h"
 #include "platform/core/scheduler.h"
+#include "platform/core/world.h"
 
 namespace platform {
 
 Component::~Component() {
-  if (Engine::HasCurrent()) {
-    Engine& engine = Engine::Current();
+  if (World::HasCurrent()) {
+    World& engine = World::Current();
     engine.scheduler().StopAll(this);
     engine.scheduler().CancelInvoke(this, nullptr);
     engine.Unregister(this);
@@ -35,31 +35,31 @@ void Component::SetEnabled(bool enabled) {
 }
 
 RoutineHandle Component::StartRoutine(Routine routine) {
-  return Engine::Current().scheduler().Start(this, std::move(routine));
+  return World::Current().scheduler().Start(this, std::move(routine));
 }
 
-void Component::StopRoutine(const RoutineHandle& handle) { Engine::Current().scheduler().Stop(handle.state()); }
+void Component::StopRoutine(const RoutineHandle& handle) { World::Current().scheduler().Stop(handle.state()); }
 
 void Component::StopAllRoutines() {
-  if (Engine::HasCurrent()) Engine::Current().scheduler().StopAll(this);
+  if (World::HasCurrent()) World::Current().scheduler().StopAll(this);
 }
 
 void Component::Invoke(const std::string& name, float delaySeconds, std::function<void()> fn) {
-  Engine& e = Engine::Current();
+  World& e = World::Current();
   e.scheduler().Invoke(this, name, e.time().time + delaySeconds, 0.0, std::move(fn));
 }
 
 void Component::InvokeRepeating(const std::string& name, float delaySeconds, float periodSeconds,
                                 std::function<void()> fn) {
-  Engine& e = Engine::Current();
+  World& e = World::Current();
   e.scheduler().Invoke(this, name, e.time().time + delaySeconds, periodSeconds > 0 ? periodSeconds : 1e-6,
                        std::move(fn));
 }
 
-void Component::CancelInvoke(const std::string& name) { Engine::Current().scheduler().CancelInvoke(this, &name); }
-void Component::CancelInvoke() { Engine::Current().scheduler().CancelInvoke(this, nullptr); }
+void Component::CancelInvoke(const std::string& name) { World::Current().scheduler().CancelInvoke(this, &name); }
+void Component::CancelInvoke() { World::Current().scheduler().CancelInvoke(this, nullptr); }
 bool Component::IsInvoking(const std::string& name) const {
-  return Engine::Current().scheduler().IsInvoking(this, name);
+  return World::Current().scheduler().IsInvoking(this, name);
 }
 
 }  // namespace platform

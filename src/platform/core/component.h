@@ -54,7 +54,7 @@ class Component : public Object {
 
  private:
   friend class GameObject;
-  friend class Engine;
+  friend class World;
   GameObject* gameObject_ = nullptr;
   bool enabled_ = true;
   bool awoken_ = false;

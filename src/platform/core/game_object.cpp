@@ -1,7 +1,7 @@
 #include "platform/core/game_object.h"
 
 #include "platform/core/component.h"
-#include "platform/core/engine.h"
+#include "platform/core/world.h"
 
 #include <algorithm>
 
@@ -22,7 +22,7 @@ GameObject::~GameObject() {
 
 GameObject* GameObject::Create(const std::string& name, Transform* parent) {
   auto* object = new GameObject(name);
-  Engine& engine = Engine::Current();
+  World& engine = World::Current();
   if (parent) {
     object->transform_.parent_ = parent;
     parent->children_.push_back(&object->transform_);
@@ -60,16 +60,16 @@ GameObject* FindIn(GameObject* object, const std::string& name) {
 }  // namespace
 
 GameObject* GameObject::Find(const std::string& name) {
-  for (GameObject* root : Engine::Current().OrderedRoots())
+  for (GameObject* root : World::Current().OrderedRoots())
     if (GameObject* found = FindIn(root, name)) return found;
   return nullptr;
 }
 
 void GameObject::Destroy(GameObject* object) {
-  if (object) Engine::Current().DestroyLater(object);
+  if (object) World::Current().DestroyLater(object);
 }
 void GameObject::Destroy(Component* component) {
-  if (component) Engine::Current().DestroyLater(component);
+  if (component) World::Current().DestroyLater(component);
 }
 
 void GameObject::DontDestroyOnLoad(GameObject* object) {
@@ -100,7 +100,7 @@ void GameObject::SetActive(bool active) {
 }
 
 void GameObject::PropagateActive(bool nowActive) {
-  Engine& engine = Engine::Current();
+  World& engine = World::Current();
   // Index loops: a callback may add components or children.
   for (size_t i = 0; i < components_.size(); ++i) {
     Component* c = components_[i].get();
@@ -144,7 +144,7 @@ void GameObject::Attach(std::unique_ptr<Component> component) {
   Component* raw = component.get();
   raw->gameObject_ = this;
   components_.push_back(std::move(component));
-  Engine& engine = Engine::Current();
+  World& engine = World::Current();
   engine.Register(raw);
   if (activeInHierarchy()) engine.Awaken(raw);
 }

@@ -82,7 +82,7 @@ class GameObject : public Object {
   int sceneId() const { return sceneId_; }
 
  private:
-  friend class Engine;
+  friend class World;
   friend class Transform;
   friend class Component;
   explicit GameObject(std::string objectName);

@@ -1,8 +1,8 @@
 #include "platform/core/scheduler.h"
 
 #include "platform/core/component.h"
-#include "platform/core/engine.h"
 #include "platform/core/game_object.h"
+#include "platform/core/world.h"
 #include "platform/util/log.h"
 
 #include <algorithm>
@@ -11,7 +11,7 @@ namespace platform {
 namespace {
 constexpr double EPSILON = 1e-7;  // seconds; absorbs rounding of summed frame times
 
-TimeState& Clock() { return Engine::Current().time(); }
+TimeState& Clock() { return World::Current().time(); }
 }  // namespace
 
 // ---- Routine and awaiters -------------------------------------------------------------
@@ -30,7 +30,7 @@ Routine::~Routine() {
 }
 
 bool Routine::await_suspend(Handle waiter) {
-  Scheduler& s = Engine::Current().scheduler();
+  Scheduler& s = World::Current().scheduler();
   RoutineState* parent = s.current();
   Component* host = parent ? parent->host.Get() : nullptr;
   RoutineHandle child = s.Start(host, std::move(*this));
@@ -155,7 +155,7 @@ void Scheduler::StopAll(const Component* host) {
 
 bool Scheduler::Ready(const RoutineState& state) const {
   const auto& p = state.coroutine.promise();
-  const TimeState& t = Engine::Current().time();
+  const TimeState& t = World::Current().time();
   if (t.frameCount <= p.frame) return false;
   switch (p.wait) {
     case WaitKind::None:
@@ -206,7 +206,7 @@ bool Scheduler::IsInvoking(const Component* host, const std::string& name) const
 }
 
 void Scheduler::TickInvokes() {
-  double now = Engine::Current().time().time;
+  double now = World::Current().time().time;
   size_t count = calls_.size();
   for (size_t i = 0; i < count; ++i) {
     if (calls_[i].cancelled) continue;

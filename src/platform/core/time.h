@@ -19,7 +19,7 @@ struct TimeState {
   bool inFixedStep = false;
 };
 
-// Static facade over the current engine's clock.
+// Static facade over the current world's clock.
 namespace Time {
 double time();
 float deltaTime();
@@ -33,13 +33,5 @@ float timeScale();
 void SetTimeScale(float scale);
 long long frameCount();
 }  // namespace Time
-
-namespace Application {
-int targetFrameRate();
-void SetTargetFrameRate(int fps);
-// The screen may sleep (false keeps it awake while the game runs).
-void SetSleepTimeout(bool mayNeverSleep);
-void Quit();
-}  // namespace Application
 
 }  // namespace platform

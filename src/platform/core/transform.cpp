@@ -1,7 +1,7 @@
 #include "platform/core/transform.h"
 
-#include "platform/core/engine.h"
 #include "platform/core/game_object.h"
+#include "platform/core/world.h"
 
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtx/quaternion.hpp>
@@ -17,8 +17,8 @@ Transform* Transform::GetChild(int i) const {
 
 int Transform::GetSiblingIndex() const {
   if (!parent_) {
-    if (!Engine::HasCurrent()) return 0;
-    const auto& roots = Engine::Current().roots();
+    if (!World::HasCurrent()) return 0;
+    const auto& roots = World::Current().roots();
     auto it = std::find(roots.begin(), roots.end(), gameObject_);
     return it == roots.end() ? 0 : static_cast<int>(it - roots.begin());
   }
@@ -67,16 +67,16 @@ void Transform::SetParent(Transform* parent, bool keepWorld) {
   if (parent_) {
     auto& siblings = parent_->children_;
     siblings.erase(std::find(siblings.begin(), siblings.end(), this));
-  } else if (Engine::HasCurrent()) {
-    Engine::Current().RemoveRoot(gameObject_);
+  } else if (World::HasCurrent()) {
+    World::Current().RemoveRoot(gameObject_);
   }
   bool wasActive = gameObject_->activeInHierarchy();
   parent_ = parent;
   if (parent_) {
     parent_->children_.push_back(this);
     gameObject_->sceneId_ = parent_->gameObject()->sceneId_;
-  } else if (Engine::HasCurrent()) {
-    Engine::Current().AddRoot(gameObject_);
+  } else if (World::HasCurrent()) {
+    World::Current().AddRoot(gameObject_);
   }
   if (keepWorld) {
     SetPosition(worldPos);

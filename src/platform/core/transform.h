@@ -81,7 +81,7 @@ class Transform {
 
  private:
   friend class GameObject;
-  friend class Engine;
+  friend class World;
   glm::vec2 AnchorReference() const;  // in the parent's local space
   glm::vec2 ParentSize() const;
 

@@ -1,7 +1,7 @@
 #include "platform/harness/object_path.h"
 
-#include "platform/core/engine.h"
 #include "platform/core/game_object.h"
+#include "platform/engine/engine.h"
 
 namespace platform {
 namespace {

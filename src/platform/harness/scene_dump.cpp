@@ -1,8 +1,8 @@
 #include "platform/harness/scene_dump.h"
 
 #include "platform/core/component.h"
-#include "platform/core/engine.h"
 #include "platform/core/game_object.h"
+#include "platform/engine/engine.h"
 #include "platform/util/log.h"
 
 #include <nlohmann/json.hpp>

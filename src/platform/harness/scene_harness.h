@@ -7,8 +7,8 @@
 //   h.Seconds(1.0);
 //   h.Click("Canvas/btnAutoPlay");
 //   EXPECT_EQ(h.Get<Text>("Canvas/txtSection")->text, "1/12");
-#include "platform/core/engine.h"
 #include "platform/core/game_object.h"
+#include "platform/engine/engine.h"
 #include "platform/input/input.h"
 
 #include <glm/glm.hpp>

@@ -1,7 +1,7 @@
 #include "platform/harness/script.h"
 
-#include "platform/core/engine.h"
 #include "platform/core/game_object.h"
+#include "platform/engine/engine.h"
 #include "platform/harness/object_path.h"
 #include "platform/harness/scene_dump.h"
 #include "platform/util/log.h"

@@ -1,6 +1,5 @@
 #include "platform/physics/physics_world.h"
 
-#include "platform/core/engine.h"
 #include "platform/physics/collider2d.h"
 #include "platform/physics/rigidbody2d.h"
 
@@ -11,6 +10,7 @@
 namespace platform {
 namespace {
 constexpr float DEFAULT_GRAVITY = -9.81f;
+PhysicsWorld* installed = nullptr;
 
 template <typename T>
 void Erase(std::vector<T*>& list, T* item) {
@@ -28,7 +28,13 @@ PhysicsWorld::~PhysicsWorld() {
   bodies_.clear();
 }
 
-PhysicsWorld& PhysicsWorld::Get() { return Engine::Current().physics(); }
+PhysicsWorld& PhysicsWorld::Get() { return *installed; }
+
+PhysicsWorld* PhysicsWorld::Install(PhysicsWorld* world) {
+  PhysicsWorld* previous = installed;
+  installed = world;
+  return previous;
+}
 
 glm::vec2 PhysicsWorld::gravity() const {
   b2Vec2 g = world_->GetGravity();

@@ -26,6 +26,8 @@ class PhysicsWorld {
 
   // The current engine's world.
   static PhysicsWorld& Get();
+  // Makes `world` the one Get returns; returns the one before.
+  static PhysicsWorld* Install(PhysicsWorld* world);
 
   glm::vec2 gravity() const;
   void SetGravity(glm::vec2 unitsPerSecondSquared);

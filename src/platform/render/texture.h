@@ -30,4 +30,12 @@ struct Sprite {
 
 using SpritePtr = std::shared_ptr<const Sprite>;
 
+// Where sprites come from by reference ("UI/btn_play", or "UI/icon#Dad" for a sheet's sprite);
+// the resource cache is one.
+class SpriteSource {
+ public:
+  virtual ~SpriteSource() = default;
+  virtual SpritePtr LoadSprite(const std::string& reference) = 0;
+};
+
 }  // namespace platform

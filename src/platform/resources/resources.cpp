@@ -2,7 +2,6 @@
 
 #include "platform/animation/animation_set.h"
 #include "platform/audio/audio_clip.h"
-#include "platform/core/engine.h"
 #include "platform/render/image_io.h"
 #include "platform/resources/template.h"
 #include "platform/util/log.h"
@@ -64,7 +63,17 @@ Resources::Resources(std::string resourceDir, std::string overlayDir)
 
 Resources::~Resources() = default;
 
-Resources& Resources::Get() { return Engine::Current().resources(); }
+namespace {
+Resources* installed = nullptr;
+}  // namespace
+
+Resources& Resources::Get() { return *installed; }
+
+Resources* Resources::Install(Resources* resources) {
+  Resources* previous = installed;
+  installed = resources;
+  return previous;
+}
 
 bool Resources::IsSafePath(std::string_view path) {
   if (path.empty() || path.size() > 1024) return false;

@@ -8,7 +8,7 @@
 // JSON node, "". Paths come from data files, so an absolute path or one with a ".." component
 // is refused the same way and never leaves the resource root.
 //
-// Owned by the engine: Resources::Get() is the current engine's instance.
+// Owned by the engine, which installs it: Resources::Get() is the current engine's instance.
 #include "platform/render/texture.h"
 #include "platform/util/json.h"
 
@@ -32,15 +32,17 @@ struct SettingsAsset {
   JsonNode data;
 };
 
-class Resources {
+class Resources : public SpriteSource {
  public:
   Resources(std::string resourceDir, std::string overlayDir = "");
-  ~Resources();
+  ~Resources() override;
   Resources(const Resources&) = delete;
   Resources& operator=(const Resources&) = delete;
 
   // The current engine's resources.
   static Resources& Get();
+  // Makes `resources` the one Get returns; returns the one before.
+  static Resources* Install(Resources* resources);
 
   // Text (.json, .txt): the file's bytes.
   std::shared_ptr<const std::string> LoadText(const std::string& path);
@@ -49,7 +51,7 @@ class Resources {
   JsonNode LoadJson(const std::string& path);
   // A sprite reference: a picture path ("UI/btn_play", the whole .png) or a sheet path and a
   // sprite name joined by '#' ("UI/icon#Dad").
-  SpritePtr LoadSprite(const std::string& reference);
+  SpritePtr LoadSprite(const std::string& reference) override;
   // The sprites of a sheet (.sheet.json + its picture), in stored order.
   std::vector<SpritePtr> LoadSheet(const std::string& path);
   // A sheet's sprite by name, or null without logging (for lookups over several sheets).

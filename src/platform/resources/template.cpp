@@ -2,7 +2,7 @@
 
 #include "platform/animation/animation_set.h"
 #include "platform/animation/animator.h"
-#include "platform/core/engine.h"
+#include "platform/core/world.h"
 #include "platform/render/sprite_renderer.h"
 #include "platform/resources/resources.h"
 #include "platform/ui/image.h"
@@ -214,10 +214,10 @@ std::shared_ptr<Template> Template::FromJson(const JsonNode& json, const std::st
 }
 
 GameObject* Instantiate(const Template& source, Transform* parent) {
-  Engine& engine = Engine::Current();
-  engine.BeginDeferredAwake();
+  World& world = World::Current();
+  world.BeginDeferredAwake();
   GameObject* root = Build(source.root, parent);
-  engine.EndDeferredAwake();
+  world.EndDeferredAwake();
   return root;
 }
 

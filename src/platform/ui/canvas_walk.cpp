@@ -1,7 +1,7 @@
 #include "platform/ui/canvas_walk.h"
 
-#include "platform/core/engine.h"
 #include "platform/core/game_object.h"
+#include "platform/core/world.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/canvas_group.h"
 #include "platform/ui/scroll_list.h"
@@ -48,7 +48,7 @@ void Visit(GameObject* o, const glm::mat4& parentWorld, float alpha, bool hits, 
 
 void WalkCanvases(const std::function<void(const CanvasVisit&)>& visit) {
   std::vector<std::pair<int, GameObject*>> canvases;
-  for (GameObject* root : Engine::Current().OrderedRoots()) {
+  for (GameObject* root : World::Current().OrderedRoots()) {
     if (!root->activeSelf()) continue;
     if (auto* c = root->GetComponent<Canvas>(); c && c->enabled()) canvases.emplace_back(c->sortingOrder, root);
   }

@@ -1,9 +1,7 @@
 // Behaviour of the small UI components: canvas, groups, images, texts, buttons, toggles,
 // sliders, scroll lists and event triggers.
-#include "platform/core/engine.h"
 #include "platform/core/game_object.h"
-#include "platform/render/camera.h"
-#include "platform/render/sprite_renderer.h"
+#include "platform/core/world.h"
 #include "platform/ui/button.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/canvas_group.h"
@@ -30,7 +28,7 @@ void Canvas::Fit() {
   t->MakeRect();
   t->SetAnchors(glm::vec2(0.5f), glm::vec2(0.5f));
   t->SetPivot(glm::vec2(0.5f));
-  t->SetSizeDelta(Engine::Current().canvasSize());
+  t->SetSizeDelta(World::Current().canvasSize());
   t->SetAnchoredPosition(glm::vec2(0.0f));
 }
 
@@ -64,10 +62,6 @@ void Image::SetNativeSize() {
 }
 
 std::string Image::DumpState() const {
-  return nlohmann::json{{"sprite", sprite ? sprite->name : ""}, {"alpha", color.a}}.dump();
-}
-
-std::string SpriteRenderer::DumpState() const {
   return nlohmann::json{{"sprite", sprite ? sprite->name : ""}, {"alpha", color.a}}.dump();
 }
 
@@ -244,29 +238,5 @@ void ScrollList::OnDrag(const PointerEvent& e) {
 }
 
 std::string ScrollList::DumpState() const { return nlohmann::json{{"scroll", scroll_}}.dump(); }
-
-// ---- Camera -----------------------------------------------------------------------------
-
-namespace {
-std::vector<Camera*>& Cameras() {
-  static std::vector<Camera*> cameras;
-  return cameras;
-}
-}  // namespace
-
-void Camera::Awake() { Cameras().push_back(this); }
-void Camera::OnDestroy() { Cameras().erase(std::remove(Cameras().begin(), Cameras().end(), this), Cameras().end()); }
-
-Camera* Camera::main() {
-  auto& all = Cameras();
-  for (auto it = all.rbegin(); it != all.rend(); ++it)
-    if ((*it)->isActiveAndEnabled()) return *it;
-  return nullptr;
-}
-
-float Camera::aspect() const {
-  glm::vec2 c = Engine::Current().canvasSize();
-  return c.x / c.y;
-}
 
 }  // namespace platform

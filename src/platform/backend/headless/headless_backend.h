@@ -2,7 +2,7 @@
 // The backend for tests, benchmarks and recording: a virtual clock that advances exactly
 // 1 / target frame rate each frame, no window, no audio device. The mixer is pumped by the
 // frame; its output can be written to a WAV file. Screenshots draw offscreen on demand.
-#include "platform/core/backend.h"
+#include "platform/engine/backend.h"
 
 #include <memory>
 #include <string>

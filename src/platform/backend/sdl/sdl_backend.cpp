@@ -9,7 +9,7 @@
 #include "platform/backend/sdl/sdl_audio.h"
 #include "platform/backend/sdl/sdl_draw.h"
 #include "platform/backend/sdl/sdl_events.h"
-#include "platform/core/engine.h"
+#include "platform/engine/engine.h"
 #include "platform/haptics/haptics.h"
 #include "platform/render/image_io.h"
 #include "platform/util/log.h"

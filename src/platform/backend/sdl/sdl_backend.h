@@ -4,7 +4,7 @@
 #include <memory>
 #include <string>
 
-#include "platform/core/backend.h"
+#include "platform/engine/backend.h"
 
 namespace platform {
 

@@ -2,9 +2,10 @@
 // A pool of reusable copies of one template. Take() hands out an inactive copy (or makes a new
 // one), placed and activated; Return() deactivates it and parks it under the pool's object.
 //
-// The template is one of: a template object (`prefab`), a live prototype object copied with
-// Instantiate (`prototype`, usually an inactive object the layout built), or a function that
-// builds one (`factory`). The first that is set is used.
+// The template is a live prototype object copied with Instantiate (`prototype`, usually an
+// inactive object the layout built), or else a function that builds one (`factory`), which
+// may instantiate a template object:
+//   pool->factory = [t](Transform* parent) { return Instantiate(*t, parent); };
 #include "platform/core/component.h"
 #include "platform/core/object.h"
 
@@ -12,18 +13,15 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include <functional>
-#include <memory>
 #include <vector>
 
 namespace platform {
 
 class GameObject;
-class Template;
 class Transform;
 
 class ObjectPool : public Component {
  public:
-  std::shared_ptr<const Template> prefab;
   Handle<GameObject> prototype;
   // Builds one copy under the given parent and returns its root.
   std::function<GameObject*(Transform* parent)> factory;

@@ -1,11 +1,10 @@
-#include "platform/core/engine.h"
+#include "platform/engine/engine.h"
 
 #include "platform/animation/animator.h"
+#include "platform/animation/tween.h"
 #include "platform/audio/mixer.h"
-#include "platform/core/component.h"
-#include "platform/core/game_object.h"
 #include "platform/core/scheduler.h"
-#include "platform/core/tween.h"
+#include "platform/engine/engine_cloners.h"
 #include "platform/physics/physics_world.h"
 #include "platform/render/draw_list.h"
 #include "platform/resources/resources.h"
@@ -44,25 +43,35 @@ Engine::Engine(std::unique_ptr<Backend> backend, EngineOptions options)
   mixer_ = std::make_unique<Mixer>(48000);
   SetCurrentMixer(mixer_.get());
   resources_ = std::make_unique<Resources>(options_.resourceDir, options_.overlayDir);
+  previousResources_ = Resources::Install(resources_.get());
   prefs_ = std::make_unique<Prefs>();
   if (options_.openPrefs) prefs_->Open(dataDir_ + "/prefs.sqlite");
   tweens_ = std::make_unique<TweenManager>();
-  scheduler_ = std::make_unique<Scheduler>();
+  previousTweens_ = TweenManager::Install(tweens_.get());
+  animators_ = std::make_unique<AnimatorRegistry>();
+  previousAnimators_ = AnimatorRegistry::Install(animators_.get());
   events_ = std::make_unique<EventSystem>();
   physics_ = std::make_unique<PhysicsWorld>();
+  previousPhysics_ = PhysicsWorld::Install(physics_.get());
+  RegisterEngineCloners();
   time_.realtimeSinceStartup = 0.0;
 }
 
 Engine::~Engine() {
   // Every object goes, kept-across-load ones included, with their OnDisable/OnDestroy.
-  while (!roots_.empty()) DestroyImmediate(roots_.back());
+  DestroyAllObjects();
+  TweenManager::Install(previousTweens_);
   tweens_.reset();
-  scheduler_.reset();
+  ReleaseScheduler();
+  PhysicsWorld::Install(previousPhysics_);
   physics_.reset();
   events_.reset();
+  Resources::Install(previousResources_);
   resources_.reset();
   if (prefs_) prefs_->Close();
   prefs_.reset();
+  AnimatorRegistry::Install(previousAnimators_);
+  animators_.reset();
   SetCurrentMixer(nullptr);
   mixer_.reset();
   current = previous_;
@@ -95,10 +104,10 @@ void Engine::Step() {
   FixedSteps();
   StartComponents();
   UpdateComponents();
-  scheduler_->TickRoutines();
-  scheduler_->TickInvokes();
+  scheduler().TickRoutines();
+  scheduler().TickInvokes();
   tweens_->Tick(time_.deltaTime, time_.unscaledDeltaTime);
-  AnimateAll();
+  animators_->Tick(time_.deltaTime);
   if (backend_->WantsDraw()) {
     DrawList list;
     BuildDrawList(list);
@@ -181,69 +190,15 @@ void Engine::FixedSteps() {
   time_.inFixedStep = true;
   while (time_.fixedTime + time_.fixedDeltaTime <= time_.time + EPSILON) {
     time_.fixedTime += time_.fixedDeltaTime;
-    size_t count = components_.size();
-    for (size_t i = 0; i < count; ++i) {
-      Component* c = components_[i];
-      if (c && c->started_ && c->isActiveAndEnabled()) c->FixedUpdate();
-    }
+    FixedUpdateComponents();
     physics_->Step(time_.fixedDeltaTime);
   }
   time_.inFixedStep = false;
 }
 
-void Engine::StartComponents() {
-  size_t count = components_.size();
-  for (size_t i = 0; i < count; ++i) {
-    Component* c = components_[i];
-    if (c && c->awoken_ && !c->started_ && c->isActiveAndEnabled()) {
-      c->started_ = true;
-      c->Start();
-    }
-  }
-}
-
-void Engine::UpdateComponents() {
-  size_t count = components_.size();
-  for (size_t i = 0; i < count; ++i) {
-    Component* c = components_[i];
-    if (c && c->started_ && c->isActiveAndEnabled()) c->Update();
-  }
-}
-
-void Engine::AnimateAll() {
-  size_t count = animators_.size();
-  for (size_t i = 0; i < count; ++i) {
-    Animator* a = animators_[i];
-    if (a && a->isActiveAndEnabled()) a->Tick(time_.deltaTime);
-  }
-}
-
 void Engine::EndOfFrame() {
-  std::vector<Handle<Component>> comps;
-  for (Component* c : destroyComponents_) comps.emplace_back(c);
-  destroyComponents_.clear();
-  for (auto& h : comps) {
-    Component* c = h.Get();
-    if (!c) continue;
-    if (c->enableCalled_) {
-      c->enableCalled_ = false;
-      c->OnDisable();
-    }
-    if (c->awoken_) c->OnDestroy();
-    if (!h.Get()) continue;
-    auto& list = c->gameObject_->components_;
-    auto it = std::find_if(list.begin(), list.end(), [&](auto& p) { return p.get() == c; });
-    if (it != list.end()) list.erase(it);
-  }
-  std::vector<Handle<GameObject>> objects;
-  for (GameObject* o : destroyObjects_) objects.emplace_back(o);
-  destroyObjects_.clear();
-  for (auto& h : objects)
-    if (GameObject* o = h.Get()) DestroyImmediate(o);
-
-  components_.erase(std::remove(components_.begin(), components_.end(), nullptr), components_.end());
-  for (size_t i = 0; i < components_.size(); ++i) components_[i]->registryIndex_ = i;
-  animators_.erase(std::remove(animators_.begin(), animators_.end(), nullptr), animators_.end());
+  FlushDestroys();
+  animators_->Compact();
 
   if (!pendingScene_.empty() && time_.frameCount >= pendingSceneFrame_) {
     std::string name;
@@ -285,12 +240,8 @@ void Engine::LoadScene(const std::string& name) {
 }
 
 void Engine::SwitchScene(const std::string& name) {
-  std::vector<GameObject*> old;
-  for (GameObject* r : roots_)
-    if (r->sceneId_ != -1) old.push_back(r);
-  for (auto it = old.rbegin(); it != old.rend(); ++it) DestroyImmediate(*it);
+  BeginNewScene();
   tweens_->DropDead();
-  activeSceneId_ = nextSceneId_++;
   activeScene_ = name;
   time_.levelLoadTime = time_.time;
   Log::Debug("scene", "opening {}", name);
@@ -304,161 +255,24 @@ void Engine::SwitchScene(const std::string& name) {
   }
 }
 
-std::vector<GameObject*> Engine::OrderedRoots() const {
-  std::vector<GameObject*> out;
-  for (GameObject* r : roots_)
-    if (r->sceneId_ != -1) out.push_back(r);
-  for (GameObject* r : roots_)
-    if (r->sceneId_ == -1) out.push_back(r);
-  return out;
-}
-
-// ---- Objects ----------------------------------------------------------------------------
-
-void Engine::AddRoot(GameObject* object) { roots_.push_back(object); }
-void Engine::RemoveRoot(GameObject* object) {
-  auto it = std::find(roots_.begin(), roots_.end(), object);
-  if (it != roots_.end()) roots_.erase(it);
-}
-
-void Engine::Register(Component* component) {
-  component->registryIndex_ = components_.size();
-  components_.push_back(component);
-}
-
-void Engine::Unregister(Component* component) {
-  size_t i = component->registryIndex_;
-  if (i < components_.size() && components_[i] == component) components_[i] = nullptr;
-  auto it = std::find(pendingAwake_.begin(), pendingAwake_.end(), component);
-  if (it != pendingAwake_.end()) *it = nullptr;
-}
-
-void Engine::RegisterAnimator(Animator* animator) { animators_.push_back(animator); }
-void Engine::UnregisterAnimator(Animator* animator) {
-  std::replace(animators_.begin(), animators_.end(), animator, static_cast<Animator*>(nullptr));
-}
-
-void Engine::Awaken(Component* c) {
-  if (deferDepth_ > 0) {
-    if (std::find(pendingAwake_.begin(), pendingAwake_.end(), c) == pendingAwake_.end()) pendingAwake_.push_back(c);
-    return;
-  }
-  if (c->awoken_) return;
-  c->awoken_ = true;
-  c->Awake();
-  if (c->enabled_ && !c->enableCalled_ && c->gameObject_->activeInHierarchy() && !c->destroying_) {
-    c->enableCalled_ = true;
-    c->OnEnable();
-  }
-}
-
-void Engine::BeginDeferredAwake() { ++deferDepth_; }
-
-void Engine::EndDeferredAwake() {
-  if (--deferDepth_ > 0) return;
-  std::vector<Component*> pending;
-  pending.swap(pendingAwake_);
-  std::vector<Handle<Component>> handles(pending.begin(), pending.end());
-  for (size_t i = 0; i < pending.size(); ++i) {
-    Component* c = handles[i].Get();
-    if (c && pending[i] && c->gameObject_->activeInHierarchy()) Awaken(c);
-  }
-}
-
-namespace {
-void MarkDestroying(GameObject* o) {
-  o->MarkDestroying();
-  for (auto& c : o->components()) c->MarkDestroying();
-  for (Transform* t : o->transform()->children()) MarkDestroying(t->gameObject());
-}
-void DisableTree(GameObject* o, std::vector<Component*>& disabled) {
-  for (auto& c : o->components()) disabled.push_back(c.get());
-  for (Transform* t : o->transform()->children()) DisableTree(t->gameObject(), disabled);
-}
-}  // namespace
-
-void Engine::DestroyLater(GameObject* object) {
-  if (std::find(destroyObjects_.begin(), destroyObjects_.end(), object) != destroyObjects_.end()) return;
-  MarkDestroying(object);
-  destroyObjects_.push_back(object);
-}
-
-void Engine::DestroyLater(Component* component) {
-  if (std::find(destroyComponents_.begin(), destroyComponents_.end(), component) != destroyComponents_.end())
-    return;
-  component->MarkDestroying();
-  destroyComponents_.push_back(component);
-}
-
-void Engine::DestroyImmediate(GameObject* object) {
-  Handle<GameObject> handle(object);
-  std::vector<Component*> all;
-  DisableTree(object, all);
-  std::vector<Handle<Component>> handles(all.begin(), all.end());
-  for (auto& h : handles)
-    if (Component* c = h.Get(); c && c->enableCalled_) {
-      c->enableCalled_ = false;
-      c->OnDisable();
-    }
-  for (auto& h : handles)
-    if (Component* c = h.Get(); c && c->awoken_) {
-      c->awoken_ = false;
-      c->OnDestroy();
-    }
-  if (!handle.Get()) return;
-  Transform* t = object->transform();
-  if (t->parent_) {
-    auto& siblings = t->parent_->children_;
-    siblings.erase(std::find(siblings.begin(), siblings.end(), t));
-    t->parent_ = nullptr;
-  } else {
-    RemoveRoot(object);
-  }
-  delete object;
-}
-
 // ---- Pause and quit ---------------------------------------------------------------------
 
 void Engine::ApplicationPause(bool paused) {
   if (paused == paused_) return;
   paused_ = paused;
-  size_t count = components_.size();
-  for (size_t i = 0; i < count; ++i)
-    if (Component* c = components_[i]; c && c->isActiveAndEnabled()) c->OnApplicationPause(paused);
+  NotifyPause(paused);
 }
 
 void Engine::ApplicationQuit() {
   quitNotified_ = true;
-  size_t count = components_.size();
-  for (size_t i = 0; i < count; ++i)
-    if (Component* c = components_[i]; c && c->isActiveAndEnabled()) c->OnApplicationQuit();
+  NotifyQuit();
 }
 
 void Engine::SetScreenSaverAllowed(bool allowed) { backend_->SetScreenSaverAllowed(allowed); }
 
-// ---- Screen and canvas ------------------------------------------------------------------
+// ---- Screen ----------------------------------------------------------------------------
 
 glm::ivec2 Engine::screenSize() const { return backend_->ScreenSize(); }
-
-glm::vec2 Engine::canvasSize() const {
-  glm::ivec2 s = screenSize();
-  if (s.x <= 0 || s.y <= 0) return {1080.0f, 1920.0f};
-  float ratio = static_cast<float>(s.y) / static_cast<float>(s.x);
-  if (ratio > 1.7777778f) return {1080.0f, 1080.0f / static_cast<float>(s.x) * static_cast<float>(s.y)};
-  return {1080.0f, 1920.0f};
-}
-
-float Engine::canvasScale() const {
-  glm::ivec2 s = screenSize();
-  glm::vec2 c = canvasSize();
-  return std::min(static_cast<float>(s.x) / c.x, static_cast<float>(s.y) / c.y);
-}
-
-glm::vec2 Engine::canvasOffset() const {
-  glm::ivec2 s = screenSize();
-  glm::vec2 c = canvasSize() * canvasScale();
-  return {(static_cast<float>(s.x) - c.x) * 0.5f, (static_cast<float>(s.y) - c.y) * 0.5f};
-}
 
 bool Engine::Screenshot(const std::string& path) {
   DrawList list;

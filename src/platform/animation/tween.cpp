@@ -1,6 +1,5 @@
-#include "platform/core/tween.h"
+#include "platform/animation/tween.h"
 
-#include "platform/core/engine.h"
 #include "platform/core/game_object.h"
 #include "platform/ui/canvas_group.h"
 #include "platform/ui/graphic.h"
@@ -165,9 +164,19 @@ size_t TweenManager::activeCount() const {
 
 // ---- Facade -----------------------------------------------------------------------------
 
+namespace {
+TweenManager* installed = nullptr;
+}  // namespace
+
+TweenManager* TweenManager::Install(TweenManager* manager) {
+  TweenManager* previous = installed;
+  installed = manager;
+  return previous;
+}
+
 namespace Tween {
 namespace {
-TweenManager& M() { return Engine::Current().tweens(); }
+TweenManager& M() { return *installed; }
 glm::vec4 V(glm::vec3 v) { return {v, 0.0f}; }
 glm::vec3 V3(glm::vec4 v) { return glm::vec3(v); }
 }  // namespace

@@ -56,6 +56,9 @@ struct TweenData {
 
 class TweenManager {
  public:
+  // Makes `manager` the one the Tween functions use; returns the one before.
+  static TweenManager* Install(TweenManager* manager);
+
   TweenHandle Add(const void* target, Handle<Object> life, float duration, glm::vec4 to,
                   std::function<glm::vec4()> get, std::function<void(glm::vec4)> set);
   void Tick(float deltaTime, float unscaledDeltaTime);

@@ -1,6 +1,6 @@
 // Builds the frame's draw list: world sprites through the main camera, then every canvas.
-#include "platform/core/engine.h"
 #include "platform/core/game_object.h"
+#include "platform/engine/engine.h"
 #include "platform/render/camera.h"
 #include "platform/render/draw_list.h"
 #include "platform/render/sprite_renderer.h"

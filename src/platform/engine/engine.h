@@ -1,13 +1,14 @@
 #pragma once
-// The engine context: one instance owns the clock, the scenes, the objects, the schedulers and
-// the services. Static facades (Time, Input, Resources, SceneManager...) forward to the
+// The engine context: the object world (objects, clock, routines) plus the scenes, the backend
+// and the services. Static facades (Time, Input, Resources, SceneManager...) forward to the
 // current instance; a test creates a fresh one.
 //
 // Each frame, in this order: read input -> fixed steps (0.02 s each, physics after each) ->
 // Start of new components -> Update -> routines -> due delayed calls -> tweens -> animators ->
 // render -> end of frame (deferred destroys, scene switch).
-#include "platform/core/backend.h"
 #include "platform/core/time.h"
+#include "platform/core/world.h"
+#include "platform/engine/backend.h"
 #include "platform/input/input.h"
 
 #include <functional>
@@ -18,16 +19,13 @@
 
 namespace platform {
 
-class GameObject;
-class Component;
 class Mixer;
 class Resources;
 class Prefs;
 class TweenManager;
-class Scheduler;
+class AnimatorRegistry;
 class EventSystem;
 class PhysicsWorld;
-class Animator;
 struct DrawList;
 
 struct EngineOptions {
@@ -45,10 +43,10 @@ struct AsyncOperation {
   std::string sceneName;
 };
 
-class Engine {
+class Engine : public World {
  public:
   Engine(std::unique_ptr<Backend> backend, EngineOptions options);
-  ~Engine();
+  ~Engine() override;
   Engine(const Engine&) = delete;
   Engine& operator=(const Engine&) = delete;
 
@@ -72,40 +70,21 @@ class Engine {
   // Replaces the active scene at the end of this frame (or at once when called between frames).
   void LoadScene(const std::string& name);
   const std::string& activeSceneName() const { return activeScene_; }
-  int activeSceneId() const { return activeSceneId_; }
 
-  // Objects.
-  const std::vector<GameObject*>& roots() const { return roots_; }
-  // Every root of the active scene first, then the ones kept across loads.
-  std::vector<GameObject*> OrderedRoots() const;
-  void DestroyLater(GameObject* object);
-  void DestroyLater(Component* component);
-  void DestroyImmediate(GameObject* object);
-
-  // Objects created while a layout function or an instantiation runs wake up (Awake, OnEnable)
-  // together when it ends, so that their fields are set first. Nestable.
-  void BeginDeferredAwake();
-  void EndDeferredAwake();
-
-  TimeState& time() { return time_; }
   InputState& input() { return input_; }
   Backend& backend() { return *backend_; }
   Mixer& mixer() { return *mixer_; }
   Resources& resources() { return *resources_; }
   Prefs& prefs() { return *prefs_; }
   TweenManager& tweens() { return *tweens_; }
-  Scheduler& scheduler() { return *scheduler_; }
+  AnimatorRegistry& animators() { return *animators_; }
   EventSystem& events() { return *events_; }
   PhysicsWorld& physics() { return *physics_; }
   const EngineOptions& options() const { return options_; }
   const std::string& dataDir() const { return dataDir_; }
 
-  // Screen size in pixels and the canvas it shows: 1080 wide, 1920 high or taller.
-  glm::ivec2 screenSize() const;
-  glm::vec2 canvasSize() const;
-  // Canvas pixels -> output pixels: scale and offset of the letterboxed canvas.
-  float canvasScale() const;
-  glm::vec2 canvasOffset() const;
+  // The backend's screen: window drawable size, or the headless screen.
+  glm::ivec2 screenSize() const override;
 
   // Drawing.
   void BuildDrawList(DrawList& out) const;
@@ -117,23 +96,11 @@ class Engine {
   // Hooks the app layer adds to every frame (the script runner, the dump).
   void AddFrameHook(std::function<void()> hook) { frameHooks_.push_back(std::move(hook)); }
 
-  // Component registry, used by the frame loop.
-  void Register(Component* component);
-  void Unregister(Component* component);
-  void RegisterAnimator(Animator* animator);
-  void UnregisterAnimator(Animator* animator);
-  void Awaken(Component* component);  // Awake and OnEnable now or at the end of deferral
-  void AddRoot(GameObject* object);
-  void RemoveRoot(GameObject* object);
-
   void SetScreenSaverAllowed(bool allowed);
 
  private:
   void ReadInput();
   void FixedSteps();
-  void StartComponents();
-  void UpdateComponents();
-  void AnimateAll();
   void EndOfFrame();
   void SwitchScene(const std::string& name);
   void ApplicationPause(bool paused);
@@ -142,7 +109,6 @@ class Engine {
   std::unique_ptr<Backend> backend_;
   EngineOptions options_;
   std::string dataDir_;
-  TimeState time_;
   InputState input_;
   std::vector<InputEvent> events_buffer_;
   std::vector<InputEvent> injected_;
@@ -150,21 +116,16 @@ class Engine {
   std::unique_ptr<Resources> resources_;
   std::unique_ptr<Prefs> prefs_;
   std::unique_ptr<TweenManager> tweens_;
-  std::unique_ptr<Scheduler> scheduler_;
+  std::unique_ptr<AnimatorRegistry> animators_;
   std::unique_ptr<EventSystem> events_;
   std::unique_ptr<PhysicsWorld> physics_;
-
-  std::vector<GameObject*> roots_;
-  std::vector<Component*> components_;   // creation order; null slots compacted at frame end
-  std::vector<Animator*> animators_;
-  std::vector<Component*> pendingAwake_;
-  int deferDepth_ = 0;
-  std::vector<GameObject*> destroyObjects_;
-  std::vector<Component*> destroyComponents_;
+  // What the services' own Get()s returned before this engine installed its own.
+  Resources* previousResources_ = nullptr;
+  TweenManager* previousTweens_ = nullptr;
+  AnimatorRegistry* previousAnimators_ = nullptr;
+  PhysicsWorld* previousPhysics_ = nullptr;
 
   std::string activeScene_;
-  int activeSceneId_ = 0;
-  int nextSceneId_ = 1;
   std::string pendingScene_;
   long long pendingSceneFrame_ = -1;
   std::shared_ptr<AsyncOperation> pendingOp_;
@@ -175,6 +136,15 @@ class Engine {
   std::vector<std::function<void()>> frameHooks_;
   Engine* previous_ = nullptr;
 };
+
+// Facade over the running application: frame rate, screen sleep, quitting.
+namespace Application {
+int targetFrameRate();
+void SetTargetFrameRate(int fps);
+// The screen may sleep (false keeps it awake while the game runs).
+void SetSleepTimeout(bool mayNeverSleep);
+void Quit();
+}  // namespace Application
 
 // Facade over the current engine's scenes.
 namespace SceneManager {

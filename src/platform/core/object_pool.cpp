@@ -1,8 +1,8 @@
-#include "platform/util/object_pool.h"
+#include "platform/core/object_pool.h"
 
-#include "platform/core/engine.h"
+#include "platform/core/clone.h"
 #include "platform/core/game_object.h"
-#include "platform/resources/template.h"
+#include "platform/core/world.h"
 #include "platform/util/log.h"
 
 #include <nlohmann/json.hpp>
@@ -17,15 +17,13 @@ void ObjectPool::Awake() {
 
 GameObject* ObjectPool::Make(Transform* parent) {
   GameObject* made = nullptr;
-  if (prefab)
-    made = Instantiate(*prefab, parent);
-  else if (GameObject* proto = prototype.Get())
+  if (GameObject* proto = prototype.Get())
     made = Instantiate(proto, parent);
   else if (factory)
     made = factory(parent);
   if (!made) {
     if (!reportedEmpty_)
-      Log::Error("pool", "{}: the pool has no template, prototype or factory to copy",
+      Log::Error("pool", "{}: the pool has no prototype or factory to copy",
                  gameObject() ? gameObject()->Path() : std::string("?"));
     reportedEmpty_ = true;
     return nullptr;
@@ -46,7 +44,7 @@ void ObjectPool::Prune() {
 GameObject* ObjectPool::Take(glm::vec3 worldPosition, glm::quat rotation, Transform* parent) {
   Prune();
   if (!parent) parent = transform();
-  Engine& engine = Engine::Current();
+  World& engine = World::Current();
   // The copy wakes (or re-enables) only once it stands where it was asked to.
   engine.BeginDeferredAwake();
   GameObject* object = nullptr;
@@ -91,7 +89,7 @@ void ObjectPool::Return(GameObject* object) {
 
 void ObjectPool::Prewarm(int count) {
   Prune();
-  Engine& engine = Engine::Current();
+  World& engine = World::Current();
   while (inactiveCount() < count) {
     engine.BeginDeferredAwake();
     GameObject* made = Make(transform());
