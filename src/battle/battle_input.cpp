@@ -35,7 +35,7 @@ void BattleSceneController::OnNoteDown(int direct) {
     flash->Play(effectStates_[lane]);
   }
   if (receptor) {
-    receptor->transform()->SetLocalScale(1.2f);
+    receptor->transform()->SetLocalScale(BattleRules::RECEPTOR_PRESS_SCALE);
     receptor->Play(clickStates_[lane]);
     receptor->transform()->SetLocalScale(BattleRules::ReceptorPressScale(noteIdx));
   }

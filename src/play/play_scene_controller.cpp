@@ -2,6 +2,7 @@
 #include "play/play_scene_controller.h"
 
 #include "charts/icon_lookup.h"
+#include "charts/note_skins.h"
 #include "charts/song_reader.h"
 #include "charts/song_resources.h"
 #include "config/game_config.h"
@@ -78,7 +79,7 @@ void PlaySceneController::LoadResources() {
   LoadBgPrefab(bgIdx, bgHolder2);
 
   ApplySkinAnimations();
-  const float padScale = PlayRules::NoteSkinScale(noteIdx);
+  const float padScale = NoteSkins::RestScale(noteIdx);
   for (size_t i = 0; i < listNoteTest1.size(); ++i) {
     platform::Animator* pad = listNoteTest1[i];
     pad->Play("Note" + std::to_string(noteIdx) + " " + std::to_string(i) + " click");

@@ -2,6 +2,7 @@
 // pause and the reset button.
 #include "play/play_scene_controller.h"
 
+#include "charts/note_skins.h"
 #include "config/game_config.h"
 #include "play/play_rules.h"
 #include "platform/animation/animator.h"
@@ -75,8 +76,8 @@ void PlaySceneController::ShowClickNoteEffect(int direct, int idx) {
     platform::Animator* n = target.Get();
     if (!n) return;
     n->Play("Note" + std::to_string(skin) + " " + std::to_string(lane) + " click");
-    if (std::optional<float> bump = PlayRules::NoteSkinBumpScale(skin)) n->transform()->SetLocalScale(*bump);
-    platform::Tween::Scale(n->transform(), PlayRules::NoteSkinScale(skin), TAP_TWEEN_SECONDS);
+    if (std::optional<float> bump = NoteSkins::BumpScale(skin)) n->transform()->SetLocalScale(*bump);
+    platform::Tween::Scale(n->transform(), NoteSkins::RestScale(skin), TAP_TWEEN_SECONDS);
   });
 }
 

@@ -2,6 +2,7 @@
 // sample per tap instead of the song's rows.
 #include "play/play_scene_controller.h"
 
+#include "charts/note_skins.h"
 #include "config/game_config.h"
 #include "config/stored_keys.h"
 #include "nib/audio.h"
@@ -59,7 +60,7 @@ void PlaySceneController::OnVoiceClick(int direct) {
     }
     // One bump at a time: a tap during the previous bump starts from where it stands.
     platform::Tween::Kill(t);
-    const float rest = PlayRules::NoteSkinScale(noteIdx);
+    const float rest = NoteSkins::RestScale(noteIdx);
     platform::Handle<platform::Animator> target(pad);
     platform::Tween::Scale(t, TAP_BUMP_SCALE * t->localScale().x, TAP_TWEEN_SECONDS).OnComplete([target, rest] {
       if (platform::Animator* p = target.Get()) platform::Tween::Scale(p->transform(), rest, TAP_TWEEN_SECONDS);

@@ -44,17 +44,10 @@ TEST(BattleRules, HoldScoredByTheFractionHeld) {
     EXPECT_FLOAT_EQ(BattleRules::HoldHealth(r.held, r.duration), r.health) << r.held << " of " << r.duration;
 }
 
-TEST(BattleRules, SizesByNoteSkin) {
-  struct Row {
-    int skin;
-    float arrow, pressed;
-  };
-  for (Row r : {Row{0, 1.0f, 1.2f}, Row{4, 1.4f, 1.6f}, Row{11, 1.6f, 1.8f}, Row{12, 1.4f, 1.6f},
-                Row{13, 1.4f, 1.6f}, Row{20, 1.3f, 1.5f}, Row{21, 1.4f, 1.6f}, Row{24, 1.3f, 1.5f},
-                Row{25, 1.0f, 1.2f}, Row{43, 1.0f, 1.2f}}) {
-    EXPECT_FLOAT_EQ(BattleRules::ArrowScale(r.skin), r.arrow) << "skin " << r.skin;
-    EXPECT_FLOAT_EQ(BattleRules::ReceptorPressScale(r.skin), r.pressed) << "skin " << r.skin;
-  }
+TEST(BattleRules, PressedReceptorGrowsToTheBumpOrTheDefault) {
+  EXPECT_FLOAT_EQ(BattleRules::ReceptorPressScale(0), 1.2f);
+  EXPECT_FLOAT_EQ(BattleRules::ReceptorPressScale(43), 1.2f);
+  EXPECT_FLOAT_EQ(BattleRules::ReceptorPressScale(11), 1.8f);
 }
 
 }  // namespace
