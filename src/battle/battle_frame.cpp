@@ -19,20 +19,12 @@
 #include "shell/scene_loader.h"
 
 #include <algorithm>
-#include <array>
 
 namespace hymnal {
 namespace {
 
 using platform::Input::GetKeyDown;
-using platform::Input::GetKeyUp;
 using platform::Key;
-
-// Two keys per lane: letters and arrows (the gamepad's d-pad and face buttons arrive as these).
-constexpr std::array<std::array<Key, 2>, 4> LANE_KEYS = {{
-    {Key::A, Key::Left}, {Key::S, Key::Down}, {Key::W, Key::Up}, {Key::D, Key::Right}}};
-
-const std::array<std::string, 4> LANE_POSES = {"0", "1", "2", "3"};
 
 }  // namespace
 
@@ -61,14 +53,10 @@ void BattleSceneController::Update() {
 }
 
 void BattleSceneController::HandleKeys() {
-  for (int lane = 0; lane < 4; ++lane) {
-    const auto& keys = LANE_KEYS[static_cast<size_t>(lane)];
-    if (GetKeyDown(keys[0]) || GetKeyDown(keys[1])) OnNoteDown(lane);
-  }
-  for (int lane = 0; lane < 4; ++lane) {
-    const auto& keys = LANE_KEYS[static_cast<size_t>(lane)];
-    if (GetKeyUp(keys[0]) || GetKeyUp(keys[1])) OnNoteUp(lane);
-  }
+  for (int lane = 0; lane < platform::LANE_COUNT; ++lane)
+    if (platform::Input::GetLaneDown(lane)) OnNoteDown(lane);
+  for (int lane = 0; lane < platform::LANE_COUNT; ++lane)
+    if (platform::Input::GetLaneUp(lane)) OnNoteUp(lane);
 }
 
 void BattleSceneController::UpdateHealth() {

@@ -18,8 +18,6 @@
 namespace hymnal {
 namespace {
 
-const std::array<std::string, 4> LANE_POSES = {"0", "1", "2", "3"};
-
 bool IsLane(int direct) { return direct >= 0 && direct < 4; }
 
 }  // namespace

@@ -29,13 +29,8 @@
 namespace hymnal {
 
 using platform::Input::GetKeyDown;
+using platform::Input::GetLaneDown;
 using platform::Key;
-
-namespace {
-// The keys of each lane: A or Left, S or Down, W or Up, D or Right.
-constexpr Key LANE_KEYS[4][2] = {{Key::A, Key::Left}, {Key::S, Key::Down}, {Key::W, Key::Up}, {Key::D, Key::Right}};
-bool LaneDown(int lane) { return GetKeyDown(LANE_KEYS[lane][0]) || GetKeyDown(LANE_KEYS[lane][1]); }
-}  // namespace
 
 const std::string& PlaySceneController::ModKey() const { return GameConfig::SelectedModKey(); }
 
@@ -158,8 +153,8 @@ void PlaySceneController::Update() {
       }
     }
 
-    for (int lane = 0; lane < 4; ++lane)
-      if (LaneDown(lane)) OnNoteClick(lane);
+    for (int lane = 0; lane < platform::LANE_COUNT; ++lane)
+      if (GetLaneDown(lane)) OnNoteClick(lane);
 
     if (spaceDown) {
       if (autoPlay) {
@@ -178,8 +173,8 @@ void PlaySceneController::Update() {
     }
   } else if (test1 && test1->activeInHierarchy()) {
     // The voice pad answers the lane keys as well as taps.
-    for (int lane = 0; lane < 4; ++lane)
-      if (LaneDown(lane)) OnVoiceClick(lane);
+    for (int lane = 0; lane < platform::LANE_COUNT; ++lane)
+      if (GetLaneDown(lane)) OnVoiceClick(lane);
   }
 
   if (spaceDown) LoadCharacter();
