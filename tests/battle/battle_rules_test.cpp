@@ -1,23 +1,10 @@
-// The scoring rules and the screen functions as plain functions of their inputs.
+// The scoring rules as plain functions of their inputs.
 #include "battle/battle_rules.h"
-#include "battle/game_utils_screen.h"
 
 #include <gtest/gtest.h>
 
 namespace hymnal {
 namespace {
-
-TEST(BattleScreen, ReferenceHeightBySquareOfTheScreen) {
-  struct Row {
-    int width, height;
-    float h;
-  };
-  for (Row r : {Row{1080, 1920, 1920.0f}, Row{1080, 2400, 2400.0f}, Row{720, 1600, 2400.0f}, Row{1080, 2340, 2340.0f},
-                Row{1536, 2048, 1920.0f},  // 4:3 tablet
-                Row{720, 1280, 1920.0f},   // exactly 16:9 is not taller
-                Row{1920, 1080, 1920.0f}, Row{0, 0, 1920.0f}})
-    EXPECT_FLOAT_EQ(GameUtils::ScreenHeightFor(r.width, r.height), r.h) << r.width << "x" << r.height;
-}
 
 TEST(BattleRules, JudgementBoundsScaleWithTheCanvas) {
   struct Row {

@@ -10,6 +10,7 @@
 #include "platform/render/draw_list.h"
 #include "platform/resources/resources.h"
 #include "platform/storage/prefs.h"
+#include "platform/ui/canvas_size.h"
 #include "platform/ui/event_system.h"
 #include "platform/util/log.h"
 
@@ -440,13 +441,7 @@ void Engine::SetScreenSaverAllowed(bool allowed) { backend_->SetScreenSaverAllow
 
 glm::ivec2 Engine::screenSize() const { return backend_->ScreenSize(); }
 
-glm::vec2 Engine::canvasSize() const {
-  glm::ivec2 s = screenSize();
-  if (s.x <= 0 || s.y <= 0) return {1080.0f, 1920.0f};
-  float ratio = static_cast<float>(s.y) / static_cast<float>(s.x);
-  if (ratio > 1.7777778f) return {1080.0f, 1080.0f / static_cast<float>(s.x) * static_cast<float>(s.y)};
-  return {1080.0f, 1920.0f};
-}
+glm::vec2 Engine::canvasSize() const { return CanvasSizeFor(screenSize()); }
 
 float Engine::canvasScale() const {
   glm::ivec2 s = screenSize();
