@@ -13,7 +13,7 @@ namespace hymnal {
 namespace {
 
 void SwitchTo(const std::string& scene) {
-  if (SceneLoader* loader = SceneLoader::instance.Get())
+  if (SceneLoader* loader = SceneLoader::instance())
     loader->LoadScene(scene);
   else
     platform::SceneManager::LoadSceneAsync(scene);

@@ -111,7 +111,7 @@ void BattleSceneController::LoadCharacter() {
   }
   bfs.PreloadSwaps(song.bfNotes);
 
-  if (SceneLoader* loader = SceneLoader::instance.Get()) loader->UnLoad();
+  if (SceneLoader* loader = SceneLoader::instance()) loader->UnLoad();
   StartRoutine(Countdown([this] {
     Invoke("StartPlayMusic", timeStartMusic, [this] { StartPlayMusic(); });
     if (noteSpawnController) noteSpawnController->StartSpawn(song.bfNotes);

@@ -104,7 +104,7 @@ void BattleSceneController::ShowWinCanvas() {
 
 void BattleSceneController::ReloadActiveScene() {
   const std::string scene = platform::SceneManager::ActiveSceneName();
-  if (SceneLoader* loader = SceneLoader::instance.Get())
+  if (SceneLoader* loader = SceneLoader::instance())
     loader->LoadScene(scene);
   else
     platform::SceneManager::LoadSceneAsync(scene);

@@ -121,7 +121,7 @@ void PlaySceneController::LoadCharacter() {
     if (GameConfig::OnTest2 && test1Toggle) test1Toggle->SetIsOn(false);
   }
   GameConfig::LastScene = "PlayScene";
-  if (SceneLoader* loader = SceneLoader::instance.Get()) loader->UnLoad();
+  if (SceneLoader* loader = SceneLoader::instance()) loader->UnLoad();
 }
 
 platform::Routine PlaySceneController::PreloadFigures() {

@@ -125,14 +125,14 @@ void PlaySceneController::ShowChartError(const std::string& reason) {
   if (txtChartError)
     txtChartError->SetText("The chart of \"" + songName + "\" could not be read.\n<color=#ffb0b0ff>" + reason + "</color>");
   // Nothing more loads, so the loading overlay goes now.
-  if (SceneLoader* loader = SceneLoader::instance.Get()) loader->UnLoad();
+  if (SceneLoader* loader = SceneLoader::instance()) loader->UnLoad();
 }
 
 void PlaySceneController::HandleDeveloperKeys() {
   if (GetKeyDown(Key::K) || GetKeyDown(Key::L)) {
     if (GetKeyDown(Key::K)) GameConfig::Prev();
     if (GetKeyDown(Key::L)) GameConfig::Next();
-    if (SceneLoader* loader = SceneLoader::instance.Get()) loader->LoadScene(platform::SceneManager::ActiveSceneName());
+    if (SceneLoader* loader = SceneLoader::instance()) loader->LoadScene(platform::SceneManager::ActiveSceneName());
   }
 }
 
@@ -194,7 +194,7 @@ void PlaySceneController::OnBackClick() {
   OnPauseClick();
   StoreSectionPosition();
   GameUtils::LogDesignEvent("test_song_end_" + ModKey(), static_cast<float>(platform::Time::time()) - TimeStartTest);
-  if (SceneLoader* loader = SceneLoader::instance.Get()) loader->LoadScene("SelectMod");
+  if (SceneLoader* loader = SceneLoader::instance()) loader->LoadScene("SelectMod");
 }
 
 void PlaySceneController::OnBtnBattleClick() {
@@ -202,11 +202,11 @@ void PlaySceneController::OnBtnBattleClick() {
   GameConfig::TurnOnBf = turnOnBf;
   StoreSectionPosition();
   GameUtils::LogDesignEvent("test_song_end_" + ModKey(), static_cast<float>(platform::Time::time()) - TimeStartTest);
-  if (SceneLoader* loader = SceneLoader::instance.Get()) loader->LoadScene("BattleScene");
+  if (SceneLoader* loader = SceneLoader::instance()) loader->LoadScene("BattleScene");
 }
 
 void PlaySceneController::OnChartErrorBackClick() {
-  if (SceneLoader* loader = SceneLoader::instance.Get()) loader->LoadScene("SelectMod");
+  if (SceneLoader* loader = SceneLoader::instance()) loader->LoadScene("SelectMod");
 }
 
 std::string PlaySceneController::DumpState() const {

@@ -34,7 +34,7 @@ void PlaySceneController::OnGachaClick() {
   GameConfig::TurnOnBf = turnOnBf;
   StoreSectionPosition();
   GameUtils::LogDesignEvent("test_song_end_" + ModKey(), static_cast<float>(platform::Time::time()) - TimeStartTest);
-  if (SceneLoader* loader = SceneLoader::instance.Get()) loader->LoadScene("GachaScene");
+  if (SceneLoader* loader = SceneLoader::instance()) loader->LoadScene("GachaScene");
 }
 
 }  // namespace hymnal

@@ -57,7 +57,7 @@ void SelectModItem::UpdateUI() {
 }
 
 void SelectModItem::OnClick() {
-  if (SceneLoader* loader = SceneLoader::instance.Get(); loader && loader->overlayIcon && icon)
+  if (SceneLoader* loader = SceneLoader::instance(); loader && loader->overlayIcon && icon)
     loader->overlayIcon->sprite = icon->sprite;
   Tint(CHOSEN_ICON, CHOSEN_BACKGROUND);
   const std::string mod = key();  // the listeners may not keep a reference to the name

@@ -55,7 +55,7 @@ void SelectModSceneController::OnDisable() {
 }
 
 void SelectModSceneController::Start() {
-  if (SceneLoader* loader = SceneLoader::instance.Get()) loader->UnLoad();
+  if (SceneLoader* loader = SceneLoader::instance()) loader->UnLoad();
   GameConfig::LastScene = "SelectMod";
   // From the last entry to the first, each unlocked one goes to the front: the unlocked
   // entries come first in their list order, then the locked ones in theirs.
@@ -163,7 +163,7 @@ void SelectModSceneController::SelectChosenMod() {
 }
 
 void SelectModSceneController::LoadScene(const std::string& sceneName) {
-  if (SceneLoader* loader = SceneLoader::instance.Get()) loader->LoadScene(sceneName);
+  if (SceneLoader* loader = SceneLoader::instance()) loader->LoadScene(sceneName);
 }
 
 std::string SelectModSceneController::DumpState() const {

@@ -13,21 +13,6 @@
 
 namespace hymnal {
 
-platform::Handle<SceneLoader> SceneLoader::instance;
-
-void SceneLoader::Awake() {
-  if (instance && !instance.Is(this)) {
-    platform::GameObject::Destroy(gameObject());
-    return;
-  }
-  instance = this;
-  platform::GameObject::DontDestroyOnLoad(gameObject());
-}
-
-void SceneLoader::OnDestroy() {
-  if (instance.Is(this)) instance = platform::Handle<SceneLoader>();
-}
-
 void SceneLoader::LoadScene(const std::string& sceneName) {
   platform::Handle<SceneLoader> self(this);
   Load([self, sceneName] {

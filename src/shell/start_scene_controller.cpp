@@ -18,7 +18,7 @@ void StartSceneController::Start() {
 
 platform::Routine StartSceneController::OpenFirstScene() {
   co_await platform::WaitSeconds{OPEN_DELAY_SECONDS};
-  if (SceneLoader* loader = SceneLoader::instance.Get()) {
+  if (SceneLoader* loader = SceneLoader::instance()) {
     loader->LoadScene(FIRST_SCENE);
   } else {
     platform::Log::Error("shell", "the start-up scene has no scene switcher; opening {} directly", FIRST_SCENE);
