@@ -42,9 +42,9 @@ void BattleSceneController::Update() {
   UpdateHealth();
   if (!startGame) return;
 
-  if (voice && voice->clip() && voice->time() >= voice->clip()->length() - WIN_BEFORE_END_SECONDS) {
-    if (voice) voice->Pause();
-    if (inst) inst->Pause();
+  if (voice->clip() && voice->time() >= voice->clip()->length() - WIN_BEFORE_END_SECONDS) {
+    voice->Pause();
+    inst->Pause();
     GameConfig::BattlePause = true;
     ShowWinCanvas();
   }
@@ -65,12 +65,12 @@ void BattleSceneController::UpdateHealth() {
   } else if (health < 0.0f && !lossHandled_) {
     lossHandled_ = true;
     startGame = false;
-    if (voice) voice->Pause();
-    if (inst) inst->Pause();
+    voice->Pause();
+    inst->Pause();
     GameUtils::LogBattle(GameUtils::ProgressionStatus::Fail);
-    if (loseCanvas) loseCanvas->SetActive(true);
+    loseCanvas->SetActive(true);
   }
-  if (sldHealth) sldHealth->SetValue(health);
+  sldHealth->SetValue(health);
 }
 
 void BattleSceneController::PlayOpponent() {

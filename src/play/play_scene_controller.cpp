@@ -20,6 +20,7 @@
 #include "platform/storage/prefs.h"
 #include "platform/ui/image.h"
 #include "platform/ui/text.h"
+#include "platform/util/assert.h"
 #include "services/game_utils_analytics.h"
 #include "services/signals.h"
 #include "shell/scene_loader.h"
@@ -35,6 +36,17 @@ using platform::Key;
 const std::string& PlaySceneController::ModKey() const { return GameConfig::SelectedModKey(); }
 
 void PlaySceneController::Awake() {
+  // Badges of the skin browser and the reward popup may be absent; every other reference is
+  // the layout's to set.
+  HYMNAL_ASSERT_REFS(TypeName(), HYMNAL_REF(voice), HYMNAL_REF(inst), HYMNAL_REF(txtSongName), HYMNAL_REF(txtSection),
+                     HYMNAL_REF(btnAutoPlay), HYMNAL_REF(btnPause), HYMNAL_REF(completeSectionPopup),
+                     HYMNAL_REF(iconSectionComplete), HYMNAL_REF(popupUnlockBgMusic), HYMNAL_REF(popupUnlockBf),
+                     HYMNAL_REF(test2), HYMNAL_REF(test1), HYMNAL_REF(test1Toggle), HYMNAL_REF(charHolder),
+                     HYMNAL_REF(bgHolder1), HYMNAL_REF(bgHolder2), HYMNAL_REF(txtProgressBgMusic), HYMNAL_REF(bgMusicSignal),
+                     HYMNAL_REF(charIcon), HYMNAL_REF(charIconTest1), HYMNAL_REF(bfIconUnlockNotice),
+                     HYMNAL_REF(btnSwapChar), HYMNAL_REF(btnUnlockSwapChar), HYMNAL_REF(btnBfTest1),
+                     HYMNAL_REF(btnUnlockSwapCharTest1), HYMNAL_REF(btnBgMusic), HYMNAL_REF(btnUnlockBgMusic),
+                     HYMNAL_REF(btnBattle), HYMNAL_REF(chartErrorPanel), HYMNAL_REF(txtChartError));
   platform::SignalHub::Get<UpdateListNewItemSignal>().AddListener(this, &PlaySceneController::OnHaveNewItemSignal);
   OnHaveNewItemSignal();
 
@@ -45,9 +57,9 @@ void PlaySceneController::Awake() {
   autoPlay = false;
 
   songName = GameConfig::ChartKey(ModKey());
-  if (txtSongName) txtSongName->SetText(songName);
-  if (btnAutoPlay) btnAutoPlay->SetActive(true);
-  if (btnPause) btnPause->SetActive(false);
+  txtSongName->SetText(songName);
+  btnAutoPlay->SetActive(true);
+  btnPause->SetActive(false);
 
   LoadResources();
   if (chartFailed) return;
@@ -92,19 +104,16 @@ void PlaySceneController::LoadResources() {
     bfIcon = GameUtils::LoadIcon(GameConfig::SelectedBfChar());
   }
   for (platform::Image* icon : {charIcon, charIconTest1, bfIconUnlockNotice}) {
-    if (!icon) continue;
     icon->SetSprite(bfIcon);
     icon->SetNativeSize();
   }
 
-  if (voice) {
-    voice->SetClip(Resources::Get().LoadAudio(SongResources::VoiceTrackPath(ModKey())));
-    voice->Pause();
-  }
+  voice->SetClip(Resources::Get().LoadAudio(SongResources::VoiceTrackPath(ModKey())));
+  voice->Pause();
   const int mod = GameConfig::SelectingModId;
   const bool haveBgMusic = mod >= 0 && mod < static_cast<int>(GameConfig::haveBgMusic.size()) &&
                            GameConfig::haveBgMusic[static_cast<size_t>(mod)];
-  if (haveBgMusic && inst) {
+  if (haveBgMusic) {
     inst->SetClip(Resources::Get().LoadAudio(SongResources::BgTrackPath(ModKey())));
     inst->Pause();
   } else {
@@ -115,15 +124,12 @@ void PlaySceneController::LoadResources() {
 void PlaySceneController::ShowChartError(const std::string& reason) {
   chartFailed = true;  // the reader or the resources have logged why
   // The message replaces the whole scene; the rest of the canvas stays hidden.
-  if (chartErrorPanel) {
-    if (platform::Transform* parent = chartErrorPanel->transform()->parent()) {
-      for (platform::Transform* child : parent->children())
-        if (child->gameObject() != chartErrorPanel) child->gameObject()->SetActive(false);
-    }
-    chartErrorPanel->SetActive(true);
+  if (platform::Transform* parent = chartErrorPanel->transform()->parent()) {
+    for (platform::Transform* child : parent->children())
+      if (child->gameObject() != chartErrorPanel) child->gameObject()->SetActive(false);
   }
-  if (txtChartError)
-    txtChartError->SetText("The chart of \"" + songName + "\" could not be read.\n<color=#ffb0b0ff>" + reason + "</color>");
+  chartErrorPanel->SetActive(true);
+  txtChartError->SetText("The chart of \"" + songName + "\" could not be read.\n<color=#ffb0b0ff>" + reason + "</color>");
   // Nothing more loads, so the loading overlay goes now.
   if (SceneLoader* loader = SceneLoader::instance()) loader->UnLoad();
 }
@@ -141,10 +147,10 @@ void PlaySceneController::Update() {
   if (chartFailed) return;
 
   const bool spaceDown = GetKeyDown(Key::Space);
-  if (test2 && test2->activeInHierarchy()) {
-    if (voice && voice->time() >= timePauseMusic) {
+  if (test2->activeInHierarchy()) {
+    if (voice->time() >= timePauseMusic) {
       voice->Pause();
-      if (inst) inst->Pause();
+      inst->Pause();
       PlayIdlePose();
       if (autoPlay) {
         autoPlay = false;
@@ -164,14 +170,14 @@ void PlaySceneController::Update() {
       }
     }
 
-    if (autoPlay && currentNoteIdx < static_cast<int>(currentListNotes.size()) && voice &&
+    if (autoPlay && currentNoteIdx < static_cast<int>(currentListNotes.size()) &&
         voice->time() >= currentListNotes[static_cast<size_t>(currentNoteIdx)].time) {
       const Note& note = currentListNotes[static_cast<size_t>(currentNoteIdx)];
       UpdateBgMusicUnlock(note.indexInSection);
       ShowClickNoteEffect(note.direct, currentNoteIdx);
       ++currentNoteIdx;
     }
-  } else if (test1 && test1->activeInHierarchy()) {
+  } else if (test1->activeInHierarchy()) {
     // The voice pad answers the lane keys as well as taps.
     for (int lane = 0; lane < platform::LANE_COUNT; ++lane)
       if (GetLaneDown(lane)) OnVoiceClick(lane);

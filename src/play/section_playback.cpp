@@ -43,14 +43,10 @@ void PlaySceneController::NewOnNoteClick(int idx) {
 }
 
 void PlaySceneController::PlaySlice(float from, float until) {
-  if (voice) {
-    voice->SetTime(from);
-    voice->Play();
-  }
-  if (inst) {
-    inst->SetTime(voice ? voice->time() : from);
-    inst->Play();
-  }
+  voice->SetTime(from);
+  voice->Play();
+  inst->SetTime(voice->time());
+  inst->Play();
   timePauseMusic = until;
 }
 
@@ -106,7 +102,7 @@ void PlaySceneController::ResetSection() {
   currentNoteIdx = 0;
   if (sections == 0) {
     currentListNotes.clear();
-    if (txtSection) txtSection->SetText("0/0");
+    txtSection->SetText("0/0");
     return;
   }
   currentListNotes = currentCharaterNotes[static_cast<size_t>(currentSection)];
@@ -120,7 +116,7 @@ void PlaySceneController::ResetSection() {
     note->gameObject()->SetActive(true);
     note->Play("Note" + std::to_string(noteIdx) + " " + std::to_string(currentListNotes[static_cast<size_t>(i)].direct % 4));
   }
-  if (txtSection) txtSection->SetText(std::to_string(currentSection + 1) + "/" + std::to_string(sections));
+  txtSection->SetText(std::to_string(currentSection + 1) + "/" + std::to_string(sections));
 }
 
 void PlaySceneController::OnAutoPlayClick() {
@@ -129,8 +125,8 @@ void PlaySceneController::OnAutoPlayClick() {
   StartSectionLoad(0.0f);
   const Note& last = currentListNotes.back();
   PlaySlice(currentListNotes.front().time, last.time + last.length);
-  if (btnAutoPlay) btnAutoPlay->SetActive(false);
-  if (btnPause) btnPause->SetActive(true);
+  btnAutoPlay->SetActive(false);
+  btnPause->SetActive(true);
 }
 
 platform::Routine PlaySceneController::AutoPlayNextSection(float delay) {
@@ -138,7 +134,7 @@ platform::Routine PlaySceneController::AutoPlayNextSection(float delay) {
   UpdateProgress();
   ResetSection();
   for (platform::GameObject* popup : {popupUnlockBf, popupUnlockBgMusic, popupReward, completeSectionPopup})
-    if (popup && popup->activeSelf()) co_return;
+    if (popup && popup->activeSelf()) co_return;  // the reward popup may be absent
   if (currentListNotes.empty()) co_return;
   const Note& last = currentListNotes.back();
   PlaySlice(currentListNotes.front().time, last.time + last.length);
@@ -151,13 +147,13 @@ void PlaySceneController::PlayIdlePose() {
 }
 
 void PlaySceneController::OnPauseClick() {
-  if (voice) voice->Pause();
-  if (inst) inst->Pause();
+  voice->Pause();
+  inst->Pause();
   autoPlay = false;
   PlayIdlePose();
   ResetSection();
-  if (btnAutoPlay) btnAutoPlay->SetActive(true);
-  if (btnPause) btnPause->SetActive(false);
+  btnAutoPlay->SetActive(true);
+  btnPause->SetActive(false);
 }
 
 void PlaySceneController::OnResetClick() {

@@ -13,12 +13,12 @@
 namespace hymnal {
 
 void PlaySceneController::OnUnlockBfOkClick() {
-  if (popupUnlockBf) popupUnlockBf->SetActive(false);
+  popupUnlockBf->SetActive(false);
   if (Store().GetInt(StoredKeys::UnlockBgMusic(ModKey()), 0) == 1) ShowSlotMachine();
 }
 
 void PlaySceneController::OnUnlockBgMusicOkClick() {
-  if (popupUnlockBgMusic) popupUnlockBgMusic->SetActive(false);
+  popupUnlockBgMusic->SetActive(false);
   if (Store().GetInt(StoredKeys::UnlockBf(ModKey()), 0) == 1) ShowSlotMachine();
 }
 

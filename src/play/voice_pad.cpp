@@ -22,21 +22,21 @@ namespace hymnal {
 void PlaySceneController::OnTest1Click() {
   IronSourceManager::Instance()->ShowInterstitialAd("interstitial_show_swap_test1_test2", nullptr);
   platform::Prefs& store = Store();
-  const bool padMode = test1Toggle && test1Toggle->isOn();
+  const bool padMode = test1Toggle->isOn();
   if (padMode) {
     OnPauseClick();
     for (size_t i = 0; i < listNoteTest1.size(); ++i) {
       HideEffect(listNoteTest1[i]);
       listNoteTest1[i]->Play("Note" + std::to_string(noteIdx) + " " + std::to_string(i) + " click");
     }
-    if (test2) test2->SetActive(false);
-    if (test1) test1->SetActive(true);
+    test2->SetActive(false);
+    test1->SetActive(true);
     if (turnOnBf && store.GetInt(StoredKeys::UnlockBfTest1(ModKey()), 0) == 0) OnSwapCharClick();
     GameConfig::OnTest2 = false;
   } else {
     for (platform::Animator* note : listNoteNeedClick) note->gameObject()->SetActive(false);
-    if (test1) test1->SetActive(false);
-    if (test2) test2->SetActive(true);
+    test1->SetActive(false);
+    test2->SetActive(true);
     if (turnOnBf && store.GetInt(StoredKeys::UnlockBf(ModKey()), 0) == 0) OnSwapCharClick();
     GameConfig::OnTest2 = true;
     StartSectionLoad(SECTION_MODE_REDRAW_DELAY);

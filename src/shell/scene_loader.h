@@ -38,6 +38,7 @@ class SceneLoader : public Nib::ManagerSingleton<SceneLoader> {
   // Loads the scene in the background and ends when it is open.
   platform::Routine LoadAsyncScene(std::string sceneName);
 
+  void Awake() override;
   std::string DumpState() const override;
   const char* TypeName() const override { return "SceneLoader"; }
 
