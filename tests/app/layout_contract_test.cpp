@@ -41,6 +41,9 @@ const platform::SceneRegistration SELECT_WITHOUT_LIST("ContractSelectWithoutList
 });
 
 TEST(LayoutContract, AControllerMissingAReferenceStopsAndNamesIt) {
+#ifdef HYMNAL_NO_ASSERTS
+  GTEST_SKIP() << "contracts are compiled out";
+#endif
   GTEST_FLAG_SET(death_test_style, "threadsafe");
   const struct {
     const char* scene;

@@ -8,6 +8,9 @@ namespace platform {
 namespace {
 
 TEST(Assert, ABrokenContractLogsWhereAndWhyThenAborts) {
+#ifdef HYMNAL_NO_ASSERTS
+  GTEST_SKIP() << "contracts are compiled out";
+#endif
   GTEST_FLAG_SET(death_test_style, "threadsafe");
   const int lanes = 5;
   EXPECT_DEATH(HYMNAL_ASSERT(lanes == 4, "four lanes expected"), R"(assert_test\.cpp:[0-9]+: `lanes == 4` failed: four lanes expected)");

@@ -23,8 +23,9 @@ void CheckReferences(std::string_view owner, std::initializer_list<Reference> re
 }  // namespace platform::assert_detail
 
 #ifdef HYMNAL_NO_ASSERTS
-#define HYMNAL_ASSERT(cond, message) static_cast<void>(sizeof(!(cond)))
-#define HYMNAL_ASSERT_REFS(owner, ...) static_cast<void>(0)
+#define HYMNAL_ASSERT(cond, message) static_cast<void>(sizeof(!(cond)) + sizeof(message))
+#define HYMNAL_ASSERT_REFS(owner, ...) \
+  static_cast<void>(sizeof(owner) + sizeof(std::initializer_list<::platform::assert_detail::Reference>{__VA_ARGS__}))
 #else
 #define HYMNAL_ASSERT(cond, message) \
   ((cond) ? static_cast<void>(0) : ::platform::assert_detail::Fail(#cond, (message), __FILE__, __LINE__))
