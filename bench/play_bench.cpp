@@ -122,7 +122,7 @@ OpenFigures OpenVisits(Engine& engine, int count) {
   OpenFigures out;
   engine.LoadScene("PlayBenchBlank");
   engine.Step();
-  hymnal::SceneLoader* loader = hymnal::SceneLoader::instance.Get();
+  hymnal::SceneLoader* loader = hymnal::SceneLoader::instance();
   for (int visit = 0; visit < count; ++visit) {
     loader->Load(nullptr);  // the overlay is up, as in a switch
     const auto t0 = Clock::now();

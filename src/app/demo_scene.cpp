@@ -1,6 +1,6 @@
 // The engine demo: the first scene until the game's start-up scene is registered. It shows
 // what the engine draws and plays: a world sprite spinning behind the UI, a rich-text title,
-// four lane pads that light and sing on A S W D (or a click), and a button that plays a chord.
+// four lane pads that light and sing on the lane keys (or a click), and a button that plays a chord.
 #include <cmath>
 #include <memory>
 #include <string>
@@ -26,7 +26,6 @@ namespace {
 using namespace platform;
 
 constexpr int RATE = 48000;
-constexpr Key LANE_KEYS[4] = {Key::A, Key::S, Key::W, Key::D};
 constexpr float LANE_HZ[4] = {261.63f, 329.63f, 392.00f, 523.25f};
 const glm::vec4 LANE_COLORS[4] = {{0.76f, 0.29f, 0.60f, 1}, {0.0f, 1.0f, 1.0f, 1},
                                   {0.07f, 0.98f, 0.02f, 1}, {0.98f, 0.22f, 0.25f, 1}};
@@ -87,8 +86,8 @@ class DemoController : public Component {
 
   void Update() override {
     spinner->SetLocalEulerAngles({0, 0, float(std::fmod(Time::time() * 45.0, 360.0))});
-    for (int i = 0; i < 4; ++i)
-      if (Input::GetKeyDown(LANE_KEYS[i])) OnPadClick(i);
+    for (int i = 0; i < LANE_COUNT; ++i)
+      if (Input::GetLaneDown(i)) OnPadClick(i);
   }
 
   void OnPadClick(int lane) {

@@ -13,7 +13,7 @@ namespace hymnal {
 namespace {
 
 void SwitchTo(const std::string& scene) {
-  if (SceneLoader* loader = SceneLoader::instance.Get())
+  if (SceneLoader* loader = SceneLoader::instance())
     loader->LoadScene(scene);
   else
     platform::SceneManager::LoadSceneAsync(scene);
@@ -22,17 +22,17 @@ void SwitchTo(const std::string& scene) {
 }  // namespace
 
 void BattleSceneController::OnPauseClick() {
-  if (voice) voice->Pause();
-  if (inst) inst->Pause();
+  voice->Pause();
+  inst->Pause();
   GameConfig::BattlePause = true;
 }
 
 void BattleSceneController::OnResumeClick() {
-  if (pauseCanvas) pauseCanvas->SetActive(false);
+  pauseCanvas->SetActive(false);
   StartRoutine(Countdown([this] {
     GameConfig::BattlePause = false;
-    if (voice) voice->Play();
-    if (inst) inst->Play();
+    voice->Play();
+    inst->Play();
   }));
 }
 

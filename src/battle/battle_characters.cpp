@@ -40,7 +40,6 @@ GameObject* ChildAt(GameObject* root, std::initializer_list<int> path) {
 Animator* AnimatorOf(GameObject* figure) { return figure ? figure->GetComponent<Animator>() : nullptr; }
 
 void SetIcon(platform::Image* icon, const std::string& name) {
-  if (!icon) return;
   icon->sprite = GameUtils::LoadIcon(name);
   if (icon->sprite) icon->SetNativeSize();
 }
@@ -111,10 +110,10 @@ void BattleSceneController::LoadCharacter() {
   }
   bfs.PreloadSwaps(song.bfNotes);
 
-  if (SceneLoader* loader = SceneLoader::instance.Get()) loader->UnLoad();
+  if (SceneLoader* loader = SceneLoader::instance()) loader->UnLoad();
   StartRoutine(Countdown([this] {
     Invoke("StartPlayMusic", timeStartMusic, [this] { StartPlayMusic(); });
-    if (noteSpawnController) noteSpawnController->StartSpawn(song.bfNotes);
+    noteSpawnController->StartSpawn(song.bfNotes);
   }));
 }
 

@@ -19,9 +19,11 @@
 #include "platform/storage/prefs.h"
 #include "platform/ui/canvas_group.h"
 #include "platform/ui/image.h"
+#include "platform/util/assert.h"
 #include "services/game_utils_analytics.h"
 #include "services/signals.h"
 
+#include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
 namespace hymnal {
@@ -29,13 +31,20 @@ namespace hymnal {
 float BattleSceneController::TimeStartPlay = 0.0f;
 
 void BattleSceneController::Awake() {
+  HYMNAL_ASSERT_REFS(TypeName(), HYMNAL_REF(bgHolder), HYMNAL_REF(dadHolder), HYMNAL_REF(bfHolder), HYMNAL_REF(voice),
+                     HYMNAL_REF(inst), HYMNAL_REF(noteSpawnController), HYMNAL_REF(sldHealth), HYMNAL_REF(bfIcon),
+                     HYMNAL_REF(dadIcon), HYMNAL_REF(imgStart), HYMNAL_REF(pauseCanvas), HYMNAL_REF(winCanvas),
+                     HYMNAL_REF(loseCanvas), HYMNAL_REF(canvasGroup));
+  for (size_t lane = 0; lane < listNote.size(); ++lane)
+    HYMNAL_ASSERT(listNote[lane] && listEffect[lane] && listMask[lane] && listPoolEatEffect[lane],
+                  fmt::format("BattleSceneController: the layout did not set every piece of lane {}", lane));
   platform::Application::SetTargetFrameRate(60);
   GameConfig::LastScene = "BattleScene";
   GameConfig::BattlePause = false;
 
   noteIdx = Store().GetInt(StoredKeys::NOTE, 0);
   effectIdx = Store().GetInt(StoredKeys::EFFECT, 0);
-  if (canvasGroup) canvasGroup->blocksRaycasts = false;  // lane taps wait for the music
+  canvasGroup->blocksRaycasts = false;  // lane taps wait for the music
 
   dadNoteIdx = bfNoteIdx = 0;
   time = 0.0f;
@@ -82,24 +91,20 @@ void BattleSceneController::Awake() {
 void BattleSceneController::LoadResources() {
   platform::Resources& resources = platform::Resources::Get();
   const int background = Store().GetInt(StoredKeys::BACKGROUND, 0);
-  if (auto bg = resources.LoadTemplate(SongResources::BackgroundTemplatePath(background)); bg && bgHolder)
+  if (auto bg = resources.LoadTemplate(SongResources::BackgroundTemplatePath(background)))
     platform::Instantiate(*bg, bgHolder);
 
   song = SongReader::ParseSongDataForBattle(resources.LoadJson(SongResources::ChartPath(modKey_)));
 
   for (size_t i = 0; i < listNote.size(); ++i) PlayState(listNote[i], receptorStates_[i % 4]);
 
-  if (voice) {
-    voice->SetClip(resources.LoadAudio(SongResources::VoiceTrackPath(modKey_)));
-    voice->Pause();
-  }
+  voice->SetClip(resources.LoadAudio(SongResources::VoiceTrackPath(modKey_)));
+  voice->Pause();
   const int mod = GameConfig::SelectingModId;
   const bool hasBg = mod >= 0 && mod < static_cast<int>(GameConfig::haveBgMusic.size()) &&
                      GameConfig::haveBgMusic[static_cast<size_t>(mod)];
-  if (inst) {
-    if (hasBg) inst->SetClip(resources.LoadAudio(SongResources::BgTrackPath(modKey_)));
-    inst->Pause();
-  }
+  if (hasBg) inst->SetClip(resources.LoadAudio(SongResources::BgTrackPath(modKey_)));
+  inst->Pause();
 }
 
 platform::Routine BattleSceneController::Countdown(std::function<void()> onEnd) {
@@ -110,18 +115,16 @@ platform::Routine BattleSceneController::Countdown(std::function<void()> onEnd) 
       if (onEnd) onEnd();
       co_return;
     }
-    if (imgStart) {
-      if (auto* sound = imgStart->gameObject()->GetComponent<platform::AudioSource>()) {
-        sound->SetClip(listSoundStart[static_cast<size_t>(i)]);
-        sound->Play();
-      }
-      if (i <= 2) {
-        imgStart->sprite = listSpriteStart[static_cast<size_t>(i)];
-        platform::Transform* t = imgStart->transform();
-        platform::Tween::Scale(t, COUNTDOWN_IMAGE_SCALE, COUNTDOWN_IMAGE_SECONDS).OnComplete([t] {
-          t->SetLocalScale(0.0f);
-        });
-      }
+    if (auto* sound = imgStart->gameObject()->GetComponent<platform::AudioSource>()) {
+      sound->SetClip(listSoundStart[static_cast<size_t>(i)]);
+      sound->Play();
+    }
+    if (i <= 2) {
+      imgStart->sprite = listSpriteStart[static_cast<size_t>(i)];
+      platform::Transform* t = imgStart->transform();
+      platform::Tween::Scale(t, COUNTDOWN_IMAGE_SCALE, COUNTDOWN_IMAGE_SECONDS).OnComplete([t] {
+        t->SetLocalScale(0.0f);
+      });
     }
     --i;
   }
@@ -129,12 +132,11 @@ platform::Routine BattleSceneController::Countdown(std::function<void()> onEnd) 
 
 void BattleSceneController::StartPlayMusic() {
   for (platform::AudioSource* track : {voice, inst}) {
-    if (!track) continue;
     track->SetTime(0.0);
     track->Play();
   }
   startGame = true;
-  if (canvasGroup) canvasGroup->blocksRaycasts = true;
+  canvasGroup->blocksRaycasts = true;
 }
 
 void BattleSceneController::OnEnable() {

@@ -18,20 +18,12 @@
 #include "shell/scene_loader.h"
 
 #include <algorithm>
-#include <array>
 
 namespace hymnal {
 namespace {
 
 using platform::Input::GetKeyDown;
-using platform::Input::GetKeyUp;
 using platform::Key;
-
-// Two keys per lane: letters and arrows (the gamepad's d-pad and face buttons arrive as these).
-constexpr std::array<std::array<Key, 2>, 4> LANE_KEYS = {{
-    {Key::A, Key::Left}, {Key::S, Key::Down}, {Key::W, Key::Up}, {Key::D, Key::Right}}};
-
-const std::array<std::string, 4> LANE_POSES = {"0", "1", "2", "3"};
 
 }  // namespace
 
@@ -49,9 +41,9 @@ void BattleSceneController::Update() {
   UpdateHealth();
   if (!startGame) return;
 
-  if (voice && voice->clip() && voice->time() >= voice->clip()->length() - WIN_BEFORE_END_SECONDS) {
-    if (voice) voice->Pause();
-    if (inst) inst->Pause();
+  if (voice->clip() && voice->time() >= voice->clip()->length() - WIN_BEFORE_END_SECONDS) {
+    voice->Pause();
+    inst->Pause();
     GameConfig::BattlePause = true;
     ShowWinCanvas();
   }
@@ -60,14 +52,10 @@ void BattleSceneController::Update() {
 }
 
 void BattleSceneController::HandleKeys() {
-  for (int lane = 0; lane < 4; ++lane) {
-    const auto& keys = LANE_KEYS[static_cast<size_t>(lane)];
-    if (GetKeyDown(keys[0]) || GetKeyDown(keys[1])) OnNoteDown(lane);
-  }
-  for (int lane = 0; lane < 4; ++lane) {
-    const auto& keys = LANE_KEYS[static_cast<size_t>(lane)];
-    if (GetKeyUp(keys[0]) || GetKeyUp(keys[1])) OnNoteUp(lane);
-  }
+  for (int lane = 0; lane < platform::LANE_COUNT; ++lane)
+    if (platform::Input::GetLaneDown(lane)) OnNoteDown(lane);
+  for (int lane = 0; lane < platform::LANE_COUNT; ++lane)
+    if (platform::Input::GetLaneUp(lane)) OnNoteUp(lane);
 }
 
 void BattleSceneController::UpdateHealth() {
@@ -76,12 +64,12 @@ void BattleSceneController::UpdateHealth() {
   } else if (health < 0.0f && !lossHandled_) {
     lossHandled_ = true;
     startGame = false;
-    if (voice) voice->Pause();
-    if (inst) inst->Pause();
+    voice->Pause();
+    inst->Pause();
     GameUtils::LogBattle(GameUtils::ProgressionStatus::Fail);
-    if (loseCanvas) loseCanvas->SetActive(true);
+    loseCanvas->SetActive(true);
   }
-  if (sldHealth) sldHealth->SetValue(health);
+  sldHealth->SetValue(health);
 }
 
 void BattleSceneController::PlayOpponent() {
@@ -114,7 +102,7 @@ void BattleSceneController::ShowWinCanvas() {
 
 void BattleSceneController::ReloadActiveScene() {
   const std::string scene = platform::SceneManager::ActiveSceneName();
-  if (SceneLoader* loader = SceneLoader::instance.Get())
+  if (SceneLoader* loader = SceneLoader::instance())
     loader->LoadScene(scene);
   else
     platform::SceneManager::LoadSceneAsync(scene);

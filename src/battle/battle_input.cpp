@@ -18,8 +18,6 @@
 namespace hymnal {
 namespace {
 
-const std::array<std::string, 4> LANE_POSES = {"0", "1", "2", "3"};
-
 bool IsLane(int direct) { return direct >= 0 && direct < 4; }
 
 }  // namespace
@@ -28,17 +26,14 @@ void BattleSceneController::OnNoteDown(int direct) {
   if (!IsLane(direct)) return;
   const size_t lane = static_cast<size_t>(direct);
   platform::Animator* receptor = listNote[lane];
-  if (receptor) receptor->transform()->SetLocalScale(1.0f);
-  if (platform::Animator* flash = listEffect[lane]) {
-    flash->transform()->Rotate({0.0f, 0.0f, platform::Random::Range(0.0f, 360.0f)});
-    if (auto* image = flash->gameObject()->GetComponent<platform::Image>()) image->SetEnabled(true);
-    flash->Play(effectStates_[lane]);
-  }
-  if (receptor) {
-    receptor->transform()->SetLocalScale(1.2f);
-    receptor->Play(clickStates_[lane]);
-    receptor->transform()->SetLocalScale(BattleRules::ReceptorPressScale(noteIdx));
-  }
+  receptor->transform()->SetLocalScale(1.0f);
+  platform::Animator* flash = listEffect[lane];
+  flash->transform()->Rotate({0.0f, 0.0f, platform::Random::Range(0.0f, 360.0f)});
+  if (auto* image = flash->gameObject()->GetComponent<platform::Image>()) image->SetEnabled(true);
+  flash->Play(effectStates_[lane]);
+  receptor->transform()->SetLocalScale(BattleRules::RECEPTOR_PRESS_SCALE);
+  receptor->Play(clickStates_[lane]);
+  receptor->transform()->SetLocalScale(BattleRules::ReceptorPressScale(noteIdx));
 
   auto& queue = listNoteItem[lane];
   if (queue.empty() || queue.front()->status != NoteItemStatus::CANEAT) return;
@@ -61,7 +56,7 @@ void BattleSceneController::OnNoteDown(int direct) {
     note->ReturnToPool();
     queue.erase(queue.begin());
   } else {
-    if (platform::Image* mask = listMask[lane]) mask->SetEnabled(true);
+    listMask[lane]->SetEnabled(true);
     note->status = NoteItemStatus::EATING;
     listTimeClick[lane] = static_cast<float>(platform::Time::timeSinceLevelLoad());
   }
@@ -71,11 +66,9 @@ void BattleSceneController::OnNoteUp(int direct) {
   if (!IsLane(direct)) return;
   const size_t lane = static_cast<size_t>(direct);
   Invoke("PlayBfIdle", IDLE_AFTER_RELEASE, [this] { PlayBfIdle(); });
-  if (platform::Animator* receptor = listNote[lane]) {
-    receptor->transform()->SetLocalScale(1.0f);
-    receptor->Play(receptorStates_[lane]);
-  }
-  if (platform::Image* mask = listMask[lane]) mask->SetEnabled(false);
+  listNote[lane]->transform()->SetLocalScale(1.0f);
+  listNote[lane]->Play(receptorStates_[lane]);
+  listMask[lane]->SetEnabled(false);
 
   auto& queue = listNoteItem[lane];
   if (queue.empty() || queue.front()->status != NoteItemStatus::EATING) return;
@@ -91,7 +84,6 @@ void BattleSceneController::OnNoteClicking(int /*direct*/) {}
 
 void BattleSceneController::SpawnEatEffect(int direct, EatType type) {
   platform::ObjectPool* pool = listPoolEatEffect[static_cast<size_t>(direct)];
-  if (!pool) return;
   platform::GameObject* label = pool->Take();
   if (!label) return;
   auto* image = label->GetComponent<platform::Image>();

@@ -1,5 +1,7 @@
 #include "battle/battle_rules.h"
 
+#include "charts/note_skins.h"
+
 namespace hymnal::BattleRules {
 namespace {
 float Conv(float design, float h) { return design / 1920.0f * h; }
@@ -29,22 +31,6 @@ float HoldHealth(float heldMs, float durationMs) {
   return -HEALTH_MISS;
 }
 
-float ArrowScale(int noteSkin) {
-  switch (noteSkin) {
-    case 4: case 12: case 13: case 21: return 1.4f;
-    case 11: return 1.6f;
-    case 20: case 24: return 1.3f;
-    default: return 1.0f;
-  }
-}
-
-float ReceptorPressScale(int noteSkin) {
-  switch (noteSkin) {
-    case 4: case 12: case 13: case 21: return 1.6f;
-    case 20: case 24: return 1.5f;
-    case 11: return 1.8f;
-    default: return 1.2f;
-  }
-}
+float ReceptorPressScale(int noteSkin) { return NoteSkins::BumpScale(noteSkin).value_or(RECEPTOR_PRESS_SCALE); }
 
 }  // namespace hymnal::BattleRules

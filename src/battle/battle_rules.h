@@ -1,7 +1,7 @@
 #pragma once
 // The battle's scoring rules as plain functions of their inputs: the judgement of a press by
 // the note's distance from the hit line, the health a judgement or a hold is worth, and the
-// sizes that a note skin gives to arrows and pressed receptors.
+// size of a pressed receptor.
 #include "battle/note_item.h"
 
 namespace hymnal::BattleRules {
@@ -24,10 +24,8 @@ float ShortNoteHealth(EatType type);
 // Health for a released hold, by the time held against the chart length (both ms):
 // at least 3/4 +0.2, 1/2 +0.1, 1/4 -0.02, less -0.05.
 float HoldHealth(float heldMs, float durationMs);
-// Rest scale of a falling arrow by note skin: 4, 12, 13, 21 -> 1.4; 11 -> 1.6; 20, 24 -> 1.3;
-// every other skin 1.
-float ArrowScale(int noteSkin);
-// Scale of a pressed receptor: 4, 12, 13, 21 -> 1.6; 20, 24 -> 1.5; 11 -> 1.8; others 1.2.
+// A pressed receptor grows to this scale, or to its skin's bump scale for the larger skins.
+inline constexpr float RECEPTOR_PRESS_SCALE = 1.2f;
 float ReceptorPressScale(int noteSkin);
 
 }  // namespace hymnal::BattleRules

@@ -51,6 +51,8 @@ class BattleSceneController : public platform::Component {
   static constexpr float LABEL_SECONDS = 0.5f;
   static constexpr int WIN_TOKENS = 2;
   static constexpr size_t LANE_QUEUE_RESERVE = 64;  // notes of one lane on screen at once, at most
+  // The animation state a figure plays for a note of each lane.
+  static inline const std::array<std::string, 4> LANE_POSES = {"0", "1", "2", "3"};
 
   // Game time at which the current battle scene was entered, seconds.
   static float TimeStartPlay;

@@ -8,10 +8,8 @@ namespace hymnal::GameUtils {
 // Seconds a battle note needs for its whole travel; 3.
 extern float TimeToMove;
 
-// H for a physical screen: 1080 / width * height when height / width is above 16/9 (the
-// 32-bit float 1.7777778), else 1920. Canvas pixels.
-float ScreenHeightFor(int screenWidth, int screenHeight);
-// H for the current engine's screen.
+// H for the current engine's screen: the height of its canvas (platform::CanvasSizeFor); 1920
+// without an engine. Canvas pixels.
 float GetScreeHeight();
 // (H + H) / (TimeToMove * 1000): canvas pixels per millisecond.
 float GetSpeedOnMilisecond();

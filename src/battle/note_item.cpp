@@ -1,7 +1,7 @@
 #include "battle/note_item.h"
 
-#include "battle/battle_rules.h"
 #include "battle/game_utils_screen.h"
+#include "charts/note_skins.h"
 #include "config/game_config.h"
 #include "config/stored_keys.h"
 #include "platform/animation/animator.h"
@@ -46,7 +46,7 @@ void NoteItem::SetData(int lane, float lenght, float dur, std::shared_ptr<const 
   if (arrow) {
     if (arrow->animationSet != anim) arrow->SetAnimationSet(anim);
     arrow->Play(clickStates_[i]);
-    arrow->transform()->SetLocalScale(BattleRules::ArrowScale(skin_));
+    arrow->transform()->SetLocalScale(NoteSkins::RestScale(skin_));
   }
   if (tail) {
     if (tail->animationSet != anim) tail->SetAnimationSet(anim);

@@ -1,26 +1,15 @@
 #include "charts/song_manager.h"
 
-#include "platform/core/game_object.h"
 #include "platform/util/log.h"
 
 #include <nlohmann/json.hpp>
 
 namespace hymnal {
 
-platform::Handle<SongManager> SongManager::instance;
-
 void SongManager::Awake() {
-  if (instance && !instance.Is(this)) {
-    platform::GameObject::Destroy(gameObject());
-    return;
-  }
-  instance = this;
-  platform::GameObject::DontDestroyOnLoad(gameObject());
+  ManagerSingleton<SongManager>::Awake();
+  if (IsDuplicate()) return;
   platform::Log::Debug("charts", "song catalogue initialised with {} songs", listSong.size());
-}
-
-void SongManager::OnDestroy() {
-  if (instance.Is(this)) instance = platform::Handle<SongManager>();
 }
 
 std::shared_ptr<platform::AudioClip> SongManager::GetSong(const std::string& name) const {

@@ -1,10 +1,9 @@
 #pragma once
 // The song catalogue: a process-wide list of named songs with their audio and chart text.
-// The first catalogue object created registers itself and survives scene loads; a catalogue
-// object created while one is registered removes itself at once. Nothing is cached: lookups
+// The first catalogue object created registers itself as SongManager::instance() and survives
+// scene loads; a catalogue object created while one is registered removes itself at once. Nothing is cached: lookups
 // walk the list from the start, so a duplicate name shadows later entries.
-#include "platform/core/component.h"
-#include "platform/core/object.h"
+#include "nib/manager_singleton.h"
 
 #include <memory>
 #include <string>
@@ -22,10 +21,8 @@ struct SongClip {
   std::shared_ptr<const std::string> data;  // chart text
 };
 
-class SongManager : public platform::Component {
+class SongManager : public Nib::ManagerSingleton<SongManager> {
  public:
-  static platform::Handle<SongManager> instance;
-
   std::vector<SongClip> listSong;  // designer data, in the order set on the object
 
   // The first entry's clip / chart text by name; null when none has that name.
@@ -33,7 +30,6 @@ class SongManager : public platform::Component {
   std::shared_ptr<const std::string> GetData(const std::string& name) const;
 
   void Awake() override;
-  void OnDestroy() override;
   std::string DumpState() const override;
   const char* TypeName() const override { return "SongManager"; }
 };

@@ -15,7 +15,7 @@ class ManagerSingleton : public platform::Component {
   static T* instance() { return Slot().Get(); }
 
   void Awake() override {
-    if (Slot().Get()) {
+    if (T* live = Slot().Get(); live && live != this) {
       duplicate_ = true;
       platform::GameObject::Destroy(gameObject());
       return;
@@ -27,6 +27,8 @@ class ManagerSingleton : public platform::Component {
  protected:
   // True when this object found another manager registered and destroys itself.
   bool IsDuplicate() const { return duplicate_; }
+  // Registers a manager found before it woke (an inactive one); its Awake then keeps it.
+  static void Adopt(T* manager) { Slot() = manager; }
 
  private:
   static platform::Handle<T>& Slot() {

@@ -22,8 +22,8 @@ constexpr float BG_MUSIC_ON_VOLUME = 100.0f;
 
 void PlaySceneController::SetBgMusicAudible(bool on) {
   turnOnBgMusic = on;
-  if (inst) inst->SetVolume(on ? BG_MUSIC_ON_VOLUME : 0.0f);
-  if (bgMusicSignal) bgMusicSignal->SetSprite(on ? spriteBgMusicOn : spriteBgMusicOff);
+  inst->SetVolume(on ? BG_MUSIC_ON_VOLUME : 0.0f);
+  bgMusicSignal->SetSprite(on ? spriteBgMusicOn : spriteBgMusicOff);
 }
 
 void PlaySceneController::UnlockBgMusic() {
@@ -31,9 +31,9 @@ void PlaySceneController::UnlockBgMusic() {
   platform::Prefs& store = Store();
   store.SetInt(StoredKeys::TURN_ON_BG_MUSIC, 1);
   SetBgMusicAudible(true);
-  if (btnUnlockBgMusic) btnUnlockBgMusic->SetActive(false);
+  btnUnlockBgMusic->SetActive(false);
   store.SetInt(StoredKeys::UnlockBgMusic(ModKey()), 1);
-  if (popupUnlockBgMusic) popupUnlockBgMusic->SetActive(true);
+  popupUnlockBgMusic->SetActive(true);
   AddTokens(UNLOCK_TOKENS);
 }
 
@@ -65,7 +65,6 @@ void PlaySceneController::UpdateBgMusicUnlock(int noteIndex) {
 }
 
 void PlaySceneController::RefreshNoteProgress() {
-  if (!txtProgressBgMusic) return;
   txtProgressBgMusic->SetText(PlayRules::NoteProgressText(lastestDadNote, lastestBfNote, song.dadNoteCount, song.bfNoteCount));
 }
 

@@ -28,6 +28,7 @@ const std::string RUNTIME = "runtime";
 const std::string PHONEGUY = "phoneguy";
 const std::string BF_PHONE_GUY = "BfPhoneGuy";
 
+// For the figures, which may not be loaded (yet).
 void SetActive(platform::GameObject* o, bool active) {
   if (o) o->SetActive(active);
 }
@@ -56,14 +57,14 @@ void PlaySceneController::LoadBfAndBgMusic() {
 
   const bool hasBf = !song.bfNotes.empty();
   const bool powerThrough = songName == POWER_THROUGH;
-  SetActive(btnBfTest1, hasBf && !powerThrough);
-  SetActive(btnSwapChar, hasBf && !powerThrough);
-  SetActive(btnUnlockSwapCharTest1, store.GetInt(StoredKeys::UnlockBfTest1(mod), 0) == 0 && !powerThrough);
-  SetActive(btnUnlockSwapChar, hasBf && store.GetInt(StoredKeys::UnlockBf(mod), 0) == 0 && !powerThrough);
+  btnBfTest1->SetActive(hasBf && !powerThrough);
+  btnSwapChar->SetActive(hasBf && !powerThrough);
+  btnUnlockSwapCharTest1->SetActive(store.GetInt(StoredKeys::UnlockBfTest1(mod), 0) == 0 && !powerThrough);
+  btnUnlockSwapChar->SetActive(hasBf && store.GetInt(StoredKeys::UnlockBf(mod), 0) == 0 && !powerThrough);
 
-  const bool hasInst = inst && inst->clip();
-  SetActive(btnBgMusic, hasInst);
-  SetActive(btnUnlockBgMusic, hasInst && store.GetInt(StoredKeys::UnlockBgMusic(mod), 0) == 0);
+  const bool hasInst = inst->clip() != nullptr;
+  btnBgMusic->SetActive(hasInst);
+  btnUnlockBgMusic->SetActive(hasInst && store.GetInt(StoredKeys::UnlockBgMusic(mod), 0) == 0);
   ApplyBattleRule();
 
   const int reached = lastestDadSection + lastestBfSection;
@@ -79,7 +80,7 @@ void PlaySceneController::LoadBfAndBgMusic() {
 void PlaySceneController::ApplyBattleRule() {
   platform::Prefs& store = Store();
   const std::string& mod = ModKey();
-  SetActive(btnBattle, PlayRules::BattleUnlocked(store.GetInt(StoredKeys::UnlockBf(mod), 0), GameConfig::SelectedBfChar(),
+  btnBattle->SetActive(PlayRules::BattleUnlocked(store.GetInt(StoredKeys::UnlockBf(mod), 0), GameConfig::SelectedBfChar(),
                                                  store.GetInt(StoredKeys::UnlockBgMusic(mod), 0)));
 }
 
@@ -118,10 +119,10 @@ void PlaySceneController::LoadCharacter() {
 
   if (GameConfig::LastScene == "GachaScene") {
     if (GameConfig::TurnOnBf) OnSwapCharClick();
-    if (GameConfig::OnTest2 && test1Toggle) test1Toggle->SetIsOn(false);
+    if (GameConfig::OnTest2) test1Toggle->SetIsOn(false);
   }
   GameConfig::LastScene = "PlayScene";
-  if (SceneLoader* loader = SceneLoader::instance.Get()) loader->UnLoad();
+  if (SceneLoader* loader = SceneLoader::instance()) loader->UnLoad();
 }
 
 platform::Routine PlaySceneController::PreloadFigures() {
@@ -158,7 +159,6 @@ void PlaySceneController::SwapCharacter() {
 
 void PlaySceneController::ShowSwapIcons() {
   for (platform::Image* icon : {charIcon, charIconTest1}) {
-    if (!icon) continue;
     icon->SetSprite(turnOnBf ? dadIcon : bfIcon);
     icon->SetNativeSize();
   }

@@ -6,40 +6,6 @@
 
 namespace hymnal::PlayRules {
 
-float NoteSkinScale(int skin) {
-  switch (skin) {
-    case 4:
-    case 12:
-    case 13:
-    case 21:
-      return 1.4f;
-    case 20:
-    case 24:
-      return 1.3f;
-    case 11:
-      return 1.6f;
-    default:
-      return 1.0f;
-  }
-}
-
-std::optional<float> NoteSkinBumpScale(int skin) {
-  switch (skin) {
-    case 4:
-    case 12:
-    case 13:
-    case 21:
-      return 1.6f;
-    case 20:
-    case 24:
-      return 1.5f;
-    case 11:
-      return 1.8f;
-    default:
-      return std::nullopt;
-  }
-}
-
 std::string NoteProgressText(int dadNote, int bfNote, int dadCount, int bfCount) {
   const int total = dadCount + bfCount;
   // A chart without notes has nothing to reach: nothing is done, not a division by zero.

@@ -1,19 +1,11 @@
 #pragma once
-// The Play scene's small rules as pure functions: note skin scales, the note-progress figure,
-// lane names, the battle-button rule, row delays and where the arrows of a row stand.
+// The Play scene's small rules as pure functions: the note-progress figure, lane names, the
+// battle-button rule, row delays and where the arrows of a row stand.
 #include <glm/glm.hpp>
 
-#include <optional>
 #include <string>
 
 namespace hymnal::PlayRules {
-
-// Rest scale of an arrow by note skin: 4, 12, 13, 21 -> 1.4; 20, 24 -> 1.3; 11 -> 1.6; else 1.
-float NoteSkinScale(int skin);
-
-// The scale a tapped arrow of these skins jumps to before easing to its rest scale: 4, 12, 13,
-// 21 -> 1.6; 20, 24 -> 1.5; 11 -> 1.8. Other skins ease from where the tap left them.
-std::optional<float> NoteSkinBumpScale(int skin);
 
 // (bfNote + dadNote) x 100 / (dadCount + bfCount) with two decimals and "%"; "0.00%" for a
 // chart without notes.

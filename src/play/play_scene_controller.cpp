@@ -2,6 +2,7 @@
 #include "play/play_scene_controller.h"
 
 #include "charts/icon_lookup.h"
+#include "charts/note_skins.h"
 #include "charts/song_reader.h"
 #include "charts/song_resources.h"
 #include "config/game_config.h"
@@ -19,6 +20,7 @@
 #include "platform/storage/prefs.h"
 #include "platform/ui/image.h"
 #include "platform/ui/text.h"
+#include "platform/util/assert.h"
 #include "services/game_utils_analytics.h"
 #include "services/signals.h"
 #include "shell/scene_loader.h"
@@ -28,17 +30,23 @@
 namespace hymnal {
 
 using platform::Input::GetKeyDown;
+using platform::Input::GetLaneDown;
 using platform::Key;
-
-namespace {
-// The keys of each lane: A or Left, S or Down, W or Up, D or Right.
-constexpr Key LANE_KEYS[4][2] = {{Key::A, Key::Left}, {Key::S, Key::Down}, {Key::W, Key::Up}, {Key::D, Key::Right}};
-bool LaneDown(int lane) { return GetKeyDown(LANE_KEYS[lane][0]) || GetKeyDown(LANE_KEYS[lane][1]); }
-}  // namespace
 
 const std::string& PlaySceneController::ModKey() const { return GameConfig::SelectedModKey(); }
 
 void PlaySceneController::Awake() {
+  // Badges of the skin browser and the reward popup may be absent; every other reference is
+  // the layout's to set.
+  HYMNAL_ASSERT_REFS(TypeName(), HYMNAL_REF(voice), HYMNAL_REF(inst), HYMNAL_REF(txtSongName), HYMNAL_REF(txtSection),
+                     HYMNAL_REF(btnAutoPlay), HYMNAL_REF(btnPause), HYMNAL_REF(completeSectionPopup),
+                     HYMNAL_REF(iconSectionComplete), HYMNAL_REF(popupUnlockBgMusic), HYMNAL_REF(popupUnlockBf),
+                     HYMNAL_REF(test2), HYMNAL_REF(test1), HYMNAL_REF(test1Toggle), HYMNAL_REF(charHolder),
+                     HYMNAL_REF(bgHolder1), HYMNAL_REF(bgHolder2), HYMNAL_REF(txtProgressBgMusic), HYMNAL_REF(bgMusicSignal),
+                     HYMNAL_REF(charIcon), HYMNAL_REF(charIconTest1), HYMNAL_REF(bfIconUnlockNotice),
+                     HYMNAL_REF(btnSwapChar), HYMNAL_REF(btnUnlockSwapChar), HYMNAL_REF(btnBfTest1),
+                     HYMNAL_REF(btnUnlockSwapCharTest1), HYMNAL_REF(btnBgMusic), HYMNAL_REF(btnUnlockBgMusic),
+                     HYMNAL_REF(btnBattle), HYMNAL_REF(chartErrorPanel), HYMNAL_REF(txtChartError));
   platform::SignalHub::Get<UpdateListNewItemSignal>().AddListener(this, &PlaySceneController::OnHaveNewItemSignal);
   OnHaveNewItemSignal();
 
@@ -49,9 +57,9 @@ void PlaySceneController::Awake() {
   autoPlay = false;
 
   songName = GameConfig::ChartKey(ModKey());
-  if (txtSongName) txtSongName->SetText(songName);
-  if (btnAutoPlay) btnAutoPlay->SetActive(true);
-  if (btnPause) btnPause->SetActive(false);
+  txtSongName->SetText(songName);
+  btnAutoPlay->SetActive(true);
+  btnPause->SetActive(false);
 
   LoadResources();
   if (chartFailed) return;
@@ -78,7 +86,7 @@ void PlaySceneController::LoadResources() {
   LoadBgPrefab(bgIdx, bgHolder2);
 
   ApplySkinAnimations();
-  const float padScale = PlayRules::NoteSkinScale(noteIdx);
+  const float padScale = NoteSkins::RestScale(noteIdx);
   for (size_t i = 0; i < listNoteTest1.size(); ++i) {
     platform::Animator* pad = listNoteTest1[i];
     pad->Play("Note" + std::to_string(noteIdx) + " " + std::to_string(i) + " click");
@@ -96,19 +104,16 @@ void PlaySceneController::LoadResources() {
     bfIcon = GameUtils::LoadIcon(GameConfig::SelectedBfChar());
   }
   for (platform::Image* icon : {charIcon, charIconTest1, bfIconUnlockNotice}) {
-    if (!icon) continue;
     icon->SetSprite(bfIcon);
     icon->SetNativeSize();
   }
 
-  if (voice) {
-    voice->SetClip(Resources::Get().LoadAudio(SongResources::VoiceTrackPath(ModKey())));
-    voice->Pause();
-  }
+  voice->SetClip(Resources::Get().LoadAudio(SongResources::VoiceTrackPath(ModKey())));
+  voice->Pause();
   const int mod = GameConfig::SelectingModId;
   const bool haveBgMusic = mod >= 0 && mod < static_cast<int>(GameConfig::haveBgMusic.size()) &&
                            GameConfig::haveBgMusic[static_cast<size_t>(mod)];
-  if (haveBgMusic && inst) {
+  if (haveBgMusic) {
     inst->SetClip(Resources::Get().LoadAudio(SongResources::BgTrackPath(ModKey())));
     inst->Pause();
   } else {
@@ -119,24 +124,21 @@ void PlaySceneController::LoadResources() {
 void PlaySceneController::ShowChartError(const std::string& reason) {
   chartFailed = true;  // the reader or the resources have logged why
   // The message replaces the whole scene; the rest of the canvas stays hidden.
-  if (chartErrorPanel) {
-    if (platform::Transform* parent = chartErrorPanel->transform()->parent()) {
-      for (platform::Transform* child : parent->children())
-        if (child->gameObject() != chartErrorPanel) child->gameObject()->SetActive(false);
-    }
-    chartErrorPanel->SetActive(true);
+  if (platform::Transform* parent = chartErrorPanel->transform()->parent()) {
+    for (platform::Transform* child : parent->children())
+      if (child->gameObject() != chartErrorPanel) child->gameObject()->SetActive(false);
   }
-  if (txtChartError)
-    txtChartError->SetText("The chart of \"" + songName + "\" could not be read.\n<color=#ffb0b0ff>" + reason + "</color>");
+  chartErrorPanel->SetActive(true);
+  txtChartError->SetText("The chart of \"" + songName + "\" could not be read.\n<color=#ffb0b0ff>" + reason + "</color>");
   // Nothing more loads, so the loading overlay goes now.
-  if (SceneLoader* loader = SceneLoader::instance.Get()) loader->UnLoad();
+  if (SceneLoader* loader = SceneLoader::instance()) loader->UnLoad();
 }
 
 void PlaySceneController::HandleDeveloperKeys() {
   if (GetKeyDown(Key::K) || GetKeyDown(Key::L)) {
     if (GetKeyDown(Key::K)) GameConfig::Prev();
     if (GetKeyDown(Key::L)) GameConfig::Next();
-    if (SceneLoader* loader = SceneLoader::instance.Get()) loader->LoadScene(platform::SceneManager::ActiveSceneName());
+    if (SceneLoader* loader = SceneLoader::instance()) loader->LoadScene(platform::SceneManager::ActiveSceneName());
   }
 }
 
@@ -145,10 +147,10 @@ void PlaySceneController::Update() {
   if (chartFailed) return;
 
   const bool spaceDown = GetKeyDown(Key::Space);
-  if (test2 && test2->activeInHierarchy()) {
-    if (voice && voice->time() >= timePauseMusic) {
+  if (test2->activeInHierarchy()) {
+    if (voice->time() >= timePauseMusic) {
       voice->Pause();
-      if (inst) inst->Pause();
+      inst->Pause();
       PlayIdlePose();
       if (autoPlay) {
         autoPlay = false;
@@ -157,8 +159,8 @@ void PlaySceneController::Update() {
       }
     }
 
-    for (int lane = 0; lane < 4; ++lane)
-      if (LaneDown(lane)) OnNoteClick(lane);
+    for (int lane = 0; lane < platform::LANE_COUNT; ++lane)
+      if (GetLaneDown(lane)) OnNoteClick(lane);
 
     if (spaceDown) {
       if (autoPlay) {
@@ -168,17 +170,17 @@ void PlaySceneController::Update() {
       }
     }
 
-    if (autoPlay && currentNoteIdx < static_cast<int>(currentListNotes.size()) && voice &&
+    if (autoPlay && currentNoteIdx < static_cast<int>(currentListNotes.size()) &&
         voice->time() >= currentListNotes[static_cast<size_t>(currentNoteIdx)].time) {
       const Note& note = currentListNotes[static_cast<size_t>(currentNoteIdx)];
       UpdateBgMusicUnlock(note.indexInSection);
       ShowClickNoteEffect(note.direct, currentNoteIdx);
       ++currentNoteIdx;
     }
-  } else if (test1 && test1->activeInHierarchy()) {
+  } else if (test1->activeInHierarchy()) {
     // The voice pad answers the lane keys as well as taps.
-    for (int lane = 0; lane < 4; ++lane)
-      if (LaneDown(lane)) OnVoiceClick(lane);
+    for (int lane = 0; lane < platform::LANE_COUNT; ++lane)
+      if (GetLaneDown(lane)) OnVoiceClick(lane);
   }
 
   if (spaceDown) LoadCharacter();
@@ -198,7 +200,7 @@ void PlaySceneController::OnBackClick() {
   OnPauseClick();
   StoreSectionPosition();
   GameUtils::LogDesignEvent("test_song_end_" + ModKey(), static_cast<float>(platform::Time::time()) - TimeStartTest);
-  if (SceneLoader* loader = SceneLoader::instance.Get()) loader->LoadScene("SelectMod");
+  if (SceneLoader* loader = SceneLoader::instance()) loader->LoadScene("SelectMod");
 }
 
 void PlaySceneController::OnBtnBattleClick() {
@@ -206,11 +208,11 @@ void PlaySceneController::OnBtnBattleClick() {
   GameConfig::TurnOnBf = turnOnBf;
   StoreSectionPosition();
   GameUtils::LogDesignEvent("test_song_end_" + ModKey(), static_cast<float>(platform::Time::time()) - TimeStartTest);
-  if (SceneLoader* loader = SceneLoader::instance.Get()) loader->LoadScene("BattleScene");
+  if (SceneLoader* loader = SceneLoader::instance()) loader->LoadScene("BattleScene");
 }
 
 void PlaySceneController::OnChartErrorBackClick() {
-  if (SceneLoader* loader = SceneLoader::instance.Get()) loader->LoadScene("SelectMod");
+  if (SceneLoader* loader = SceneLoader::instance()) loader->LoadScene("SelectMod");
 }
 
 std::string PlaySceneController::DumpState() const {

@@ -2,6 +2,7 @@
 // pause and the reset button.
 #include "play/play_scene_controller.h"
 
+#include "charts/note_skins.h"
 #include "config/game_config.h"
 #include "play/play_rules.h"
 #include "platform/animation/animator.h"
@@ -42,14 +43,10 @@ void PlaySceneController::NewOnNoteClick(int idx) {
 }
 
 void PlaySceneController::PlaySlice(float from, float until) {
-  if (voice) {
-    voice->SetTime(from);
-    voice->Play();
-  }
-  if (inst) {
-    inst->SetTime(voice ? voice->time() : from);
-    inst->Play();
-  }
+  voice->SetTime(from);
+  voice->Play();
+  inst->SetTime(voice->time());
+  inst->Play();
   timePauseMusic = until;
 }
 
@@ -75,8 +72,8 @@ void PlaySceneController::ShowClickNoteEffect(int direct, int idx) {
     platform::Animator* n = target.Get();
     if (!n) return;
     n->Play("Note" + std::to_string(skin) + " " + std::to_string(lane) + " click");
-    if (std::optional<float> bump = PlayRules::NoteSkinBumpScale(skin)) n->transform()->SetLocalScale(*bump);
-    platform::Tween::Scale(n->transform(), PlayRules::NoteSkinScale(skin), TAP_TWEEN_SECONDS);
+    if (std::optional<float> bump = NoteSkins::BumpScale(skin)) n->transform()->SetLocalScale(*bump);
+    platform::Tween::Scale(n->transform(), NoteSkins::RestScale(skin), TAP_TWEEN_SECONDS);
   });
 }
 
@@ -105,7 +102,7 @@ void PlaySceneController::ResetSection() {
   currentNoteIdx = 0;
   if (sections == 0) {
     currentListNotes.clear();
-    if (txtSection) txtSection->SetText("0/0");
+    txtSection->SetText("0/0");
     return;
   }
   currentListNotes = currentCharaterNotes[static_cast<size_t>(currentSection)];
@@ -119,7 +116,7 @@ void PlaySceneController::ResetSection() {
     note->gameObject()->SetActive(true);
     note->Play("Note" + std::to_string(noteIdx) + " " + std::to_string(currentListNotes[static_cast<size_t>(i)].direct % 4));
   }
-  if (txtSection) txtSection->SetText(std::to_string(currentSection + 1) + "/" + std::to_string(sections));
+  txtSection->SetText(std::to_string(currentSection + 1) + "/" + std::to_string(sections));
 }
 
 void PlaySceneController::OnAutoPlayClick() {
@@ -128,8 +125,8 @@ void PlaySceneController::OnAutoPlayClick() {
   StartSectionLoad(0.0f);
   const Note& last = currentListNotes.back();
   PlaySlice(currentListNotes.front().time, last.time + last.length);
-  if (btnAutoPlay) btnAutoPlay->SetActive(false);
-  if (btnPause) btnPause->SetActive(true);
+  btnAutoPlay->SetActive(false);
+  btnPause->SetActive(true);
 }
 
 platform::Routine PlaySceneController::AutoPlayNextSection(float delay) {
@@ -137,7 +134,7 @@ platform::Routine PlaySceneController::AutoPlayNextSection(float delay) {
   UpdateProgress();
   ResetSection();
   for (platform::GameObject* popup : {popupUnlockBf, popupUnlockBgMusic, popupReward, completeSectionPopup})
-    if (popup && popup->activeSelf()) co_return;
+    if (popup && popup->activeSelf()) co_return;  // the reward popup may be absent
   if (currentListNotes.empty()) co_return;
   const Note& last = currentListNotes.back();
   PlaySlice(currentListNotes.front().time, last.time + last.length);
@@ -150,13 +147,13 @@ void PlaySceneController::PlayIdlePose() {
 }
 
 void PlaySceneController::OnPauseClick() {
-  if (voice) voice->Pause();
-  if (inst) inst->Pause();
+  voice->Pause();
+  inst->Pause();
   autoPlay = false;
   PlayIdlePose();
   ResetSection();
-  if (btnAutoPlay) btnAutoPlay->SetActive(true);
-  if (btnPause) btnPause->SetActive(false);
+  btnAutoPlay->SetActive(true);
+  btnPause->SetActive(false);
 }
 
 void PlaySceneController::OnResetClick() {

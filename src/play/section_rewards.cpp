@@ -13,12 +13,12 @@
 namespace hymnal {
 
 void PlaySceneController::OnUnlockBfOkClick() {
-  if (popupUnlockBf) popupUnlockBf->SetActive(false);
+  popupUnlockBf->SetActive(false);
   if (Store().GetInt(StoredKeys::UnlockBgMusic(ModKey()), 0) == 1) ShowSlotMachine();
 }
 
 void PlaySceneController::OnUnlockBgMusicOkClick() {
-  if (popupUnlockBgMusic) popupUnlockBgMusic->SetActive(false);
+  popupUnlockBgMusic->SetActive(false);
   if (Store().GetInt(StoredKeys::UnlockBf(ModKey()), 0) == 1) ShowSlotMachine();
 }
 
@@ -34,7 +34,7 @@ void PlaySceneController::OnGachaClick() {
   GameConfig::TurnOnBf = turnOnBf;
   StoreSectionPosition();
   GameUtils::LogDesignEvent("test_song_end_" + ModKey(), static_cast<float>(platform::Time::time()) - TimeStartTest);
-  if (SceneLoader* loader = SceneLoader::instance.Get()) loader->LoadScene("GachaScene");
+  if (SceneLoader* loader = SceneLoader::instance()) loader->LoadScene("GachaScene");
 }
 
 }  // namespace hymnal

@@ -2,6 +2,7 @@
 // sample per tap instead of the song's rows.
 #include "play/play_scene_controller.h"
 
+#include "charts/note_skins.h"
 #include "config/game_config.h"
 #include "config/stored_keys.h"
 #include "nib/audio.h"
@@ -21,21 +22,21 @@ namespace hymnal {
 void PlaySceneController::OnTest1Click() {
   IronSourceManager::Instance()->ShowInterstitialAd("interstitial_show_swap_test1_test2", nullptr);
   platform::Prefs& store = Store();
-  const bool padMode = test1Toggle && test1Toggle->isOn();
+  const bool padMode = test1Toggle->isOn();
   if (padMode) {
     OnPauseClick();
     for (size_t i = 0; i < listNoteTest1.size(); ++i) {
       HideEffect(listNoteTest1[i]);
       listNoteTest1[i]->Play("Note" + std::to_string(noteIdx) + " " + std::to_string(i) + " click");
     }
-    if (test2) test2->SetActive(false);
-    if (test1) test1->SetActive(true);
+    test2->SetActive(false);
+    test1->SetActive(true);
     if (turnOnBf && store.GetInt(StoredKeys::UnlockBfTest1(ModKey()), 0) == 0) OnSwapCharClick();
     GameConfig::OnTest2 = false;
   } else {
     for (platform::Animator* note : listNoteNeedClick) note->gameObject()->SetActive(false);
-    if (test1) test1->SetActive(false);
-    if (test2) test2->SetActive(true);
+    test1->SetActive(false);
+    test2->SetActive(true);
     if (turnOnBf && store.GetInt(StoredKeys::UnlockBf(ModKey()), 0) == 0) OnSwapCharClick();
     GameConfig::OnTest2 = true;
     StartSectionLoad(SECTION_MODE_REDRAW_DELAY);
@@ -59,7 +60,7 @@ void PlaySceneController::OnVoiceClick(int direct) {
     }
     // One bump at a time: a tap during the previous bump starts from where it stands.
     platform::Tween::Kill(t);
-    const float rest = PlayRules::NoteSkinScale(noteIdx);
+    const float rest = NoteSkins::RestScale(noteIdx);
     platform::Handle<platform::Animator> target(pad);
     platform::Tween::Scale(t, TAP_BUMP_SCALE * t->localScale().x, TAP_TWEEN_SECONDS).OnComplete([target, rest] {
       if (platform::Animator* p = target.Get()) platform::Tween::Scale(p->transform(), rest, TAP_TWEEN_SECONDS);

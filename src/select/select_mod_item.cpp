@@ -6,6 +6,7 @@
 #include "platform/storage/prefs.h"
 #include "platform/ui/button.h"
 #include "platform/ui/image.h"
+#include "platform/util/assert.h"
 #include "services/signals.h"
 #include "shell/scene_loader.h"
 
@@ -22,6 +23,7 @@ const std::string& SelectModItem::key() const { return gameObject()->name; }
 platform::Image* SelectModItem::background() const { return gameObject()->GetComponent<platform::Image>(); }
 
 void SelectModItem::Awake() {
+  HYMNAL_ASSERT_REFS(TypeName(), HYMNAL_REF(imgNewSong), HYMNAL_REF(overlay), HYMNAL_REF(icon));
   SignalHub::Get<UpdateUISignal>().AddListener(this, &SelectModItem::UpdateUI);
   SignalHub::Get<hymnal::OnUnlockPlayPanelHide>().AddListener(this, &SelectModItem::OnUnlockPlayPanelHide);
   if (auto* button = gameObject()->GetComponent<platform::Button>()) {
@@ -44,7 +46,7 @@ void SelectModItem::Start() {
 }
 
 void SelectModItem::UpdateUI() {
-  if (overlay) overlay->SetActive(Store().GetInt(StoredKeys::ModUnlock(key()), 0) == 0);
+  overlay->SetActive(Store().GetInt(StoredKeys::ModUnlock(key()), 0) == 0);
   auto& songs = GameConfig::listSong;
   auto at = std::find(songs.begin(), songs.end(), key());
   if (at == songs.end()) return;
@@ -52,16 +54,15 @@ void SelectModItem::UpdateUI() {
   auto& fresh = GameConfig::listNewSongs;
   if (auto seen = std::find(fresh.begin(), fresh.end(), index); seen != fresh.end()) {
     fresh.erase(seen);
-    if (imgNewSong) imgNewSong->SetActive(true);
+    imgNewSong->SetActive(true);
   }
 }
 
 void SelectModItem::OnClick() {
-  if (SceneLoader* loader = SceneLoader::instance.Get(); loader && loader->overlayIcon && icon)
-    loader->overlayIcon->sprite = icon->sprite;
+  if (SceneLoader* loader = SceneLoader::instance()) loader->overlayIcon->sprite = icon->sprite;
   Tint(CHOSEN_ICON, CHOSEN_BACKGROUND);
   const std::string mod = key();  // the listeners may not keep a reference to the name
-  platform::SpritePtr sprite = icon ? icon->sprite : nullptr;
+  platform::SpritePtr sprite = icon->sprite;
   SignalHub::Get<OnModItemPlayBgMusic>().Dispatch(mod, startTime, endTime);
   SignalHub::Get<OnSelectModItemClick>().Dispatch(mod, sprite);
   SignalHub::Get<hymnal::OnUnlockPlayPanelHide>().Dispatch(this);
@@ -72,7 +73,7 @@ void SelectModItem::OnUnlockPlayPanelHide(SelectModItem* item) {
 }
 
 void SelectModItem::Tint(const glm::vec4& iconColour, const glm::vec4& backgroundColour) {
-  if (icon) icon->color = iconColour;
+  icon->color = iconColour;
   if (platform::Image* back = background()) back->color = backgroundColour;
 }
 

@@ -12,6 +12,7 @@
 #include "platform/ui/scroll_list.h"
 #include "platform/ui/slider.h"
 #include "platform/ui/text.h"
+#include "platform/util/assert.h"
 #include "services/game_utils_analytics.h"
 #include "services/iron_source_manager.h"
 #include "services/signals.h"
@@ -37,12 +38,17 @@ std::string UpperCase(std::string s) {
 
 // Loads a clip into a source and holds it there, paused; a missing clip leaves it without one.
 void LoadPaused(platform::AudioSource* source, const std::string& path) {
-  if (!source) return;
   source->SetClip(platform::Resources::Get().LoadAudio(path));
   source->Pause();
 }
 
 }  // namespace
+
+void SelectModSceneController::Awake() {
+  HYMNAL_ASSERT_REFS(TypeName(), HYMNAL_REF(unlockPlayPanel), HYMNAL_REF(btnUnlock), HYMNAL_REF(btnPlay),
+                     HYMNAL_REF(songNameTxt), HYMNAL_REF(songIcon), HYMNAL_REF(voice), HYMNAL_REF(inst),
+                     HYMNAL_REF(sldTime), HYMNAL_REF(modList));
+}
 
 void SelectModSceneController::OnEnable() {
   SignalHub::Get<OnSelectModItemClick>().AddListener(this, &SelectModSceneController::OnSelectModClick);
@@ -55,7 +61,7 @@ void SelectModSceneController::OnDisable() {
 }
 
 void SelectModSceneController::Start() {
-  if (SceneLoader* loader = SceneLoader::instance.Get()) loader->UnLoad();
+  if (SceneLoader* loader = SceneLoader::instance()) loader->UnLoad();
   GameConfig::LastScene = "SelectMod";
   // From the last entry to the first, each unlocked one goes to the front: the unlocked
   // entries come first in their list order, then the locked ones in theirs.
@@ -66,49 +72,41 @@ void SelectModSceneController::Start() {
 }
 
 void SelectModSceneController::Update() {
-  if (scrollToChoice_ && modList) {
+  if (scrollToChoice_) {
     scrollToChoice_ = false;
     for (platform::GameObject* entry : listItem)
       if (entry && entry->name == selectedItem) modList->ScrollTo(entry->transform());
   }
-  if (!voice || !sldTime) return;
   const double position = voice->time();
   sldTime->SetValueWithoutNotify(static_cast<float>(position));
   if (position > sldTime->maxValue) {
     // Past the window: both tracks go back to its start together.
     voice->Stop();
-    if (inst) inst->Stop();
+    inst->Stop();
     voice->SetTime(sldTime->minValue);
-    if (inst) inst->SetTime(sldTime->minValue);
+    inst->SetTime(sldTime->minValue);
     voice->Play();
-    if (inst) inst->Play();
+    inst->Play();
   }
 }
 
 void SelectModSceneController::OnSelectModClick(const std::string& songName, const platform::SpritePtr& icon) {
-  if (songNameTxt) songNameTxt->text = UpperCase(songName);
-  if (songIcon) {
-    songIcon->sprite = icon;
-    songIcon->SetNativeSize();
-  }
+  songNameTxt->text = UpperCase(songName);
+  songIcon->sprite = icon;
+  songIcon->SetNativeSize();
   platform::Tween::KillAll(false);
   selectedItem = songName;
   const bool unlocked = IsUnlocked(songName);
-  if (btnPlay) btnPlay->SetActive(unlocked);
-  if (btnUnlock) btnUnlock->SetActive(!unlocked);
-  if (platform::GameObject* shown = unlocked ? btnPlay : btnUnlock)
-    platform::Tween::Scale(shown->transform(), 1.0f, 0.0f);
-  if (unlockPlayPanel)
-    if (auto* panel = unlockPlayPanel->GetComponent<platform::Image>())
-      panel->color = unlocked ? PANEL_UNLOCKED : PANEL_LOCKED;
+  btnPlay->SetActive(unlocked);
+  btnUnlock->SetActive(!unlocked);
+  platform::Tween::Scale((unlocked ? btnPlay : btnUnlock)->transform(), 1.0f, 0.0f);
+  if (auto* panel = unlockPlayPanel->GetComponent<platform::Image>()) panel->color = unlocked ? PANEL_UNLOCKED : PANEL_LOCKED;
   scrollToChoice_ = true;
 }
 
 void SelectModSceneController::OnPlayBgMusic(const std::string& songName, float startTime, float endTime) {
-  if (sldTime) {
-    sldTime->minValue = startTime;
-    sldTime->maxValue = endTime;
-  }
+  sldTime->minValue = startTime;
+  sldTime->maxValue = endTime;
   // Every colour variant of a song shares one recording.
   const std::string base = GameConfig::ChartKey(songName);
   LoadPaused(voice, "Prefabs/Musics/" + base);
@@ -118,7 +116,6 @@ void SelectModSceneController::OnPlayBgMusic(const std::string& songName, float 
       GameConfig::haveBgMusic[static_cast<size_t>(entered)])
     LoadPaused(inst, "Prefabs/Musics/" + base + " bg");
   for (platform::AudioSource* source : {voice, inst}) {
-    if (!source) continue;
     source->SetTime(startTime);
     source->Play();
   }
@@ -134,12 +131,10 @@ void SelectModSceneController::OnUnlockClick() {
 
 void SelectModSceneController::GrantUnlock() {
   platform::Analytics::DesignEvent("reward_ads_show_unlock_song_" + selectedItem);
-  if (unlockPlayPanel) {
-    platform::Transform* panel = unlockPlayPanel->transform();
-    platform::Tween::Kill(panel, false);
-    platform::Tween::Scale(panel, 1.0f, 0.0f);
-    panel->SetAnchoredPosition(PANEL_REST);
-  }
+  platform::Transform* panel = unlockPlayPanel->transform();
+  platform::Tween::Kill(panel, false);
+  platform::Tween::Scale(panel, 1.0f, 0.0f);
+  panel->SetAnchoredPosition(PANEL_REST);
   Store().SetInt(StoredKeys::ModUnlock(selectedItem), 1);
   SelectChosenMod();
   SignalHub::Get<UpdateUISignal>().Dispatch();
@@ -163,13 +158,13 @@ void SelectModSceneController::SelectChosenMod() {
 }
 
 void SelectModSceneController::LoadScene(const std::string& sceneName) {
-  if (SceneLoader* loader = SceneLoader::instance.Get()) loader->LoadScene(sceneName);
+  if (SceneLoader* loader = SceneLoader::instance()) loader->LoadScene(sceneName);
 }
 
 std::string SelectModSceneController::DumpState() const {
   return nlohmann::json{{"selectedItem", selectedItem},
-                        {"previewTime", voice ? voice->time() : 0.0},
-                        {"window", {sldTime ? sldTime->minValue : 0.0f, sldTime ? sldTime->maxValue : 0.0f}}}
+                        {"previewTime", voice->time()},
+                        {"window", {sldTime->minValue, sldTime->maxValue}}}
       .dump();
 }
 

@@ -51,6 +51,7 @@ class SelectModSceneController : public platform::Component {
   void OnPlayClick();
   void OnGachaClick();
 
+  void Awake() override;
   void OnEnable() override;
   void OnDisable() override;
   void Start() override;

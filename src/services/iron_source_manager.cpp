@@ -13,18 +13,16 @@
 
 namespace hymnal {
 
-platform::Handle<IronSourceManager> IronSourceManager::_instance;
-
 namespace {
 float Now() { return static_cast<float>(platform::Time::time()); }
 }  // namespace
 
 IronSourceManager* IronSourceManager::Instance() {
-  if (IronSourceManager* live = _instance.Get()) return live;
+  if (IronSourceManager* live = instance()) return live;
   for (platform::GameObject* root : platform::Engine::Current().OrderedRoots()) {
     auto* found = root->GetComponentInChildren<IronSourceManager>();
     if (found && !found->IsDestroying()) {
-      _instance = found;
+      Adopt(found);
       return found;
     }
   }
@@ -34,17 +32,8 @@ IronSourceManager* IronSourceManager::Instance() {
   return made;
 }
 
-void IronSourceManager::Awake() {
-  if (_instance && !_instance.Is(this)) {
-    platform::GameObject::Destroy(gameObject());
-    return;
-  }
-  _instance = this;
-  platform::GameObject::DontDestroyOnLoad(gameObject());
-}
-
 void IronSourceManager::Start() {
-  if (!_instance.Is(this) || started_) return;  // a duplicate on its way out
+  if (instance() != this || started_) return;  // a duplicate on its way out
   started_ = true;
   if (!isTest) {
     platform::PartnerAdNetwork::Initialize();
@@ -56,10 +45,6 @@ void IronSourceManager::Start() {
     Subscribe();
   }
   lastShow = Now();
-}
-
-void IronSourceManager::OnDestroy() {
-  if (_instance.Is(this)) _instance = platform::Handle<IronSourceManager>();
 }
 
 platform::AdMediation& IronSourceManager::Sdk() { return platform::AdMediation::Current(); }

@@ -7,8 +7,7 @@
 // Callers hand over a completion callback and never learn whether an ad was really shown. A
 // callback runs either synchronously inside the call (test mode, nothing ready, paced) or
 // later from an ad event; callers must accept both.
-#include "platform/core/component.h"
-#include "platform/core/object.h"
+#include "nib/manager_singleton.h"
 
 #include <functional>
 #include <string>
@@ -24,7 +23,7 @@ enum class ShowAdsResult : int { AdsNotAvailable = 0, RemovedInterstitial = 1, S
 // The two prefixes of the song analytics events.
 enum class EventName : int { test_song_ = 0, play_song_ = 1 };
 
-class IronSourceManager : public platform::Component {
+class IronSourceManager : public Nib::ManagerSingleton<IronSourceManager> {
  public:
   using Callback = std::function<void()>;
   using ResultCallback = std::function<void(ShowAdsResult)>;
@@ -32,9 +31,6 @@ class IronSourceManager : public platform::Component {
   static constexpr const char* TAG = "[IRON_SOURCE]";
   static constexpr const char* KeyRemovedInterstitialAds = "iron_source_manager_removed_interstitial_ads";
   static inline float TIME_SHOW_ADS = 30.0f;  // seconds between an ad's close and the next interstitial
-
-  // The living facade; see Instance().
-  static platform::Handle<IronSourceManager> _instance;
 
   // Designer values.
   std::string ironSourceKeyAndroid = "hymnal-sim-app";  // app key handed to the network
@@ -47,8 +43,8 @@ class IronSourceManager : public platform::Component {
   Callback _onRewardedComplete;
   Callback _onInterstitialClosed;
 
-  // The registered facade; else the first one among the loaded objects; else a new object
-  // carrying one.
+  // The registered facade (instance(), null when none is); else the first one among the loaded
+  // objects; else a new object carrying one.
   static IronSourceManager* Instance();
 
   void ShowInterstitialAd(const std::string& eventName, Callback onInterstitialClosed,
@@ -59,9 +55,7 @@ class IronSourceManager : public platform::Component {
   bool IsRemovedInterstitialAds() const { return false; }
   void SetRemoveInterstitialAds(int flag);
 
-  void Awake() override;
   void Start() override;
-  void OnDestroy() override;
   void OnApplicationPause(bool paused) override;
   std::string DumpState() const override;
   const char* TypeName() const override { return "IronSourceManager"; }

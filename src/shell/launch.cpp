@@ -94,8 +94,8 @@ void RunLaunchSteps() {
 void CreateProcessObjects() {
   platform::Engine& engine = platform::Engine::Current();
   engine.BeginDeferredAwake();  // fields first, then Awake
-  if (!SceneLoader::instance) CreateSceneLoader();
-  if (!IronSourceManager::_instance) CreateAdsFacade();
+  if (!SceneLoader::instance()) CreateSceneLoader();
+  if (!IronSourceManager::instance()) CreateAdsFacade();
   // The audio manager, initialised once and kept across scene loads.
   if (!Nib::AudioInitiator::instance())
     platform::GameObject::Create("AudioInitiator")->AddComponent<Nib::AudioInitiator>();

@@ -3,6 +3,7 @@
 #include "platform/core/game_object.h"
 #include "platform/core/time.h"
 #include "platform/engine/engine.h"
+#include "platform/util/assert.h"
 #include "platform/util/log.h"
 #include "services/iron_source_manager.h"
 #include "shell/schedule.h"
@@ -13,19 +14,10 @@
 
 namespace hymnal {
 
-platform::Handle<SceneLoader> SceneLoader::instance;
-
 void SceneLoader::Awake() {
-  if (instance && !instance.Is(this)) {
-    platform::GameObject::Destroy(gameObject());
-    return;
-  }
-  instance = this;
-  platform::GameObject::DontDestroyOnLoad(gameObject());
-}
-
-void SceneLoader::OnDestroy() {
-  if (instance.Is(this)) instance = platform::Handle<SceneLoader>();
+  ManagerSingleton<SceneLoader>::Awake();
+  if (IsDuplicate()) return;
+  HYMNAL_ASSERT_REFS(TypeName(), HYMNAL_REF(overlay), HYMNAL_REF(overlayIcon));
 }
 
 void SceneLoader::LoadScene(const std::string& sceneName) {
@@ -44,7 +36,7 @@ void SceneLoader::LoadScene(const std::string& sceneName) {
 }
 
 void SceneLoader::Load(std::function<void()> onComplete) {
-  if (overlay) overlay->SetActive(true);
+  overlay->SetActive(true);
   isLoading = true;
   Schedule(this, WAIT_SECONDS, std::move(onComplete));
 }
@@ -55,7 +47,7 @@ platform::Routine SceneLoader::LoadAsyncScene(std::string sceneName) {
     // Nothing will open: lower the overlay instead of covering the current scene for good.
     platform::Log::Error("shell", "{}: no scene of that name to switch to", sceneName);
     isLoading = false;
-    if (overlay) overlay->SetActive(false);
+    overlay->SetActive(false);
     co_return;
   }
   auto operation = platform::SceneManager::LoadSceneAsync(sceneName);
@@ -67,11 +59,11 @@ void SceneLoader::UnLoad() {
   platform::Application::SetTargetFrameRate(30);
   platform::SceneManager::UnloadUnusedAssets();
   isLoading = false;
-  if (overlay) overlay->SetActive(false);
+  overlay->SetActive(false);
 }
 
 std::string SceneLoader::DumpState() const {
-  return nlohmann::json{{"isLoading", isLoading}, {"overlayShown", overlay && overlay->activeSelf()}}.dump();
+  return nlohmann::json{{"isLoading", isLoading}, {"overlayShown", overlay->activeSelf()}}.dump();
 }
 
 }  // namespace hymnal

@@ -4,10 +4,11 @@
 // "interstitial_show_" + scene name) through the ads facade, loads the scene in the
 // background and keeps the overlay up until the opened scene calls UnLoad.
 //
-// The first switcher created (the start-up scene's) registers itself and survives every scene
-// load; one placed in a later scene removes itself when that scene opens.
-#include "platform/core/component.h"
-#include "platform/core/object.h"
+// The first switcher created (the start-up scene's) registers itself as
+// SceneLoader::instance() and survives every scene load; one placed in a later scene removes
+// itself when that scene opens.
+#include "nib/manager_singleton.h"
+#include "platform/core/routine.h"
 
 #include <functional>
 #include <string>
@@ -19,12 +20,9 @@ class Image;
 
 namespace hymnal {
 
-class SceneLoader : public platform::Component {
+class SceneLoader : public Nib::ManagerSingleton<SceneLoader> {
  public:
   static constexpr float WAIT_SECONDS = 0.5f;  // real time between raising the overlay and the ad
-
-  // The living switcher, or none.
-  static platform::Handle<SceneLoader> instance;
 
   platform::GameObject* overlay = nullptr;  // shown while a switch is under way
   platform::Image* overlayIcon = nullptr;   // callers set its sprite before a switch
@@ -41,7 +39,6 @@ class SceneLoader : public platform::Component {
   platform::Routine LoadAsyncScene(std::string sceneName);
 
   void Awake() override;
-  void OnDestroy() override;
   std::string DumpState() const override;
   const char* TypeName() const override { return "SceneLoader"; }
 

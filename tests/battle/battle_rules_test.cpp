@@ -1,23 +1,10 @@
-// The scoring rules and the screen functions as plain functions of their inputs.
+// The scoring rules as plain functions of their inputs.
 #include "battle/battle_rules.h"
-#include "battle/game_utils_screen.h"
 
 #include <gtest/gtest.h>
 
 namespace hymnal {
 namespace {
-
-TEST(BattleScreen, ReferenceHeightBySquareOfTheScreen) {
-  struct Row {
-    int width, height;
-    float h;
-  };
-  for (Row r : {Row{1080, 1920, 1920.0f}, Row{1080, 2400, 2400.0f}, Row{720, 1600, 2400.0f}, Row{1080, 2340, 2340.0f},
-                Row{1536, 2048, 1920.0f},  // 4:3 tablet
-                Row{720, 1280, 1920.0f},   // exactly 16:9 is not taller
-                Row{1920, 1080, 1920.0f}, Row{0, 0, 1920.0f}})
-    EXPECT_FLOAT_EQ(GameUtils::ScreenHeightFor(r.width, r.height), r.h) << r.width << "x" << r.height;
-}
 
 TEST(BattleRules, JudgementBoundsScaleWithTheCanvas) {
   struct Row {
@@ -44,17 +31,10 @@ TEST(BattleRules, HoldScoredByTheFractionHeld) {
     EXPECT_FLOAT_EQ(BattleRules::HoldHealth(r.held, r.duration), r.health) << r.held << " of " << r.duration;
 }
 
-TEST(BattleRules, SizesByNoteSkin) {
-  struct Row {
-    int skin;
-    float arrow, pressed;
-  };
-  for (Row r : {Row{0, 1.0f, 1.2f}, Row{4, 1.4f, 1.6f}, Row{11, 1.6f, 1.8f}, Row{12, 1.4f, 1.6f},
-                Row{13, 1.4f, 1.6f}, Row{20, 1.3f, 1.5f}, Row{21, 1.4f, 1.6f}, Row{24, 1.3f, 1.5f},
-                Row{25, 1.0f, 1.2f}, Row{43, 1.0f, 1.2f}}) {
-    EXPECT_FLOAT_EQ(BattleRules::ArrowScale(r.skin), r.arrow) << "skin " << r.skin;
-    EXPECT_FLOAT_EQ(BattleRules::ReceptorPressScale(r.skin), r.pressed) << "skin " << r.skin;
-  }
+TEST(BattleRules, PressedReceptorGrowsToTheBumpOrTheDefault) {
+  EXPECT_FLOAT_EQ(BattleRules::ReceptorPressScale(0), 1.2f);
+  EXPECT_FLOAT_EQ(BattleRules::ReceptorPressScale(43), 1.2f);
+  EXPECT_FLOAT_EQ(BattleRules::ReceptorPressScale(11), 1.8f);
 }
 
 }  // namespace

@@ -88,7 +88,7 @@ TEST(SongManager, LaterCatalogueRemovesItselfAndTheFirstSurvivesLoads) {
   h.Open("ChartsTestSceneWithCatalogue");
   h.Frames(2);
   EXPECT_TRUE(first);
-  EXPECT_TRUE(SongManager::instance.Is(first.Get()));
+  EXPECT_EQ(SongManager::instance(), first.Get());
   EXPECT_EQ(GameObject::Find("LaterCatalogue"), nullptr);
   EXPECT_NE(GameObject::Find("SongManager"), nullptr);
 }

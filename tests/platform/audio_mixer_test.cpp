@@ -2,12 +2,15 @@
 // seek, fades, one-shots, loops, volume and the voice handles.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 #include <thread>
 #include <vector>
 
 #include "platform/audio/audio_clip.h"
+#include "platform/audio/frame_carry.h"
 #include "platform/audio/mixer.h"
 
 namespace platform {
@@ -46,6 +49,33 @@ VoiceHandle Voice(Mixer& m, std::shared_ptr<AudioClip> clip) {
   VoiceHandle v = m.AcquireVoice();
   m.SetClip(v, std::move(clip));
   return v;
+}
+
+TEST(FrameCarry, WholeFramesPerSpanNeverDriftFromTheClock) {
+  struct Case {
+    int rate, fps, spans;
+  };
+  for (Case c : {Case{48000, 30, 90}, Case{44100, 60, 180}, Case{48000, 7, 21}, Case{44100, 144, 432}}) {
+    FrameCarry carry;
+    int64_t total = 0, least = INT64_MAX, most = 0;
+    for (int i = 0; i < c.spans; ++i) {
+      const int64_t n = carry.Take(1.0 / c.fps, c.rate);
+      total += n;
+      least = std::min(least, n);
+      most = std::max(most, n);
+    }
+    const int64_t seconds = c.spans / c.fps;
+    EXPECT_NEAR(static_cast<double>(total), static_cast<double>(seconds * c.rate), 1.0) << c.rate << " / " << c.fps;
+    EXPECT_LE(most - least, 1) << c.rate << " / " << c.fps;  // the fraction is spread, not bunched
+    EXPECT_GE(carry.owed, 0.0);
+    EXPECT_LT(carry.owed, 1.0);
+  }
+
+  FrameCarry carry;
+  EXPECT_EQ(carry.Take(0.5 / 48000.0, 48000), 0);  // half a frame is owed, not lost
+  for (double nothing : {0.0, -1.0, std::numeric_limits<double>::quiet_NaN()})
+    EXPECT_EQ(carry.Take(nothing, 48000), 0) << nothing;
+  EXPECT_EQ(carry.Take(0.5 / 48000.0, 48000), 1);
 }
 
 TEST(AudioMixer, TimeCountsRenderedFramesExactlyAndOutputFollowsTheClip) {

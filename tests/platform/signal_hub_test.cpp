@@ -1,5 +1,9 @@
 #include "platform/signals/signal_hub.h"
 
+#include "platform/core/component.h"
+#include "platform/core/game_object.h"
+#include "platform/harness/scene_harness.h"
+
 #include <gtest/gtest.h>
 
 #include <stdexcept>
@@ -113,6 +117,64 @@ TEST_F(SignalHubTest, PayloadsReachListenersInOrder) {
   EXPECT_EQ(preview.end, 30.0f);
   signal.RemoveAllListeners(&preview);
   EXPECT_EQ(signal.listenerCount(), 0u);
+}
+
+// Listens from Awake, by member function and by lambda, and never removes either.
+class ForgetfulListener : public Component {
+ public:
+  std::vector<std::string>* log = nullptr;
+  std::string name;
+  void Awake() override {
+    SignalHub::Get<LaneSignal>().AddListener(this, &ForgetfulListener::OnLane);
+    SignalHub::Get<LaneSignal>().AddListener(this, [this](int lane) { log->push_back(name + "fn" + std::to_string(lane)); });
+  }
+  void OnLane(int lane) { log->push_back(name + std::to_string(lane)); }
+  const char* TypeName() const override { return "ForgetfulListener"; }
+};
+
+TEST_F(SignalHubTest, ListenersOfADeletedEngineObjectAreNeverCalledAgain) {
+  SceneHarness h;
+  GameObject* holder = GameObject::Create("holder");
+  auto* kept = holder->AddComponent<ForgetfulListener>();
+  auto* dropped = holder->AddComponent<ForgetfulListener>();
+  auto* gone = GameObject::Create("gone")->AddComponent<ForgetfulListener>();
+  for (auto [c, n] : {std::pair{kept, "k"}, std::pair{dropped, "d"}, std::pair{gone, "g"}}) {
+    c->log = &log;
+    c->name = n;
+  }
+  lanes.AddListener(&a, &Listener::OnLane);  // not an engine object: stays until removed
+  lanes.Dispatch(1);
+  EXPECT_EQ(log, (std::vector<std::string>{"k1", "kfn1", "d1", "dfn1", "g1", "gfn1", "a1"}));
+
+  GameObject::Destroy(dropped);            // the component alone
+  GameObject::Destroy(gone->gameObject());  // the whole object
+  lanes.Dispatch(2);  // destroying waits for the end of the frame: all still listen
+  EXPECT_EQ(log.size(), 14u);
+  h.Frames(1);
+  log.clear();
+  lanes.Dispatch(3);
+  EXPECT_EQ(log, (std::vector<std::string>{"k3", "kfn3", "a3"}));
+  EXPECT_EQ(lanes.listenerCount(), 3u);
+  EXPECT_TRUE(lanes.HasListener(kept, &ForgetfulListener::OnLane));
+
+  // Explicit removal still works beside it.
+  lanes.RemoveListener(kept, &ForgetfulListener::OnLane);
+  lanes.RemoveListener(kept);
+  log.clear();
+  lanes.Dispatch(4);
+  EXPECT_EQ(log, (std::vector<std::string>{"a4"}));
+}
+
+TEST_F(SignalHubTest, AListenerDeletedByAnEarlierOneInTheSameDispatchIsSkipped) {
+  SceneHarness h;
+  ForgetfulListener* victim = nullptr;
+  lanes.AddListener(&log, [&](int) { h.engine().DestroyImmediate(victim->gameObject()); });
+  victim = GameObject::Create("victim")->AddComponent<ForgetfulListener>();
+  victim->log = &log;
+  victim->name = "v";
+  lanes.Dispatch(1);
+  EXPECT_TRUE(log.empty());
+  EXPECT_EQ(lanes.listenerCount(), 1u);
 }
 
 }  // namespace

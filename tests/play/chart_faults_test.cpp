@@ -12,14 +12,14 @@ using platform::Key;
 
 TEST_F(PlaySceneTest, AChartThatFailsToReadShowsAMessageWithABackButton) {
   Prepare("zero_tempo.json");
-  SceneLoader::instance->LoadScene("PlayScene");  // as the mod selection opens it
+  SceneLoader::instance()->LoadScene("PlayScene");  // as the mod selection opens it
   h->Seconds(1.2);
   ASSERT_EQ(h->engine().activeSceneName(), "PlayScene");
   PlaySceneController& c = C();
   EXPECT_TRUE(c.chartFailed);
   EXPECT_TRUE(Shown("Canvas/chartErrorPanel"));
   EXPECT_NE(TextOf("Canvas/chartErrorPanel/txtChartError").find("tempo"), std::string::npos);
-  EXPECT_FALSE(SceneLoader::instance->isLoading);  // the overlay is down: the message shows
+  EXPECT_FALSE(SceneLoader::instance()->isLoading);  // the overlay is down: the message shows
   for (const char* hidden : {"Canvas/test2", "Canvas/btnBattle", "Canvas/btnBgMusic", "Canvas/test1Toggle"})
     EXPECT_FALSE(Shown(hidden)) << hidden;
   // Nothing else runs: no figures, no background, no tracks, no start event.

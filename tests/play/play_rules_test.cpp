@@ -10,20 +10,6 @@ namespace {
 
 using namespace PlayRules;
 
-TEST(PlayRules, NoteSkinScales) {
-  struct Case {
-    int skin;
-    float rest;
-    std::optional<float> bump;
-  };
-  for (const Case& c : {Case{0, 1.0f, std::nullopt}, Case{4, 1.4f, 1.6f}, Case{12, 1.4f, 1.6f}, Case{13, 1.4f, 1.6f},
-                        Case{21, 1.4f, 1.6f}, Case{20, 1.3f, 1.5f}, Case{24, 1.3f, 1.5f}, Case{11, 1.6f, 1.8f},
-                        Case{10, 1.0f, std::nullopt}, Case{43, 1.0f, std::nullopt}}) {
-    EXPECT_FLOAT_EQ(NoteSkinScale(c.skin), c.rest) << "skin " << c.skin;
-    EXPECT_EQ(NoteSkinBumpScale(c.skin), c.bump) << "skin " << c.skin;
-  }
-}
-
 TEST(PlayRules, NoteProgressFigure) {
   struct Case {
     int dadNote, bfNote, dadCount, bfCount;

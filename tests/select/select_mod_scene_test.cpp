@@ -105,7 +105,7 @@ TEST_F(SelectModSceneTest, FirstLaunchListsTheDefaultModFirstChosenAndPreviewing
   EXPECT_EQ(Item("hollow hymn blue")->background()->color, SelectModItem::CHOSEN_BACKGROUND);
   EXPECT_EQ(Item("hollow hymn green")->background()->color, SelectModItem::OTHER_BACKGROUND);
   // The switcher's overlay shows the chosen mod's icon on the way out.
-  EXPECT_EQ(SceneLoader::instance->overlayIcon->sprite, Item("hollow hymn blue")->icon->sprite);
+  EXPECT_EQ(SceneLoader::instance()->overlayIcon->sprite, Item("hollow hymn blue")->icon->sprite);
 
   EXPECT_EQ(controller->voice->clip(), Clip("Prefabs/Musics/hollow hymn"));
   EXPECT_EQ(controller->inst->clip(), Clip("Prefabs/Musics/hollow hymn bg"));
@@ -162,7 +162,7 @@ TEST_F(SelectModSceneTest, LockedModUnlocksThroughARewardAndOpensThePlayScene) {
   EXPECT_EQ(GameConfig::SelectingModId, 1);
   EXPECT_EQ(Events("reward_ads_show_unlock_song_hollow hymn green"), 1);
   EXPECT_EQ(controller->unlockPlayPanel->transform()->anchoredPosition(), SelectModSceneController::PANEL_REST);
-  EXPECT_TRUE(SceneLoader::instance->isLoading);
+  EXPECT_TRUE(SceneLoader::instance()->isLoading);
 
   h.Seconds(0.6);  // the switcher's wait; the interstitial is paced right after the reward
   h.Frames(3);
@@ -204,7 +204,7 @@ TEST_F(SelectModSceneTest, PlayAndGachaButtons) {
   Item("hollow hymn yellow")->OnClick();
   ASSERT_TRUE(h.Click("Canvas/topBar/GachaButton"));
   EXPECT_EQ(Events("click_GachaButton"), 1);
-  EXPECT_TRUE(SceneLoader::instance->isLoading);
+  EXPECT_TRUE(SceneLoader::instance()->isLoading);
   EXPECT_EQ(GameConfig::SelectingModId, 0);
   h.Seconds(1.0);  // no gacha scene in this build yet: the switcher gives up and lowers its overlay
 

@@ -22,7 +22,7 @@ const platform::SceneRegistration TARGET("ShellTestTarget", [] { GameObject::Cre
 
 class ReadyWhenStarted : public platform::Component {
  public:
-  void Start() override { SceneLoader::instance->UnLoad(); }
+  void Start() override { SceneLoader::instance()->UnLoad(); }
 };
 const platform::SceneRegistration READY("ShellTestReady",
                                         [] { GameObject::Create("ready")->AddComponent<ReadyWhenStarted>(); });
@@ -41,9 +41,9 @@ class SceneLoaderTest : public ::testing::Test {
     fake = &static_cast<test::FakeAds&>(platform::AdMediation::Install(std::make_unique<test::FakeAds>()));
     PrepareLaunch();
     h.Frames(1);
-    loader = SceneLoader::instance.Get();
+    loader = SceneLoader::instance();
     ASSERT_NE(loader, nullptr);
-    IronSourceManager::_instance->lastShow = -100.0f;  // past the pacing window
+    IronSourceManager::instance()->lastShow = -100.0f;  // past the pacing window
   }
   void TearDown() override { GameConfig::ResetToDefaults(); }
   bool OverlayUp() const { return loader->overlay->activeSelf(); }
@@ -80,7 +80,7 @@ TEST_F(SceneLoaderTest, SwitchWaitsForTheAdAndKeepsTheOverlayUntilUnLoad) {
   platform::Application::SetTargetFrameRate(45);
   loader->UnLoad();  // no switch under way: nothing changes
   EXPECT_EQ(platform::Application::targetFrameRate(), 45);
-  EXPECT_EQ(SceneLoader::instance.Get(), loader);  // the switcher survived the load
+  EXPECT_EQ(SceneLoader::instance(), loader);  // the switcher survived the load
 }
 
 TEST_F(SceneLoaderTest, PausedGameClockDoesNotHoldTheSwitch) {
@@ -110,7 +110,7 @@ TEST_F(SceneLoaderTest, AdThatFailsToOpenDoesNotStopTheSwitch) {
 TEST_F(SceneLoaderTest, SwitcherOfALaterSceneRemovesItself) {
   h.Open("ShellTestWithLoader");
   h.Frames(1);
-  EXPECT_EQ(SceneLoader::instance.Get(), loader);
+  EXPECT_EQ(SceneLoader::instance(), loader);
   EXPECT_EQ(GameObject::Find("SecondLoader"), nullptr);
   EXPECT_NE(GameObject::Find("SceneLoader"), nullptr);
 }
@@ -127,8 +127,8 @@ TEST_F(SceneLoaderTest, UnknownSceneLowersTheOverlayAgain) {
 TEST_F(SceneLoaderTest, PrepareLaunchServesADirectStart) {
   h.Open("ShellTestTarget");
   h.Frames(1);
-  EXPECT_EQ(SceneLoader::instance.Get(), loader);
-  EXPECT_TRUE(IronSourceManager::_instance);
+  EXPECT_EQ(SceneLoader::instance(), loader);
+  EXPECT_TRUE(IronSourceManager::instance());
   EXPECT_EQ(h.engine().prefs().GetInt("hollow hymn blue"), 1);
   EXPECT_EQ(GameConfig::GachaToken, 5);
   EXPECT_EQ(GameConfig::listPlayingBfSectionIdx.size(), 13u);

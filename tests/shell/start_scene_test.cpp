@@ -111,8 +111,8 @@ TEST_F(StartSceneTest, ReachesTheModSelectionThroughAnInterstitial) {
 
 TEST_F(StartSceneTest, ReachesTheModSelectionWithoutAnyAdInTestMode) {
   h.Open("Start");
-  ASSERT_TRUE(IronSourceManager::_instance);
-  IronSourceManager::_instance->isTest = true;  // as --ads test sets it
+  ASSERT_TRUE(IronSourceManager::instance());
+  IronSourceManager::instance()->isTest = true;  // as --ads test sets it
   h.Seconds(1.4);
   EXPECT_TRUE(OverlayUp());
   h.Seconds(0.3);

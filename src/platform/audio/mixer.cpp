@@ -104,10 +104,7 @@ void Mixer::CommitFrame() {
 
 void Mixer::Advance(double seconds) {
   CommitFrame();
-  if (!(seconds > 0.0)) return;
-  advanceCarry_ += seconds * sampleRate_;
-  auto frames = static_cast<int64_t>(std::floor(advanceCarry_));
-  advanceCarry_ -= static_cast<double>(frames);
+  int64_t frames = advanceCarry_.Take(seconds, sampleRate_);
   while (frames > 0) {
     int n = static_cast<int>(std::min<int64_t>(frames, ADVANCE_CHUNK_FRAMES));
     Render(advanceBuffer_.data(), n);

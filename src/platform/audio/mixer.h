@@ -11,6 +11,8 @@
 // Clicks. A voice that starts in the middle of a clip fades in over FADE_SECONDS; a pause, a
 // stop or a jump while playing fades the old sound out over the same time, and volume changes
 // ramp. The sum is soft-clipped above SOFT_CLIP_KNEE, so many loud voices never wrap.
+#include "platform/audio/frame_carry.h"
+
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -116,7 +118,7 @@ class Mixer {
 
   int sampleRate_;
   std::vector<float> advanceBuffer_;  // headless output, dropped
-  double advanceCarry_ = 0.0;         // frames owed from earlier Advance calls
+  FrameCarry advanceCarry_;           // frames owed from earlier Advance calls
   std::unique_ptr<audio::MixerAudio> audio_;
   std::unique_ptr<audio::MixerGame> game_;
   std::unique_ptr<audio::Streamer> streamer_;

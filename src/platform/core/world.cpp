@@ -1,5 +1,6 @@
 #include "platform/core/world.h"
 
+#include "platform/core/canvas_size.h"
 #include "platform/core/component.h"
 #include "platform/core/game_object.h"
 #include "platform/core/scheduler.h"
@@ -216,13 +217,7 @@ void World::DestroyImmediate(GameObject* object) {
 
 // ---- Screen and canvas ------------------------------------------------------------------
 
-glm::vec2 World::canvasSize() const {
-  glm::ivec2 s = screenSize();
-  if (s.x <= 0 || s.y <= 0) return {1080.0f, 1920.0f};
-  float ratio = static_cast<float>(s.y) / static_cast<float>(s.x);
-  if (ratio > 1.7777778f) return {1080.0f, 1080.0f / static_cast<float>(s.x) * static_cast<float>(s.y)};
-  return {1080.0f, 1920.0f};
-}
+glm::vec2 World::canvasSize() const { return CanvasSizeFor(screenSize()); }
 
 float World::canvasScale() const {
   glm::ivec2 s = screenSize();

@@ -2,6 +2,7 @@
 // Keyboard, gamepad-button and pointer input, read once per frame from the backend.
 #include <glm/glm.hpp>
 
+#include <array>
 #include <optional>
 #include <string>
 #include <vector>
@@ -50,6 +51,26 @@ bool GetPointerDown();
 bool GetPointerUp();
 bool GetPointer();
 glm::vec2 PointerPosition();  // canvas pixels, centre origin, y up
+}  // namespace Input
+
+// The keys of the four lanes: lane 0 is A or Left, 1 S or Down, 2 W or Up, 3 D or Right. A
+// gamepad's face buttons and d-pad arrive as these keys.
+inline constexpr int LANE_COUNT = 4;
+inline constexpr std::array<std::array<Key, 2>, LANE_COUNT> LANE_KEYS = {{
+    {Key::A, Key::Left}, {Key::S, Key::Down}, {Key::W, Key::Up}, {Key::D, Key::Right}}};
+
+namespace Input {
+// Either key of the lane went down (up) this frame; false for a lane outside 0..3.
+inline bool GetLaneDown(int lane) {
+  if (lane < 0 || lane >= LANE_COUNT) return false;
+  const auto& keys = LANE_KEYS[static_cast<size_t>(lane)];
+  return GetKeyDown(keys[0]) || GetKeyDown(keys[1]);
+}
+inline bool GetLaneUp(int lane) {
+  if (lane < 0 || lane >= LANE_COUNT) return false;
+  const auto& keys = LANE_KEYS[static_cast<size_t>(lane)];
+  return GetKeyUp(keys[0]) || GetKeyUp(keys[1]);
+}
 }  // namespace Input
 
 }  // namespace platform

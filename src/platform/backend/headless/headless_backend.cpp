@@ -1,12 +1,12 @@
 #include "platform/backend/headless/headless_backend.h"
 
+#include "platform/audio/frame_carry.h"
 #include "platform/audio/mixer.h"
 #include "platform/backend/sdl/offscreen_renderer.h"
 #include "platform/util/log.h"
 
 #include <sndfile.h>
 
-#include <cmath>
 #include <vector>
 
 namespace platform {
@@ -48,9 +48,7 @@ class HeadlessBackend : public Backend {
   }
   void EndFrame(Mixer& mixer, double frameSeconds) override {
     // Whole frames of audio per video frame; the fraction carries over so none drift.
-    carry_ += frameSeconds * mixer.sampleRate();
-    int frames = static_cast<int>(std::floor(carry_));
-    carry_ -= frames;
+    const int frames = static_cast<int>(carry_.Take(frameSeconds, mixer.sampleRate()));
     if (frames <= 0) return;
     buffer_.resize(static_cast<size_t>(frames) * 2);
     mixer.Render(buffer_.data(), frames);
@@ -66,7 +64,7 @@ class HeadlessBackend : public Backend {
 
   HeadlessOptions options_;
   double now_ = 0.0;
-  double carry_ = 0.0;
+  FrameCarry carry_;
   std::vector<float> buffer_;
   SNDFILE* record_ = nullptr;
   std::unique_ptr<OffscreenRenderer> renderer_;
