@@ -43,18 +43,33 @@ TEST_F(ImageIo, PngRoundTripKeepsStraightAlpha) {
   EXPECT_EQ(t.id, id);
 }
 
-TEST_F(ImageIo, OtherFormatsDecodeToRgba) {
-  // A 2x1 24-bit BMP (bottom-up rows, BGR): blue then red.
+TEST_F(ImageIo, GreyPngDecodesToRgba) {
+  // 2x1, 8-bit grey (colour type 0), one stored IDAT: pixels 0x10 and 0xf0.
+  static const uint8_t GREY[] = {
+      0x89, 0x50, 0x4e, 0x47, 0x0d, 0x0a, 0x1a, 0x0a, 0x00, 0x00, 0x00, 0x0d, 0x49, 0x48, 0x44, 0x52, 0x00, 0x00,
+      0x00, 0x02, 0x00, 0x00, 0x00, 0x01, 0x08, 0x00, 0x00, 0x00, 0x00, 0xd1, 0x49, 0x20, 0x56, 0x00, 0x00, 0x00,
+      0x0e, 0x49, 0x44, 0x41, 0x54, 0x78, 0x01, 0x01, 0x03, 0x00, 0xfc, 0xff, 0x00, 0x10, 0xf0, 0x01, 0x13, 0x01,
+      0x01, 0x5c, 0x64, 0x42, 0x6c, 0x00, 0x00, 0x00, 0x00, 0x49, 0x45, 0x4e, 0x44, 0xae, 0x42, 0x60, 0x82};
+  WriteBytes(Path("grey.png"), std::string(reinterpret_cast<const char*>(GREY), sizeof(GREY)));
+  Texture t;
+  std::string error;
+  ASSERT_TRUE(DecodeImage(Path("grey.png"), t, &error)) << error;
+  ASSERT_EQ(t.width, 2);
+  ASSERT_EQ(t.height, 1);
+  EXPECT_EQ(t.rgba, (std::vector<uint8_t>{0x10, 0x10, 0x10, 255, 0xf0, 0xf0, 0xf0, 255}));
+}
+
+TEST_F(ImageIo, PicturesThatAreNotPngAreRefusedByName) {
+  // A 2x1 24-bit BMP: sprites are PNG files, so another format is bad data, not a picture.
   std::string bmp = std::string("BM") + std::string("\x3e\0\0\0\0\0\0\0\x36\0\0\0", 12) +
                     std::string("\x28\0\0\0\x02\0\0\0\x01\0\0\0\x01\0\x18\0\0\0\0\0\x08\0\0\0", 24) +
                     std::string(16, '\0') + std::string("\xff\0\0\0\0\xff\0\0", 8);
   WriteBytes(Path("b.bmp"), bmp);
   Texture t;
   std::string error;
-  ASSERT_TRUE(DecodeImage(Path("b.bmp"), t, &error)) << error;
-  ASSERT_EQ(t.width, 2);
-  ASSERT_EQ(t.height, 1);
-  EXPECT_EQ(t.rgba, (std::vector<uint8_t>{0, 0, 255, 255, 255, 0, 0, 255}));
+  EXPECT_FALSE(DecodeImage(Path("b.bmp"), t, &error));
+  EXPECT_NE(error.find("b.bmp: not a PNG picture"), std::string::npos) << error;
+  EXPECT_TRUE(t.rgba.empty());
 }
 
 TEST_F(ImageIo, BrokenOrMissingPicturesFailCleanly) {

@@ -1,14 +1,14 @@
-// Picture decoding and PNG writing through SDL2_image.
+// PNG decoding and writing through libpng.
 #include "platform/render/image_io.h"
 
 #include "platform/util/log.h"
 
-#include <SDL.h>
-#include <SDL_image.h>
+#include <png.h>
 
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 
 namespace platform {
 namespace {
@@ -59,20 +59,21 @@ std::string CheckPng(const std::vector<uint8_t>& bytes) {
 }
 
 bool ReadFile(const std::string& path, std::vector<uint8_t>& out, std::string& why) {
-  SDL_RWops* rw = SDL_RWFromFile(path.c_str(), "rb");
-  if (!rw) {
-    why = std::string("cannot open the file: ") + SDL_GetError();
+  std::FILE* file = std::fopen(path.c_str(), "rb");
+  if (!file) {
+    why = std::string("cannot open the file: ") + std::strerror(errno);
     return false;
   }
-  const Sint64 size = SDL_RWsize(rw);
-  if (size < 0 || static_cast<uint64_t>(size) > MAX_FILE_BYTES) {
-    SDL_RWclose(rw);
-    why = size < 0 ? "cannot tell the size of the file" : "the file is too large for a picture";
+  std::error_code ec;
+  const uintmax_t size = std::filesystem::file_size(path, ec);
+  if (ec || size > MAX_FILE_BYTES) {
+    std::fclose(file);
+    why = ec ? "cannot tell the size of the file" : "the file is too large for a picture";
     return false;
   }
   out.resize(static_cast<size_t>(size));
-  const size_t got = out.empty() ? 0 : SDL_RWread(rw, out.data(), 1, out.size());
-  SDL_RWclose(rw);
+  const size_t got = out.empty() ? 0 : std::fread(out.data(), 1, out.size(), file);
+  std::fclose(file);
   if (got != out.size()) {
     why = "cannot read the file";
     return false;
@@ -89,28 +90,25 @@ bool DecodeImage(const std::string& filePath, Texture& out, std::string* error) 
   if (bytes.empty()) return Fail(error, filePath + ": the file is empty");
   why = CheckPng(bytes);
   if (!why.empty()) return Fail(error, filePath + ": " + why);
-  SDL_Surface* loaded = IMG_Load_RW(SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size())), 1);
-  if (!loaded) return Fail(error, filePath + ": cannot decode the picture: " + IMG_GetError());
-  SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
-  SDL_FreeSurface(loaded);
-  if (!rgba) return Fail(error, filePath + ": cannot convert the picture to RGBA: " + SDL_GetError());
-  if (rgba->w <= 0 || rgba->h <= 0) {
-    SDL_FreeSurface(rgba);
-    return Fail(error, filePath + ": the picture is empty");
+  if (bytes.size() < 8 || png_sig_cmp(bytes.data(), 0, 8) != 0) {
+    return Fail(error, filePath + ": not a PNG picture");
   }
-  const size_t rowBytes = static_cast<size_t>(rgba->w) * 4;
-  std::vector<uint8_t> pixels(rowBytes * static_cast<size_t>(rgba->h));
-  SDL_LockSurface(rgba);
-  const auto* src = static_cast<const uint8_t*>(rgba->pixels);
-  for (int y = 0; y < rgba->h; ++y) {
-    std::memcpy(pixels.data() + rowBytes * static_cast<size_t>(y),
-                src + static_cast<size_t>(rgba->pitch) * static_cast<size_t>(y), rowBytes);
+  png_image image{};
+  image.version = PNG_IMAGE_VERSION;
+  if (!png_image_begin_read_from_memory(&image, bytes.data(), bytes.size())) {
+    return Fail(error, filePath + ": cannot decode the picture: " + image.message);
   }
-  SDL_UnlockSurface(rgba);
-  out.width = rgba->w;
-  out.height = rgba->h;
+  // 8-bit straight-alpha RGBA whatever the file holds (palette, grey, 16-bit).
+  image.format = PNG_FORMAT_RGBA;
+  std::vector<uint8_t> pixels(PNG_IMAGE_SIZE(image));
+  if (!png_image_finish_read(&image, nullptr, pixels.data(), 0, nullptr)) {
+    const std::string message = image.message;
+    png_image_free(&image);
+    return Fail(error, filePath + ": cannot decode the picture: " + message);
+  }
+  out.width = static_cast<int>(image.width);
+  out.height = static_cast<int>(image.height);
   out.rgba = std::move(pixels);
-  SDL_FreeSurface(rgba);
   return true;
 }
 
@@ -125,17 +123,17 @@ bool WritePng(const std::string& path, int w, int h, const std::vector<uint8_t>&
     return Fail(error, path + ": " + std::to_string(rgba.size()) + " bytes of pixels for a " +
                            std::to_string(w) + "x" + std::to_string(h) + " picture");
   }
-  // SDL only reads the pixels here, the cast drops const for its signature.
-  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(
-      const_cast<uint8_t*>(rgba.data()), w, h, 32, w * 4, SDL_PIXELFORMAT_RGBA32);
-  if (!surface) return Fail(error, path + ": cannot wrap the pixels: " + SDL_GetError());
   // Written beside the target and renamed, so a reader never sees half a file.
   const std::string temp = path + ".part";
-  const int saved = IMG_SavePNG(surface, temp.c_str());
-  SDL_FreeSurface(surface);
-  if (saved != 0) {
+  png_image image{};
+  image.version = PNG_IMAGE_VERSION;
+  image.width = static_cast<png_uint_32>(w);
+  image.height = static_cast<png_uint_32>(h);
+  image.format = PNG_FORMAT_RGBA;
+  if (!png_image_write_to_file(&image, temp.c_str(), 0, rgba.data(), 0, nullptr)) {
+    const std::string message = image.message;
     std::remove(temp.c_str());
-    return Fail(error, path + ": cannot write the PNG: " + IMG_GetError());
+    return Fail(error, path + ": cannot write the PNG: " + message);
   }
   if (std::rename(temp.c_str(), path.c_str()) != 0) {
     std::remove(temp.c_str());

@@ -8,8 +8,8 @@
 
 namespace platform {
 
-// Decodes any picture format SDL2_image reads (PNG, JPEG, BMP, ...) into out.width, out.height
-// and out.rgba (straight alpha, rows top to bottom); out.path and out.id are left alone.
+// Decodes a PNG file (any colour type and depth) into out.width, out.height and out.rgba
+// (8-bit straight alpha, rows top to bottom); out.path and out.id are left alone.
 // On failure returns false, leaves out untouched and puts the reason in *error; with no error
 // string given, it logs the reason itself.
 bool DecodeImage(const std::string& filePath, Texture& out, std::string* error);
