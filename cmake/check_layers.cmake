@@ -15,6 +15,9 @@ function(hymnal_layer_allows from to path out)
   hymnal_layer_owner("${from}" fromOwner)
   if(to STREQUAL from OR path IN_LIST HYMNAL_LAYER_${from}_USES OR to IN_LIST HYMNAL_LAYER_${from}_USES)
     set(allowed TRUE)
+  elseif(toOwner STREQUAL from)
+    # A target's own row sees all of its floors.
+    set(allowed TRUE)
   elseif(NOT toOwner STREQUAL fromOwner AND toOwner IN_LIST HYMNAL_LAYER_${from}_USES)
     # A floor of another target is seen as that target's row.
     set(allowed TRUE)

@@ -10,8 +10,8 @@
 # only those may be seen. A row may always include itself.
 # TARGET  the library (or, with PROGRAM, the executable) built from the row's sources. A row
 #         without a target is a floor inside the nearest enclosing row that has one: it builds into
-#         that target, and other rows see it as part of that row, but its own files may include only
-#         what it lists.
+#         that target, that row and other targets see it as part of that row, but its own files may
+#         include only what it lists (other floors, or the enclosing row).
 # WHOLE   linked whole wherever it is linked, so objects that register themselves before main
 #         (scenes, dump sections, loaders) are kept though nothing calls them. Every game folder
 #         is WHOLE.
