@@ -33,7 +33,7 @@ macro(hymnal_layer folder)
 endmacro()
 
 # The engine layer: every folder of platform/ that has no row of its own below. Sub-folder rows
-# (floors) go here, after it.
+# (floors) go here, after it: hymnal_layer(platform/core USES platform/util).
 hymnal_layer(platform TARGET hymnal_platform)
 
 hymnal_layer(platform/backend/sdl TARGET hymnal_backend_sdl SYSTEM SDL USES platform)
