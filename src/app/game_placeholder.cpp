@@ -1,2 +1,0 @@
-// Keeps the game library non-empty while its folders fill up.
-namespace hymnal { int gameLibraryAnchor = 0; }
