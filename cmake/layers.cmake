@@ -59,8 +59,7 @@ hymnal_layer(platform/backend/headless TARGET hymnal_backend_headless
 hymnal_layer(platform/harness TARGET hymnal_harness USES platform platform/backend/headless)
 
 # The game, bottom up.
-# config adds the game's settings and stored keys to every scene dump of the harness.
-hymnal_layer(config TARGET hymnal_config WHOLE USES platform platform/harness)
+hymnal_layer(config TARGET hymnal_config WHOLE USES platform)
 hymnal_layer(nib TARGET hymnal_nib WHOLE USES platform)
 hymnal_layer(services TARGET hymnal_services WHOLE USES config nib platform)
 hymnal_layer(charts TARGET hymnal_charts WHOLE USES config nib platform)

@@ -2,8 +2,8 @@
 // keys of the saved-progress schema that the game has written.
 #include "config/game_config.h"
 #include "config/stored_keys.h"
+#include "platform/engine/dump_sections.h"
 #include "platform/engine/engine.h"
-#include "platform/harness/scene_dump.h"
 #include "platform/storage/prefs.h"
 
 namespace hymnal {

@@ -2,6 +2,7 @@
 
 #include "platform/core/component.h"
 #include "platform/core/game_object.h"
+#include "platform/engine/dump_sections.h"
 #include "platform/engine/engine.h"
 #include "platform/util/log.h"
 
@@ -13,11 +14,6 @@
 namespace platform {
 namespace {
 using ordered_json = nlohmann::ordered_json;
-
-std::map<std::string, std::function<std::string()>>& Sections() {
-  static std::map<std::string, std::function<std::string()>> sections;
-  return sections;
-}
 
 void DumpObject(GameObject* o, const std::string& parentPath, ordered_json& out) {
   std::string path = parentPath.empty() ? o->name : parentPath + "/" + o->name;
@@ -40,7 +36,6 @@ void DumpObject(GameObject* o, const std::string& parentPath, ordered_json& out)
 }
 }  // namespace
 
-void AddDumpSection(const std::string& name, std::function<std::string()> fn) { Sections()[name] = std::move(fn); }
 
 std::string DumpScene() {
   Engine& e = Engine::Current();
@@ -51,7 +46,7 @@ std::string DumpScene() {
   ordered_json objects = ordered_json::array();
   for (GameObject* r : e.OrderedRoots()) DumpObject(r, "", objects);
   dump["objects"] = objects;
-  for (auto& [name, fn] : Sections()) {
+  for (auto& [name, fn] : DumpSections()) {
     ordered_json v = ordered_json::parse(fn(), nullptr, false);
     dump[name] = v.is_discarded() ? ordered_json() : v;
   }
