@@ -4,10 +4,12 @@
 // and "Tail" + s + " " + l.
 //
 // Skin s has shape s % 11 and treatment s / 11 (solid, glossy, patterned, neon), with its own
-// palette. The game shows a few skins larger (NoteSkinScale); those are drawn smaller by the
+// palette. The game shows a few skins larger (its note-skin table); those are drawn smaller by the
 // same factor so that every skin has the same size on screen and stays inside its lane.
 #include <cmath>
 #include <string>
+
+#include "charts/note_skins.h"
 
 #include "art.h"
 #include "catalogue.h"
@@ -16,14 +18,7 @@
 
 namespace assetgen {
 
-double NoteSkinScale(int skin) {
-  switch (skin) {
-    case 4: case 12: case 13: case 21: return 1.4;
-    case 20: case 24: return 1.3;
-    case 11: return 1.6;
-    default: return 1.0;
-  }
-}
+double NoteSkinScale(int skin) { return static_cast<double>(hymnal::NoteSkins::RestScale(skin)); }
 
 namespace {
 
