@@ -7,8 +7,8 @@
 #include "platform/audio/mixer.h"
 
 #include <benchmark/benchmark.h>
-#include <sndfile.h>
 #include <malloc.h>
+#include <sndfile.h>
 #include <time.h>
 #include <unistd.h>
 
@@ -30,8 +30,8 @@ using platform::Mixer;
 using platform::VoiceHandle;
 
 constexpr int RATE = 48000;
-constexpr int DEVICE_FRAMES = 256;      // one device callback
-constexpr int HEADLESS_FRAMES = 1600;   // one headless frame at 30 per second
+constexpr int DEVICE_FRAMES = 256;     // one device callback
+constexpr int HEADLESS_FRAMES = 1600;  // one headless frame at 30 per second
 constexpr int TRACK_SECONDS = 600;
 
 // This thread's CPU time; seconds.

@@ -112,9 +112,9 @@ struct Battle {
     s->time = spawnClock;
     c->time = spawnClock - 1343.75f;
     const auto& dad = c->song.dadNotes;
-    c->dadNoteIdx = static_cast<int>(std::lower_bound(dad.begin(), dad.end(), c->time,
-                                                      [](const Note& n, float t) { return n.time < t; }) -
-                                     dad.begin());
+    c->dadNoteIdx = static_cast<int>(
+        std::lower_bound(dad.begin(), dad.end(), c->time, [](const Note& n, float t) { return n.time < t; }) -
+        dad.begin());
     for (platform::AudioSource* track : {c->voice, c->inst}) track->SetTime(c->time / 1000.0);
   }
   // Presses each lane's first note on the frame it is nearest the line; holds until released.
@@ -124,8 +124,8 @@ struct Battle {
     for (int lane = 0; lane < 4; ++lane) {
       const size_t i = static_cast<size_t>(lane);
       auto& queue = c->listNoteItem[i];
-      if (down[i] && !(held[i] && !queue.empty() && queue.front() == held[i] &&
-                       held[i]->status == NoteItemStatus::EATING)) {
+      if (down[i] &&
+          !(held[i] && !queue.empty() && queue.front() == held[i] && held[i]->status == NoteItemStatus::EATING)) {
         engine->InjectEvent({platform::InputEventType::KeyUp, LANE_KEYS[lane]});
         down[i] = false;
         held[i] = nullptr;

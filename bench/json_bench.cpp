@@ -34,8 +34,7 @@ std::string MakeChart() {
     for (int i = 0; i < NOTES_PER_SECTION && note < NOTE_COUNT; ++i, ++note) {
       if (i > 0) text += ',';
       double time = note * 100.0 + (note % 3 == 0 ? 100.0 / 3.0 : 0.0);
-      text += '[' + Number(time) + ',' + std::to_string(note % 8) + ',' +
-              (note % 5 == 0 ? "400" : "0");
+      text += '[' + Number(time) + ',' + std::to_string(note % 8) + ',' + (note % 5 == 0 ? "400" : "0");
       if (note % 50 == 0) text += ",\"Alt Animation\"";
       text += ']';
     }
@@ -60,8 +59,7 @@ void BM_JsonParseAndWalkChart(benchmark::State& state) {
       platform::JsonNode sectionNotes = section["sectionNotes"];
       for (size_t n = 0; n < sectionNotes.Count(); ++n) {
         platform::JsonNode entry = sectionNotes[n];
-        sum += entry[0].AsFloat() + static_cast<float>(entry[1].AsInt() + mustHit) +
-               entry[2].AsFloat();
+        sum += entry[0].AsFloat() + static_cast<float>(entry[1].AsInt() + mustHit) + entry[2].AsFloat();
         if (entry[3].IsString()) tags += static_cast<int>(entry[3].AsString().size());
       }
     }

@@ -18,7 +18,6 @@
 
 #include "config/game_config.h"
 #include "nib/audio.h"
-#include "play/play_scene_controller.h"
 #include "platform/audio/audio_clip.h"
 #include "platform/audio/audio_source.h"
 #include "platform/audio/mixer.h"
@@ -29,6 +28,7 @@
 #include "platform/input/input.h"
 #include "platform/resources/resources.h"
 #include "platform/ui/toggle.h"
+#include "play/play_scene_controller.h"
 #include "services/iron_source_manager.h"
 #include "shell/launch.h"
 #include "shell/scene_loader.h"
@@ -110,9 +110,9 @@ hymnal::PlaySceneController* Controller() {
 // ---- Scene open -------------------------------------------------------------------------
 
 struct OpenFigures {
-  std::vector<double> visits;          // ms from LoadAsyncScene to UnLoad
-  std::vector<double> buildFrames;     // ms of the frame that builds the scene
-  std::vector<double> characterFrames; // ms of the frame that loads the figures and lowers the overlay
+  std::vector<double> visits;           // ms from LoadAsyncScene to UnLoad
+  std::vector<double> buildFrames;      // ms of the frame that builds the scene
+  std::vector<double> characterFrames;  // ms of the frame that loads the figures and lowers the overlay
   bool streamed = false;
 };
 
@@ -156,7 +156,8 @@ void Report(benchmark::State& state, const OpenFigures& f, double minus) {
   state.counters["again_median_ms"] = Percentile(again, 0.5);
   state.counters["again_max_ms"] = Percentile(again, 1.0);
   state.counters["first_build_frame_ms"] = f.buildFrames.front();
-  state.counters["again_build_frame_ms"] = Percentile(std::vector<double>(f.buildFrames.begin() + 1, f.buildFrames.end()), 0.5);
+  state.counters["again_build_frame_ms"] =
+      Percentile(std::vector<double>(f.buildFrames.begin() + 1, f.buildFrames.end()), 0.5);
   state.counters["character_frame_ms"] = Percentile(f.characterFrames, 1.0);
 }
 
@@ -167,7 +168,8 @@ void BM_PlaySceneOpenHeadless(benchmark::State& state) {
   OpenFigures f;
   for (auto _ : state) f = OpenVisits(*engine, 11);
   Report(state, f, 0.0);
-  state.SetLabel(std::string("CPU of the switch's frames; ") + (f.streamed ? "tracks streamed" : "tracks resident"));
+  state.SetLabel(std::string("CPU of the switch's frames; ") +
+                 (f.streamed ? "tracks streamed" : "tracks resident"));
   engine.reset();
   std::filesystem::remove_all(dir);
 }
@@ -253,7 +255,6 @@ void BM_PlayTapToSoundHeadless(benchmark::State& state) {
 BENCHMARK(BM_PlayTapToSoundHeadless)->Iterations(40)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 // ---- Tap to sound, in a window ---------------------------------------------------------------
-
 
 struct WindowProbe {
   std::atomic<double> keyStamp{-1.0};  // timestamp of the press whose slice is awaited

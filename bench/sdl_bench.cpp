@@ -50,7 +50,6 @@ using namespace platform;
 constexpr int FPS = 60;
 constexpr int RATE = 48000;
 
-
 std::unique_ptr<Engine> OpenEngine(SdlOptions sdl, const std::string& dataDir) {
   VirtualDisplay::Driver();
   std::string error;

@@ -13,9 +13,9 @@
 #include <string_view>
 
 #include "nib/audio.h"
+#include "nib/cryptography.h"
 #include "nib/file.h"
 #include "nib/nrbf.h"
-#include "nib/cryptography.h"
 #include "nib/player_prefs.h"
 
 namespace {

@@ -73,7 +73,9 @@ int RunChartCommand(const std::vector<std::string>& args) {
       return 2;
     }
     SongForBattle read = SongReader::ParseSongDataForBattle(doc->Root());
-    std::fputs((json ? SongForBattleJson(read) : SongForBattleReport(read, doc->Root()["song"]["song"].AsString())).c_str(), stdout);
+    std::fputs((json ? SongForBattleJson(read) : SongForBattleReport(read, doc->Root()["song"]["song"].AsString()))
+                   .c_str(),
+               stdout);
     return 0;
   }
 

@@ -6,13 +6,13 @@
 namespace hymnal {
 
 struct CommandLine {
-  std::string scene;        // empty: the first scene
+  std::string scene;  // empty: the first scene
   bool headless = false;
   std::optional<double> seconds;
   std::optional<long long> frames;
   std::string script;
-  std::string screenshot;   // written when the run ends
-  std::string record;       // WAV of the mixed audio (headless)
+  std::string screenshot;  // written when the run ends
+  std::string record;      // WAV of the mixed audio (headless)
   std::string dataDir;
   std::string resources;
   std::string ads = "sim";

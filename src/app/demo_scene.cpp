@@ -27,8 +27,8 @@ using namespace platform;
 
 constexpr int RATE = 48000;
 constexpr float LANE_HZ[4] = {261.63f, 329.63f, 392.00f, 523.25f};
-const glm::vec4 LANE_COLORS[4] = {{0.76f, 0.29f, 0.60f, 1}, {0.0f, 1.0f, 1.0f, 1},
-                                  {0.07f, 0.98f, 0.02f, 1}, {0.98f, 0.22f, 0.25f, 1}};
+const glm::vec4 LANE_COLORS[4] = {
+    {0.76f, 0.29f, 0.60f, 1}, {0.0f, 1.0f, 1.0f, 1}, {0.07f, 0.98f, 0.02f, 1}, {0.98f, 0.22f, 0.25f, 1}};
 
 // A short sung tone: a few harmonics under a soft attack and an exponential decay.
 std::vector<float> Tone(const std::vector<float>& hz, float seconds) {
@@ -109,14 +109,12 @@ class DemoController : public Component {
     txtStatus->SetText("<color=#ffd34dff>" + what + "</color>  ·  notes played: " + std::to_string(notesPlayed));
   }
 
-  std::string DumpState() const override {
-    return "{\"notesPlayed\":" + std::to_string(notesPlayed) + "}";
-  }
+  std::string DumpState() const override { return "{\"notesPlayed\":" + std::to_string(notesPlayed) + "}"; }
   const char* TypeName() const override { return "DemoController"; }
 };
 
-Text* AddText(const std::string& name, Transform* parent, const std::string& s, float size,
-              glm::vec2 position, glm::vec2 box) {
+Text* AddText(const std::string& name, Transform* parent, const std::string& s, float size, glm::vec2 position,
+              glm::vec2 box) {
   GameObject* o = GameObject::CreateUI(name, parent);
   o->transform()->SetAnchoredPosition(position);
   o->transform()->SetSizeDelta(box);
@@ -143,8 +141,9 @@ void BuildDemo() {
   controller->spinner = spin->transform();
   controller->source = canvasObject->AddComponent<AudioSource>();
 
-  AddText("txtTitle", canvas, "<color=#ff6fb5ff>Hym</color><color=#6fe3ffff>nal</color>", 150,
-          {0, 700}, {1000, 200})->bold = true;
+  AddText("txtTitle", canvas, "<color=#ff6fb5ff>Hym</color><color=#6fe3ffff>nal</color>", 150, {0, 700},
+          {1000, 200})
+      ->bold = true;
   AddText("txtHint", canvas, "Press A  S  W  D  or tap a pad", 52, {0, -80}, {1000, 80});
   controller->txtStatus = AddText("txtStatus", canvas, "engine demo", 48, {0, -700}, {1000, 80});
 
@@ -156,7 +155,8 @@ void BuildDemo() {
     image->color = LANE_COLORS[i];
     controller->pads[i] = image;
     pad->AddComponent<Button>()->AddListener([controller, i] { controller->OnPadClick(i); });
-    AddText("label", pad->transform(), std::string(1, "ASWD"[i]), 90, {0, 0}, {200, 200})->color = {0.1f, 0.1f, 0.1f, 1};
+    AddText("label", pad->transform(), std::string(1, "ASWD"[i]), 90, {0, 0}, {200, 200})->color = {0.1f, 0.1f,
+                                                                                                    0.1f, 1};
   }
 
   GameObject* play = GameObject::CreateUI("btnPlay", canvas);

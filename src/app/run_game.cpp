@@ -9,12 +9,12 @@
 #include "shell/face.h"
 #include "shell/launch.h"
 
+#include <unistd.h>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
-#include <unistd.h>
 
 namespace hymnal {
 namespace {

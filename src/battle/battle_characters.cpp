@@ -135,11 +135,12 @@ void BattleSceneController::OnSwapBfChar(std::string name) {
 
 Animator* BattleSceneController::VisibleDad() const {
   return dadIdx >= 0 && dadIdx < static_cast<int>(listDadAnim.size()) ? listDadAnim[static_cast<size_t>(dadIdx)]
-                                                                        : nullptr;
+                                                                      : nullptr;
 }
 
 Animator* BattleSceneController::VisibleBf() const {
-  return bfIdx >= 0 && bfIdx < static_cast<int>(listBfAnim.size()) ? listBfAnim[static_cast<size_t>(bfIdx)] : nullptr;
+  return bfIdx >= 0 && bfIdx < static_cast<int>(listBfAnim.size()) ? listBfAnim[static_cast<size_t>(bfIdx)]
+                                                                   : nullptr;
 }
 
 void BattleSceneController::PlayBfIdle() { PlayState(tugOWar_ ? VisibleDad() : VisibleBf(), "idle"); }

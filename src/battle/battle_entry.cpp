@@ -31,10 +31,10 @@ namespace hymnal {
 float BattleSceneController::TimeStartPlay = 0.0f;
 
 void BattleSceneController::Awake() {
-  HYMNAL_ASSERT_REFS(TypeName(), HYMNAL_REF(bgHolder), HYMNAL_REF(dadHolder), HYMNAL_REF(bfHolder), HYMNAL_REF(voice),
-                     HYMNAL_REF(inst), HYMNAL_REF(noteSpawnController), HYMNAL_REF(sldHealth), HYMNAL_REF(bfIcon),
-                     HYMNAL_REF(dadIcon), HYMNAL_REF(imgStart), HYMNAL_REF(pauseCanvas), HYMNAL_REF(winCanvas),
-                     HYMNAL_REF(loseCanvas), HYMNAL_REF(canvasGroup));
+  HYMNAL_ASSERT_REFS(TypeName(), HYMNAL_REF(bgHolder), HYMNAL_REF(dadHolder), HYMNAL_REF(bfHolder),
+                     HYMNAL_REF(voice), HYMNAL_REF(inst), HYMNAL_REF(noteSpawnController), HYMNAL_REF(sldHealth),
+                     HYMNAL_REF(bfIcon), HYMNAL_REF(dadIcon), HYMNAL_REF(imgStart), HYMNAL_REF(pauseCanvas),
+                     HYMNAL_REF(winCanvas), HYMNAL_REF(loseCanvas), HYMNAL_REF(canvasGroup));
   for (size_t lane = 0; lane < listNote.size(); ++lane)
     HYMNAL_ASSERT(listNote[lane] && listEffect[lane] && listMask[lane] && listPoolEatEffect[lane],
                   fmt::format("BattleSceneController: the layout did not set every piece of lane {}", lane));

@@ -22,8 +22,8 @@
 namespace hymnal {
 namespace {
 
-using platform::Input::GetKeyDown;
 using platform::Key;
+using platform::Input::GetKeyDown;
 
 }  // namespace
 
@@ -78,9 +78,8 @@ void BattleSceneController::PlayOpponent() {
   // The music delay (seconds) meets chart milliseconds unchanged: the pose starts 1.34 ms
   // after the note's chart time on the battle clock.
   if (time >= n.time + timeStartMusic) {
-    if (!n.charToSwap.empty() &&
-        !(dadIdx >= 0 && dadIdx < static_cast<int>(listDadName.size()) &&
-          listDadName[static_cast<size_t>(dadIdx)] == n.charToSwap))
+    if (!n.charToSwap.empty() && !(dadIdx >= 0 && dadIdx < static_cast<int>(listDadName.size()) &&
+                                   listDadName[static_cast<size_t>(dadIdx)] == n.charToSwap))
       ShowCharacter(listDadPrefab, listDadName, dadIdx, dadIcon, n.charToSwap);
     // Held while the note lasts: played again only when something else took the animator.
     platform::Animator* dad = VisibleDad();

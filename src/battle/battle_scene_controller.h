@@ -44,10 +44,10 @@ class BattleSceneController : public platform::Component {
   static constexpr float COUNTDOWN_STEP_SECONDS = 1.0f;
   static constexpr float COUNTDOWN_IMAGE_SCALE = 1.7f;
   static constexpr float COUNTDOWN_IMAGE_SECONDS = 0.5f;
-  static constexpr float LOAD_CHARACTER_DELAY = 0.5f;   // seconds after entry
+  static constexpr float LOAD_CHARACTER_DELAY = 0.5f;  // seconds after entry
   static constexpr float WIN_BEFORE_END_SECONDS = 0.5f;
-  static constexpr float IDLE_AFTER_RELEASE = 0.3f;     // seconds
-  static constexpr float LABEL_RISE = 50.0f;            // local units
+  static constexpr float IDLE_AFTER_RELEASE = 0.3f;  // seconds
+  static constexpr float LABEL_RISE = 50.0f;         // local units
   static constexpr float LABEL_SECONDS = 0.5f;
   static constexpr int WIN_TOKENS = 2;
   static constexpr size_t LANE_QUEUE_RESERVE = 64;  // notes of one lane on screen at once, at most
@@ -57,43 +57,43 @@ class BattleSceneController : public platform::Component {
   // Game time at which the current battle scene was entered, seconds.
   static float TimeStartPlay;
 
-  platform::Transform* bgHolder = nullptr;    // parent of the background
-  platform::Transform* dadHolder = nullptr;   // parent of the opponent figures
-  platform::Transform* charHolder = nullptr;  // not used by the battle
-  platform::Transform* bfHolder = nullptr;    // parent of the player figures
+  platform::Transform* bgHolder = nullptr;          // parent of the background
+  platform::Transform* dadHolder = nullptr;         // parent of the opponent figures
+  platform::Transform* charHolder = nullptr;        // not used by the battle
+  platform::Transform* bfHolder = nullptr;          // parent of the player figures
   std::array<platform::Animator*, 4> listNote{};    // lane receptors at the hit line
   std::array<platform::Animator*, 4> listEffect{};  // hit flash of each lane
   platform::AudioSource* voice = nullptr;           // the song track
   platform::AudioSource* inst = nullptr;            // the background track, when the mod has one
   NoteSpawnController* noteSpawnController = nullptr;
-  platform::Slider* sldHealth = nullptr;            // shows health, 0 to 10
+  platform::Slider* sldHealth = nullptr;  // shows health, 0 to 10
   platform::Image* bfIcon = nullptr;
   platform::Image* dadIcon = nullptr;
   std::vector<platform::GameObject*> listDadPrefab;  // opponent figures, load order
   std::vector<platform::GameObject*> listBfPrefab;   // player figures, load order
   std::vector<platform::Animator*> listDadAnim;
   std::vector<platform::Animator*> listBfAnim;
-  int dadIdx = 0;  // visible opponent figure
-  int bfIdx = 0;   // visible player figure
+  int dadIdx = 0;                        // visible opponent figure
+  int bfIdx = 0;                         // visible player figure
   std::vector<std::string> listDadName;  // template name of each opponent figure
   std::vector<std::string> listBfName;
   int effectIdx = 0;  // stored "effect"
   int noteIdx = 0;    // stored "note"
   SongForBattle song;
   float health = 5.0f;
-  platform::Image* imgStart = nullptr;  // countdown image; carries the countdown's audio source
-  std::array<platform::SpritePtr, 3> listSpriteStart{};                  // used as 2, 1, 0
+  platform::Image* imgStart = nullptr;                   // countdown image; carries the countdown's audio source
+  std::array<platform::SpritePtr, 3> listSpriteStart{};  // used as 2, 1, 0
   std::array<std::shared_ptr<platform::AudioClip>, 4> listSoundStart{};  // used as 3, 2, 1, 0
-  std::array<platform::Image*, 4> listMask{};  // lit while a long note is held on the lane
+  std::array<platform::Image*, 4> listMask{};                // lit while a long note is held on the lane
   std::array<platform::ObjectPool*, 4> listPoolEatEffect{};  // judgement labels, by lane
   std::array<platform::SpritePtr, 4> listEatEffectSprite{};  // by EatType
-  int dadNoteIdx = 0;  // next opponent note
-  int bfNoteIdx = 0;   // set at entry, not otherwise used
-  float timeStartMusic = 0.0f;  // music delay after the countdown, seconds (1.34375)
-  float time = 0.0f;            // battle clock, ms, from the music start while the battle runs
-  bool startGame = false;       // from the music start until the win or the loss
+  int dadNoteIdx = 0;                                        // next opponent note
+  int bfNoteIdx = 0;                                         // set at entry, not otherwise used
+  float timeStartMusic = 0.0f;                               // music delay after the countdown, seconds (1.34375)
+  float time = 0.0f;       // battle clock, ms, from the music start while the battle runs
+  bool startGame = false;  // from the music start until the win or the loss
   std::array<std::vector<NoteItem*>, 4> listNoteItem;  // lane queues, spawn order
-  std::array<float, 4> listTimeClick{};  // seconds since scene load of each lane's held press
+  std::array<float, 4> listTimeClick{};                // seconds since scene load of each lane's held press
   platform::GameObject* pauseCanvas = nullptr;
   platform::GameObject* winCanvas = nullptr;
   platform::GameObject* loseCanvas = nullptr;

@@ -35,8 +35,8 @@ namespace {
 using namespace platform;
 
 constexpr float LANE_X[4] = {-405.0f, -135.0f, 135.0f, 405.0f};  // canvas pixels from the centre
-constexpr float LANE_WIDTH = 270.0f;                              // the four tap columns fill the width
-constexpr float HIT_LINE_FROM_BOTTOM = 95.0f;                     // design pixels
+constexpr float LANE_WIDTH = 270.0f;                             // the four tap columns fill the width
+constexpr float HIT_LINE_FROM_BOTTOM = 95.0f;                    // design pixels
 constexpr float LABEL_FROM_BOTTOM = 330.0f;
 constexpr int NOTE_PREWARM = 32;
 constexpr int LABEL_PREWARM = 4;
@@ -76,12 +76,20 @@ const ui::PopupStyle SCREEN{.dim = {0.02f, 0.01f, 0.06f, 0.72f},
 // A round icon button on a screen's panel, with its caption under it.
 void ScreenButton(const std::string& name, Transform* panel, float x, const std::string& sprite,
                   const std::string& caption, std::function<void()> onClick) {
-  ui::RoundButton({.name = name, .parent = panel, .sprite = sprite, .caption = caption, .position = {x, -170.0f},
-                   .hideWithoutSprite = true, .onClick = std::move(onClick)});
+  ui::RoundButton({.name = name,
+                   .parent = panel,
+                   .sprite = sprite,
+                   .caption = caption,
+                   .position = {x, -170.0f},
+                   .hideWithoutSprite = true,
+                   .onClick = std::move(onClick)});
 }
 
 GameObject* BuildLabel(Transform* parent) {
-  return ui::Image({.name = "EatEffect", .parent = parent, .size = {336.0f, 128.0f}, .preserveAspect = true,
+  return ui::Image({.name = "EatEffect",
+                    .parent = parent,
+                    .size = {336.0f, 128.0f},
+                    .preserveAspect = true,
                     .hideWithoutSprite = true})
       ->gameObject();
 }
@@ -112,8 +120,11 @@ void BuildBattleScene() {
   c->charHolder = charHolder->transform();
   c->bfHolder = bfHolder->transform();
 
-  ui::Panel({.name = "laneBackdrop", .parent = root->transform(), .colour = glm::vec4(0.0f, 0.0f, 0.0f, 0.28f),
-             .anchor = {0.5f, 0.0f}, .anchorMax = glm::vec2(0.5f, 1.0f),
+  ui::Panel({.name = "laneBackdrop",
+             .parent = root->transform(),
+             .colour = glm::vec4(0.0f, 0.0f, 0.0f, 0.28f),
+             .anchor = {0.5f, 0.0f},
+             .anchorMax = glm::vec2(0.5f, 1.0f),
              .size = {LANE_WIDTH * 4.0f - 40.0f, 0.0f}});
 
   auto noteSet = SetOf(SongResources::NOTE_SKIN_TEMPLATE);
@@ -126,9 +137,14 @@ void BuildBattleScene() {
     const float x = LANE_X[lane];
 
     // Invisible, takes the taps.
-    GameObject* tapArea = ui::Panel({.name = "btnLane" + l, .parent = root->transform(), .colour = ui::CLEAR,
-                                     .anchor = {0.5f, 0.0f}, .anchorMax = glm::vec2(0.5f, 1.0f),
-                                     .position = {x, 0.0f}, .size = {LANE_WIDTH, 0.0f}, .hits = true});
+    GameObject* tapArea = ui::Panel({.name = "btnLane" + l,
+                                     .parent = root->transform(),
+                                     .colour = ui::CLEAR,
+                                     .anchor = {0.5f, 0.0f},
+                                     .anchorMax = glm::vec2(0.5f, 1.0f),
+                                     .position = {x, 0.0f},
+                                     .size = {LANE_WIDTH, 0.0f},
+                                     .hits = true});
     auto* trigger = tapArea->AddComponent<EventTrigger>();
     trigger->onDown.push_back([c, lane] { c->OnNoteDown(lane); });
     trigger->onUp.push_back([c, lane] { c->OnNoteUp(lane); });
@@ -136,34 +152,52 @@ void BuildBattleScene() {
 
     glm::vec4 glow = LANE_COLOURS[lane];
     glow.a = 0.3f;
-    c->listMask[i] = ui::Image({.name = "listMask" + l, .parent = root->transform(), .anchor = {0.5f, 0.0f},
-                                .position = {x, 0.0f}, .size = {LANE_WIDTH - 50.0f, 420.0f}, .pivot = {0.5f, 0.0f},
-                                .colour = glow, .enabled = false});
+    c->listMask[i] = ui::Image({.name = "listMask" + l,
+                                .parent = root->transform(),
+                                .anchor = {0.5f, 0.0f},
+                                .position = {x, 0.0f},
+                                .size = {LANE_WIDTH - 50.0f, 420.0f},
+                                .pivot = {0.5f, 0.0f},
+                                .colour = glow,
+                                .enabled = false});
 
-    Image* receptor = ui::Image({.name = "listNote" + l, .parent = root->transform(), .anchor = {0.5f, 0.0f},
-                                 .position = {x, HIT_LINE_FROM_BOTTOM}, .size = {160.0f, 160.0f},
+    Image* receptor = ui::Image({.name = "listNote" + l,
+                                 .parent = root->transform(),
+                                 .anchor = {0.5f, 0.0f},
+                                 .position = {x, HIT_LINE_FROM_BOTTOM},
+                                 .size = {160.0f, 160.0f},
                                  .hideWithoutSprite = true});
     c->listNote[i] = AddAnimator(receptor->gameObject(), noteSet, "Note0 " + l);
 
-    anchors[i] = ui::Panel({.name = "listTrans" + l, .parent = root->transform(), .anchor = {0.5f, 1.0f},
-                            .position = {x, 0.0f}})
-                     ->transform();
+    anchors[i] =
+        ui::Panel(
+            {.name = "listTrans" + l, .parent = root->transform(), .anchor = {0.5f, 1.0f}, .position = {x, 0.0f}})
+            ->transform();
 
     // Nothing shows before the first press.
-    Image* flash = ui::Image({.name = "listEffect" + l, .parent = root->transform(), .anchor = {0.5f, 0.0f},
-                              .position = {x, HIT_LINE_FROM_BOTTOM}, .size = {192.0f, 192.0f}, .scale = 1.5f,
-                              .hideWithoutSprite = true, .enabled = false});
+    Image* flash = ui::Image({.name = "listEffect" + l,
+                              .parent = root->transform(),
+                              .anchor = {0.5f, 0.0f},
+                              .position = {x, HIT_LINE_FROM_BOTTOM},
+                              .size = {192.0f, 192.0f},
+                              .scale = 1.5f,
+                              .hideWithoutSprite = true,
+                              .enabled = false});
     c->listEffect[i] = AddAnimator(flash->gameObject(), effectSet, "");
 
-    GameObject* labels = ui::Panel({.name = "listPoolEatEffect" + l, .parent = root->transform(),
-                                    .anchor = {0.5f, 0.0f}, .position = {x, LABEL_FROM_BOTTOM}, .scale = 0.62f});
+    GameObject* labels = ui::Panel({.name = "listPoolEatEffect" + l,
+                                    .parent = root->transform(),
+                                    .anchor = {0.5f, 0.0f},
+                                    .position = {x, LABEL_FROM_BOTTOM},
+                                    .scale = 0.62f});
     auto* pool = labels->AddComponent<ObjectPool>();
     pool->factory = &BuildLabel;
     pool->prewarmCount = LABEL_PREWARM;
     c->listPoolEatEffect[i] = pool;
   }
   static const char* const JUDGEMENTS[4] = {"sick", "good", "bad", "shit"};  // by EatType
-  for (size_t i = 0; i < 4; ++i) c->listEatEffectSprite[i] = resources.LoadSprite(std::string("UI/judge_") + JUDGEMENTS[i]);
+  for (size_t i = 0; i < 4; ++i)
+    c->listEatEffectSprite[i] = resources.LoadSprite(std::string("UI/judge_") + JUDGEMENTS[i]);
 
   GameObject* spawnerObject = ui::Panel({.name = "NoteSpawnController", .parent = canvas->transform()});
   auto* notePool = spawnerObject->AddComponent<ObjectPool>();
@@ -175,18 +209,35 @@ void BuildBattleScene() {
 
   // Top bar, under the ad banner: title and pause, then the health bar between the icons.
   GameObject* hud = ui::Panel({.name = "hud", .parent = canvas->transform(), .stretch = true});
-  ui::Text({.name = "txtSong", .parent = hud->transform(), .text = GameConfig::SelectedModKey(),
-            .anchor = {0.5f, 1.0f}, .position = {-60.0f, -215.0f}, .size = {840.0f, 80.0f}, .fontSize = 50.0f,
-            .colour = {1.0f, 0.92f, 0.55f, 1.0f}, .bold = true});
-  GameObject* bar = ui::Image({.name = "sldHealth", .parent = hud->transform(), .sprite = "UI/healthbar_back",
-                               .anchor = {0.5f, 1.0f}, .position = {0.0f, -330.0f}, .size = {740.0f, 44.0f},
-                               .colour = {0.95f, 0.32f, 0.36f, 1.0f}, .hideWithoutSprite = true})
+  ui::Text({.name = "txtSong",
+            .parent = hud->transform(),
+            .text = GameConfig::SelectedModKey(),
+            .anchor = {0.5f, 1.0f},
+            .position = {-60.0f, -215.0f},
+            .size = {840.0f, 80.0f},
+            .fontSize = 50.0f,
+            .colour = {1.0f, 0.92f, 0.55f, 1.0f},
+            .bold = true});
+  GameObject* bar = ui::Image({.name = "sldHealth",
+                               .parent = hud->transform(),
+                               .sprite = "UI/healthbar_back",
+                               .anchor = {0.5f, 1.0f},
+                               .position = {0.0f, -330.0f},
+                               .size = {740.0f, 44.0f},
+                               .colour = {0.95f, 0.32f, 0.36f, 1.0f},
+                               .hideWithoutSprite = true})
                         ->gameObject();
-  GameObject* fillArea = ui::Panel({.name = "fillArea", .parent = bar->transform(), .stretch = true,
-                                    .size = {-12.0f, -12.0f}});
-  Image* fill = ui::Image({.name = "fill", .parent = fillArea->transform(), .sprite = "UI/healthbar_fill",
-                           .colour = {0.35f, 0.95f, 0.45f, 1.0f}, .hideWithoutSprite = true});
-  ui::Image({.name = "frame", .parent = bar->transform(), .sprite = "UI/healthbar_frame", .size = {752.0f, 56.0f},
+  GameObject* fillArea =
+      ui::Panel({.name = "fillArea", .parent = bar->transform(), .stretch = true, .size = {-12.0f, -12.0f}});
+  Image* fill = ui::Image({.name = "fill",
+                           .parent = fillArea->transform(),
+                           .sprite = "UI/healthbar_fill",
+                           .colour = {0.35f, 0.95f, 0.45f, 1.0f},
+                           .hideWithoutSprite = true});
+  ui::Image({.name = "frame",
+             .parent = bar->transform(),
+             .sprite = "UI/healthbar_frame",
+             .size = {752.0f, 56.0f},
              .hideWithoutSprite = true});
   auto* slider = bar->AddComponent<Slider>();
   slider->minValue = 0.0f;
@@ -195,14 +246,26 @@ void BuildBattleScene() {
   slider->fillRect = fill->gameObject()->transform();
   slider->SetValueWithoutNotify(5.0f);
   c->sldHealth = slider;
-  c->dadIcon = ui::Image({.name = "dadIcon", .parent = hud->transform(), .anchor = {0.5f, 1.0f},
-                          .position = {-430.0f, -330.0f}, .size = {150.0f, 150.0f}, .hideWithoutSprite = true});
-  c->bfIcon = ui::Image({.name = "bfIcon", .parent = hud->transform(), .anchor = {0.5f, 1.0f},
-                         .position = {430.0f, -330.0f}, .size = {150.0f, 150.0f}, .hideWithoutSprite = true});
+  c->dadIcon = ui::Image({.name = "dadIcon",
+                          .parent = hud->transform(),
+                          .anchor = {0.5f, 1.0f},
+                          .position = {-430.0f, -330.0f},
+                          .size = {150.0f, 150.0f},
+                          .hideWithoutSprite = true});
+  c->bfIcon = ui::Image({.name = "bfIcon",
+                         .parent = hud->transform(),
+                         .anchor = {0.5f, 1.0f},
+                         .position = {430.0f, -330.0f},
+                         .size = {150.0f, 150.0f},
+                         .hideWithoutSprite = true});
 
   // The countdown grows in from nothing.
-  c->imgStart = ui::Image({.name = "imgStart", .parent = hud->transform(), .position = {0.0f, 120.0f},
-                           .size = {420.0f, 300.0f}, .scale = 0.0f, .hideWithoutSprite = true});
+  c->imgStart = ui::Image({.name = "imgStart",
+                           .parent = hud->transform(),
+                           .position = {0.0f, 120.0f},
+                           .size = {420.0f, 300.0f},
+                           .scale = 0.0f,
+                           .hideWithoutSprite = true});
   c->imgStart->gameObject()->AddComponent<AudioSource>();
   c->listSpriteStart = {resources.LoadSprite("UI/countdown_go"), resources.LoadSprite("UI/countdown_1"),
                         resources.LoadSprite("UI/countdown_2")};
@@ -216,14 +279,26 @@ void BuildBattleScene() {
   // Screens over everything, with their own canvas.
   GameObject* screens = GameObject::Create("ScreenCanvas");
   screens->AddComponent<Canvas>()->sortingOrder = 10;
-  ui::PopupParts pause = ui::Popup({.name = "pauseCanvas", .parent = screens->transform(), .title = "Paused",
-                                    .line = "The notes wait for you", .titleColour = ui::WHITE, .icon = "",
+  ui::PopupParts pause = ui::Popup({.name = "pauseCanvas",
+                                    .parent = screens->transform(),
+                                    .title = "Paused",
+                                    .line = "The notes wait for you",
+                                    .titleColour = ui::WHITE,
+                                    .icon = "",
                                     .style = SCREEN});
-  ui::PopupParts win = ui::Popup({.name = "winCanvas", .parent = screens->transform(), .title = "You won!",
+  ui::PopupParts win = ui::Popup({.name = "winCanvas",
+                                  .parent = screens->transform(),
+                                  .title = "You won!",
                                   .line = "+" + std::to_string(BattleSceneController::WIN_TOKENS) + " tokens",
-                                  .titleColour = {0.45f, 1.0f, 0.55f, 1.0f}, .icon = "", .style = SCREEN});
-  ui::PopupParts lose = ui::Popup({.name = "loseCanvas", .parent = screens->transform(), .title = "You lost",
-                                   .line = "Health ran out", .titleColour = {1.0f, 0.4f, 0.42f, 1.0f}, .icon = "",
+                                  .titleColour = {0.45f, 1.0f, 0.55f, 1.0f},
+                                  .icon = "",
+                                  .style = SCREEN});
+  ui::PopupParts lose = ui::Popup({.name = "loseCanvas",
+                                   .parent = screens->transform(),
+                                   .title = "You lost",
+                                   .line = "Health ran out",
+                                   .titleColour = {1.0f, 0.4f, 0.42f, 1.0f},
+                                   .icon = "",
                                    .style = SCREEN});
   c->pauseCanvas = pause.root;
   c->winCanvas = win.root;
@@ -239,8 +314,13 @@ void BuildBattleScene() {
   // Pausing only while the song plays: before the music, after a win or a loss there is
   // nothing to hold.
   GameObject* pauseScreen = pause.root;
-  ui::RoundButton({.name = "btnPause", .parent = hud->transform(), .sprite = "UI/btn_pause",
-                   .anchor = {1.0f, 1.0f}, .position = {-80.0f, -215.0f}, .size = 110.0f, .hideWithoutSprite = true,
+  ui::RoundButton({.name = "btnPause",
+                   .parent = hud->transform(),
+                   .sprite = "UI/btn_pause",
+                   .anchor = {1.0f, 1.0f},
+                   .position = {-80.0f, -215.0f},
+                   .size = 110.0f,
+                   .hideWithoutSprite = true,
                    .onClick = [c, pauseScreen] {
                      if (!c->startGame || GameConfig::BattlePause) return;
                      c->OnPauseClick();
@@ -257,10 +337,13 @@ platform::GameObject* BuildNoteObject(platform::Transform* parent) {
   auto set = SetOf(SongResources::NOTE_SKIN_TEMPLATE);
   GameObject* root = ui::Panel({.name = "NoteItem", .parent = parent, .size = {160.0f, 160.0f}});
   // The tail grows upwards from the arrow's centre and is drawn under it.
-  Image* tail = ui::Image({.name = "tail", .parent = root->transform(), .size = {52.0f, 0.0f},
-                           .pivot = {0.5f, 0.0f}, .hideWithoutSprite = true});
-  Image* arrow = ui::Image({.name = "arrow", .parent = root->transform(), .size = {160.0f, 160.0f},
-                            .hideWithoutSprite = true});
+  Image* tail = ui::Image({.name = "tail",
+                           .parent = root->transform(),
+                           .size = {52.0f, 0.0f},
+                           .pivot = {0.5f, 0.0f},
+                           .hideWithoutSprite = true});
+  Image* arrow = ui::Image(
+      {.name = "arrow", .parent = root->transform(), .size = {160.0f, 160.0f}, .hideWithoutSprite = true});
   auto* item = root->AddComponent<NoteItem>();
   item->tail = AddAnimator(tail->gameObject(), set, "");
   item->arrow = AddAnimator(arrow->gameObject(), set, "");

@@ -65,10 +65,8 @@ void NoteSpawnController::Spawn(const Note& note) {
 }
 
 std::string NoteSpawnController::DumpState() const {
-  return nlohmann::json{{"startSpawn", startSpawn},
-                        {"noteIdx", noteIdx},
-                        {"notes", listNotes.size()},
-                        {"time", time}}
+  return nlohmann::json{
+      {"startSpawn", startSpawn}, {"noteIdx", noteIdx}, {"notes", listNotes.size()}, {"time", time}}
       .dump();
 }
 

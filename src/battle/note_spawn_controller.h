@@ -19,12 +19,12 @@ namespace hymnal {
 
 class NoteSpawnController : public platform::Component {
  public:
-  std::vector<Note> listNotes;                      // to release, sorted by time (ms)
-  std::array<platform::Transform*, 4> listTrans{};  // lane anchors, by lane
-  platform::ObjectPool* pool = nullptr;             // the pool on this object
-  bool startSpawn = false;                          // notes remain to be released
-  int noteIdx = 0;                                  // next note of listNotes
-  float time = 0.0f;                                // ms since StartSpawn
+  std::vector<Note> listNotes;                                 // to release, sorted by time (ms)
+  std::array<platform::Transform*, 4> listTrans{};             // lane anchors, by lane
+  platform::ObjectPool* pool = nullptr;                        // the pool on this object
+  bool startSpawn = false;                                     // notes remain to be released
+  int noteIdx = 0;                                             // next note of listNotes
+  float time = 0.0f;                                           // ms since StartSpawn
   std::shared_ptr<const platform::AnimationSet> NoteAnimator;  // of "Prefabs/Skin/NoteSkin"
 
   void StartSpawn(const std::vector<Note>& notes);

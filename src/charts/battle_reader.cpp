@@ -22,7 +22,8 @@ enum class FinalAdjustment { None, ExchangeSides, OpponentToPlayer };
 
 BattleRule RuleOf(const std::string& title) {
   if (title == "Tug-o-war") return BattleRule::TugOWar;
-  for (const char* t : {"Worry", "falling-down", "mario que te cojo en el armario", "Fighting_Back Mario", "phantasm"})
+  for (const char* t :
+       {"Worry", "falling-down", "mario que te cojo en el armario", "Fighting_Back Mario", "phantasm"})
     if (title == t) return BattleRule::Inverted;
   if (title == "triple-trouble" || title == "troublesome-festival") return BattleRule::FiveLanes;
   if (title == "Turn-The-Trolls-Off") return BattleRule::SevenLanes;

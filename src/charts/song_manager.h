@@ -1,8 +1,8 @@
 #pragma once
 // The song catalogue: a process-wide list of named songs with their audio and chart text.
 // The first catalogue object created registers itself as SongManager::instance() and survives
-// scene loads; a catalogue object created while one is registered removes itself at once. Nothing is cached: lookups
-// walk the list from the start, so a duplicate name shadows later entries.
+// scene loads; a catalogue object created while one is registered removes itself at once. Nothing is cached:
+// lookups walk the list from the start, so a duplicate name shadows later entries.
 #include "nib/manager_singleton.h"
 
 #include <memory>
@@ -16,7 +16,7 @@ class AudioClip;
 namespace hymnal {
 
 struct SongClip {
-  std::string name;                         // the lookup key (exact, case-sensitive)
+  std::string name;  // the lookup key (exact, case-sensitive)
   std::shared_ptr<platform::AudioClip> clip;
   std::shared_ptr<const std::string> data;  // chart text
 };

@@ -18,7 +18,8 @@ enum class LaneRule { Default, TugOWar, SwappedBanks, FiveLanes, SevenLanes };
 
 LaneRule LaneRuleOf(const std::string& title) {
   if (title == "Tug-o-war") return LaneRule::TugOWar;
-  for (const char* t : {"Worry", "falling-down", "mario que te cojo en el armario", "Fighting_Back Mario", "phantasm"})
+  for (const char* t :
+       {"Worry", "falling-down", "mario que te cojo en el armario", "Fighting_Back Mario", "phantasm"})
     if (title == t) return LaneRule::SwappedBanks;
   if (title == "triple-trouble" || title == "troublesome-festival") return LaneRule::FiveLanes;
   if (title == "Turn-The-Trolls-Off") return LaneRule::SevenLanes;
@@ -32,8 +33,7 @@ enum class Side { Skip, Player, Opponent };
 
 Side ApplyLaneRule(LaneRule rule, int lane, bool mustHit, const JsonNode& entry, Note& note) {
   switch (rule) {
-    case LaneRule::TugOWar:
-      return entry[3].AsString() == "Alt Animation" ? Side::Opponent : Side::Player;
+    case LaneRule::TugOWar: return entry[3].AsString() == "Alt Animation" ? Side::Opponent : Side::Player;
     case LaneRule::SwappedBanks:
       return (mustHit ? HighBank(lane) : !HighBank(lane)) ? Side::Player : Side::Opponent;
     case LaneRule::FiveLanes: {
@@ -207,7 +207,8 @@ std::optional<Song> ReadSong(const JsonNode& data, const std::string& modKey, st
       Note note;
       note.time = static_cast<float>(entry[0].AsDouble() / 1000.0);
       note.direct = lane % 4;
-      note.length = entry[2].AsInt() > 0 ? static_cast<float>(entry[2].AsDouble() / 1000.0) : SongReader::MIN_LENGTH;
+      note.length =
+          entry[2].AsInt() > 0 ? static_cast<float>(entry[2].AsDouble() / 1000.0) : SongReader::MIN_LENGTH;
       const Side side = ApplyLaneRule(rule, lane, mustHit, entry, note);
       if (side == Side::Skip) continue;
       // Only kept notes are checked: an entry the reading drops cannot spoil the chart.

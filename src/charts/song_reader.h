@@ -35,9 +35,8 @@ struct SongReader {
                                   std::string_view chartName, std::string* error = nullptr,
                                   bool logRejection = true);
   // Parses the chart text first.
-  static std::optional<Song> ReadText(std::string_view text, const std::string& modKey,
-                                      std::string_view chartName, std::string* error = nullptr,
-                                      bool logRejection = true);
+  static std::optional<Song> ReadText(std::string_view text, const std::string& modKey, std::string_view chartName,
+                                      std::string* error = nullptr, bool logRejection = true);
   // Loads the resource "Prefabs/Data/" + chart key of the mod and reads it.
   static std::optional<Song> LoadForMod(const std::string& modKey, std::string* error = nullptr);
 };

@@ -42,7 +42,7 @@ std::vector<bool> BgMusicColumn() {
 }
 
 std::vector<std::string> CharToSwap() {
-  return {"Prism3D_Green",  "Prism3D_Orange", "Prism3D_Purple", "Prism3D_Blue", "Prism3D_Pink",
+  return {"Prism3D_Green",  "Prism3D_Orange", "Prism3D_Purple", "Prism3D_Blue",  "Prism3D_Pink",
           "Prism3D_Yellow", "Prism3D_Red",    "Prism3D_Prism",  "Prism2D_Green", "Prism2D_Orange",
           "Prism2D_Purple", "Prism2D_Blue",   "BoxBf"};
 }
@@ -61,8 +61,7 @@ std::vector<std::string> GameConfig::listBfChar = Column(&ModRow::bfChar);
 std::vector<bool> GameConfig::haveBgMusic = BgMusicColumn();
 std::vector<std::string> GameConfig::listCharToSwap = CharToSwap();
 std::vector<std::string> GameConfig::listCharx2, GameConfig::listCharx3, GameConfig::listCharx5,
-    GameConfig::listCharx1d5, GameConfig::listCharx0d8, GameConfig::listCharx0d5,
-    GameConfig::listCharx0d4;
+    GameConfig::listCharx1d5, GameConfig::listCharx0d8, GameConfig::listCharx0d5, GameConfig::listCharx0d4;
 std::vector<int> GameConfig::listPlayingDadSectionIdx, GameConfig::listPlayingBfSectionIdx;
 std::vector<int> GameConfig::listNewSongs, GameConfig::listNewBg, GameConfig::listNewNotes,
     GameConfig::listNewEffects;
@@ -127,11 +126,11 @@ void GameConfig::ResetToDefaults() {
   listBfChar = Column(&ModRow::bfChar);
   haveBgMusic = BgMusicColumn();
   listCharToSwap = CharToSwap();
-  for (auto* list : {&listCharx2, &listCharx3, &listCharx5, &listCharx1d5, &listCharx0d8,
-                     &listCharx0d5, &listCharx0d4})
+  for (auto* list :
+       {&listCharx2, &listCharx3, &listCharx5, &listCharx1d5, &listCharx0d8, &listCharx0d5, &listCharx0d4})
     list->clear();
-  for (auto* list : {&listPlayingDadSectionIdx, &listPlayingBfSectionIdx, &listNewSongs,
-                     &listNewBg, &listNewNotes, &listNewEffects})
+  for (auto* list : {&listPlayingDadSectionIdx, &listPlayingBfSectionIdx, &listNewSongs, &listNewBg, &listNewNotes,
+                     &listNewEffects})
     list->clear();
   BgSkin = 7;
   NoteSkin = 44;

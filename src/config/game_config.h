@@ -25,8 +25,8 @@ struct GameConfig {
   // Characters a battle chart note may ask to swap to.
   static std::vector<std::string> listCharToSwap;
   // Kept for the catalogue's shape; nothing reads them.
-  static std::vector<std::string> listCharx2, listCharx3, listCharx5, listCharx1d5,
-      listCharx0d8, listCharx0d5, listCharx0d4;
+  static std::vector<std::string> listCharx2, listCharx3, listCharx5, listCharx1d5, listCharx0d8, listCharx0d5,
+      listCharx0d4;
 
   // Per-launch lists (created by the launch seeding, in memory only).
   static std::vector<int> listPlayingDadSectionIdx;  // section the Play scene left, per mod

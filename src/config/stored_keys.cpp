@@ -20,9 +20,9 @@ std::vector<std::string> SchemaKeys() {
   for (int n = 0; n < GameConfig::NoteSkin; ++n) keys.push_back(NoteUnlock(n));
   for (int n = 0; n < GameConfig::EffectSkin; ++n) keys.push_back(EffectUnlock(n));
   for (const std::string& mod : GameConfig::listSong) {
-    for (std::string key : {ModUnlock(mod), UnlockBf(mod), UnlockBfTest1(mod), UnlockBgMusic(mod),
-                            LastestDadSection(mod), LastestBfSection(mod), LastestDadNote(mod),
-                            LastestBfNote(mod), Reward(mod)})
+    for (std::string key :
+         {ModUnlock(mod), UnlockBf(mod), UnlockBfTest1(mod), UnlockBgMusic(mod), LastestDadSection(mod),
+          LastestBfSection(mod), LastestDadNote(mod), LastestBfNote(mod), Reward(mod)})
       keys.push_back(std::move(key));
   }
   for (const std::string* key : {&TURN_ON_BG_MUSIC, &EQUIPT_ON_GACHA, &GACHA_TOKEN, &REMOVED_INTERSTITIAL_ADS})

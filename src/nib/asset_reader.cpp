@@ -47,8 +47,7 @@ void Float(const platform::JsonNode& object, const char* name, float& out, const
   }
 }
 
-void String(const platform::JsonNode& object, const char* name, std::string& out,
-            const std::string& where) {
+void String(const platform::JsonNode& object, const char* name, std::string& out, const std::string& where) {
   auto node = object[name];
   if (!node.Exists()) return;
   if (node.IsString()) {

@@ -104,11 +104,10 @@ std::shared_ptr<Audio> Audio::LoadAsset(const std::string& resourceName) {
   return manager;
 }
 
-std::shared_ptr<Audio> Audio::FromAsset(const platform::SettingsAsset& asset,
-                                        platform::Resources& resources, const std::string& where) {
+std::shared_ptr<Audio> Audio::FromAsset(const platform::SettingsAsset& asset, platform::Resources& resources,
+                                        const std::string& where) {
   if (asset.type != ShortTypeName(TYPE_NAME)) {
-    platform::Log::Error("Nib", "{}: the settings asset is of type \"{}\", not \"Audio\"", where,
-                         asset.type);
+    platform::Log::Error("Nib", "{}: the settings asset is of type \"{}\", not \"Audio\"", where, asset.type);
     return nullptr;
   }
   auto manager = std::make_shared<Audio>();

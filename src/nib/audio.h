@@ -82,8 +82,8 @@ class Audio : public ScriptableSingleton<Audio> {
   static std::shared_ptr<Audio> LoadAsset(const std::string& resourceName);
   // The manager of a settings asset's data: "music", "audioList" ([{"key", "clip"}], clips
   // by resource path), "soundSetting", "musicSetting". `where` names it in error lines.
-  static std::shared_ptr<Audio> FromAsset(const platform::SettingsAsset& asset,
-                                          platform::Resources& resources, const std::string& where);
+  static std::shared_ptr<Audio> FromAsset(const platform::SettingsAsset& asset, platform::Resources& resources,
+                                          const std::string& where);
 
   // Forgets the asset, the initialisation and the sources, as a new run would start.
   static void Reset();

@@ -23,12 +23,12 @@ struct AudioSetting {
   bool bypassReverbZones = false;
   bool playOnAwake = true;
   bool loop = false;
-  int priority = 128;          // 0 (highest) to 256
-  float volume = 1.0f;         // 0..1
-  float pitch = 1.0f;          // playback speed factor
-  float stereoPan = 0.0f;      // -1 left .. 1 right
-  float spatialBlend = 0.0f;   // 0 flat .. 1 positional
-  float preverbZoneMix = 1.0f; // reverb zone mix, 0..1.1
+  int priority = 128;           // 0 (highest) to 256
+  float volume = 1.0f;          // 0..1
+  float pitch = 1.0f;           // playback speed factor
+  float stereoPan = 0.0f;       // -1 left .. 1 right
+  float spatialBlend = 0.0f;    // 0 flat .. 1 positional
+  float preverbZoneMix = 1.0f;  // reverb zone mix, 0..1.1
 
   // Copies the setting onto a source, in the order clip, output, mute, the three bypasses,
   // play on awake, loop, priority, volume, pitch, stereo pan, spatial blend, reverb zone mix;

@@ -27,8 +27,8 @@ bool SetReason(std::string* error, const char* reason) {
 }
 
 // One pass of AES-256-CBC with padding off over whole blocks.
-bool RunCipher(bool encrypt, const Cryptography::Key& key, std::string_view iv,
-               std::string_view in, std::string& out, std::string* error) {
+bool RunCipher(bool encrypt, const Cryptography::Key& key, std::string_view iv, std::string_view in,
+               std::string& out, std::string* error) {
   if (iv.size() != Cryptography::BLOCK_BYTES) return SetReason(error, "the IV is not one block");
   if (in.size() % Cryptography::BLOCK_BYTES != 0 || in.size() > INT_MAX) {
     return SetReason(error, "the ciphertext is not whole 16-byte blocks");
@@ -85,8 +85,7 @@ ScopedKey CachedKey(std::string_view password, std::string_view salt) {
 }
 
 bool IsBase64Char(char c) {
-  return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '+' ||
-         c == '/';
+  return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '+' || c == '/';
 }
 
 }  // namespace
@@ -94,9 +93,8 @@ bool IsBase64Char(char c) {
 Cryptography::Key Cryptography::DeriveKey(std::string_view password, std::string_view salt) {
   Key key{};
   PKCS5_PBKDF2_HMAC(password.data(), static_cast<int>(password.size()),
-                    reinterpret_cast<const unsigned char*>(salt.data()),
-                    static_cast<int>(salt.size()), ITERATIONS, EVP_sha1(),
-                    static_cast<int>(key.size()), key.data());
+                    reinterpret_cast<const unsigned char*>(salt.data()), static_cast<int>(salt.size()), ITERATIONS,
+                    EVP_sha1(), static_cast<int>(key.size()), key.data());
   return key;
 }
 
@@ -120,8 +118,8 @@ std::optional<std::string> Cryptography::Encrypt(std::string_view input, const D
   return EncodeBase64(cipher);
 }
 
-std::optional<std::string> Cryptography::Decrypt(std::string_view encryptedText,
-                                                 const Device& device, std::string* error) {
+std::optional<std::string> Cryptography::Decrypt(std::string_view encryptedText, const Device& device,
+                                                 std::string* error) {
   auto cipher = DecodeBase64(encryptedText);
   if (!cipher) {
     SetReason(error, "the text is not valid Base64");
@@ -145,8 +143,7 @@ std::string Cryptography::EncodeBase64(std::string_view bytes) {
     size_t start = out.size();
     out.resize(start + 4 * ((piece.size() + 2) / 3) + 1);
     int n = EVP_EncodeBlock(reinterpret_cast<unsigned char*>(out.data() + start),
-                            reinterpret_cast<const unsigned char*>(piece.data()),
-                            static_cast<int>(piece.size()));
+                            reinterpret_cast<const unsigned char*>(piece.data()), static_cast<int>(piece.size()));
     out.resize(start + static_cast<size_t>(n));
   }
   return out;
@@ -161,8 +158,7 @@ std::optional<std::string> Cryptography::DecodeBase64(std::string_view text) {
   }
   std::string out(text.size() / 4 * 3, '\0');
   int n = EVP_DecodeBlock(reinterpret_cast<unsigned char*>(out.data()),
-                          reinterpret_cast<const unsigned char*>(text.data()),
-                          static_cast<int>(text.size()));
+                          reinterpret_cast<const unsigned char*>(text.data()), static_cast<int>(text.size()));
   if (n < 0 || static_cast<size_t>(n) < padding) return std::nullopt;
   out.resize(static_cast<size_t>(n) - padding);
   return out;

@@ -13,8 +13,8 @@ namespace {
 // Documented defaults of the three secrets, used when the "Device" asset does not set them.
 // Shipped games set their own values in the asset.
 constexpr std::string_view DEFAULT_PASSWORD_HASH = "10110100101101001011";  // 20 characters
-constexpr std::string_view DEFAULT_SALT_KEY = "011010010110100101";        // 18 characters
-constexpr std::string_view DEFAULT_VI_KEY = "1001011010010110";            // 16 characters
+constexpr std::string_view DEFAULT_SALT_KEY = "011010010110100101";         // 18 characters
+constexpr std::string_view DEFAULT_VI_KEY = "1001011010010110";             // 16 characters
 
 struct Reader {
   const nlohmann::json& data;
@@ -38,8 +38,7 @@ struct Reader {
     }
   }
   // A string member; the value itself never reaches the log.
-  void String(const char* name, std::string& out, bool (*valid)(std::string_view),
-              std::string_view rule) const {
+  void String(const char* name, std::string& out, bool (*valid)(std::string_view), std::string_view rule) const {
     const auto* v = Find(name);
     if (!v) return;
     if (!v->is_string()) {
@@ -92,8 +91,7 @@ struct Reader {
 };
 
 bool NoSeparator(std::string_view value) {
-  return value.find_first_of("/\\") == std::string_view::npos &&
-         value.find('\0') == std::string_view::npos;
+  return value.find_first_of("/\\") == std::string_view::npos && value.find('\0') == std::string_view::npos;
 }
 
 struct Process {
@@ -108,8 +106,7 @@ Process& State() {
 
 }  // namespace
 
-Device::Device()
-    : passwordHash(DEFAULT_PASSWORD_HASH), saltKey(DEFAULT_SALT_KEY), viKey(DEFAULT_VI_KEY) {}
+Device::Device() : passwordHash(DEFAULT_PASSWORD_HASH), saltKey(DEFAULT_SALT_KEY), viKey(DEFAULT_VI_KEY) {}
 
 Device Device::FromAsset(const nlohmann::json& asset, std::string_view source) {
   Device device;
@@ -119,8 +116,7 @@ Device Device::FromAsset(const nlohmann::json& asset, std::string_view source) {
   }
   auto type = asset.find("type");
   if (type != asset.end() && !(type->is_string() && type->get<std::string>() == RESOURCE_NAME)) {
-    platform::Log::Error("Nib", "{}: asset type is not \"{}\"; defaults used", source,
-                         RESOURCE_NAME);
+    platform::Log::Error("Nib", "{}: asset type is not \"{}\"; defaults used", source, RESOURCE_NAME);
     return device;
   }
   auto data = asset.find("data");

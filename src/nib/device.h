@@ -26,14 +26,14 @@ struct Device {
 
   Device();
 
-  int logType = 0;                                  // LogType bits; none set by default
+  int logType = 0;  // LogType bits; none set by default
   SaveEvent saveEvent = SaveEvent::OnQuit;
-  std::string fileDirectory = "/Nib/File/Files";    // kept for the asset; paths do not use it
-  std::string fileType = ".ea";                     // record file name extension
-  std::string passwordHash;                         // 20 characters; the key is derived from it
-  std::string saltKey;                              // 18 characters; PBKDF2 salt (ASCII bytes)
-  std::string viKey;                                // 16 characters; AES IV (one block)
-  bool encrypt = false;                             // encrypted files when true, plain JSON else
+  std::string fileDirectory = "/Nib/File/Files";  // kept for the asset; paths do not use it
+  std::string fileType = ".ea";                   // record file name extension
+  std::string passwordHash;                       // 20 characters; the key is derived from it
+  std::string saltKey;                            // 18 characters; PBKDF2 salt (ASCII bytes)
+  std::string viKey;                              // 16 characters; AES IV (one block)
+  bool encrypt = false;                           // encrypted files when true, plain JSON else
 
   bool HasLog(LogType flag) const { return (logType & static_cast<int>(flag)) != 0; }
   bool SavesOnPause() const { return (static_cast<int>(saveEvent) & 1) != 0; }

@@ -13,8 +13,7 @@ namespace {
 
 std::optional<std::string> LoadDeviceAsset() {
   if (!platform::Engine::HasCurrent()) return std::nullopt;
-  std::string file = platform::Resources::Get().FindFile(std::string(Device::RESOURCE_NAME),
-                                                         {".asset.json"});
+  std::string file = platform::Resources::Get().FindFile(std::string(Device::RESOURCE_NAME), {".asset.json"});
   if (file.empty()) return std::nullopt;
   std::ifstream in(file, std::ios::binary);
   if (!in) return std::nullopt;

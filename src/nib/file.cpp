@@ -48,8 +48,7 @@ void LogUnreadable(const Device& device, const std::string& path, const std::str
                          "file. \n{}",
                          path, reason);
   } else {
-    platform::Log::Error("Nib", "{}: unreadable record file replaced by the default record: {}",
-                         path, reason);
+    platform::Log::Error("Nib", "{}: unreadable record file replaced by the default record: {}", path, reason);
   }
 }
 
@@ -83,8 +82,8 @@ std::string File::DataDirectory() {
   return ".";
 }
 
-std::optional<std::string> File::PathFor(std::string_view fullTypeName,
-                                         std::string_view fileName, const Device& device) {
+std::optional<std::string> File::PathFor(std::string_view fullTypeName, std::string_view fileName,
+                                         const Device& device) {
   std::string name = "(" + std::string(fullTypeName) + ")" + std::string(fileName) + device.fileType;
   if (HasBadCharacter(fullTypeName) || HasBadCharacter(fileName) || HasBadCharacter(device.fileType)) {
     platform::Log::Error("Nib", "{}: a record file name may not hold a path separator", name);
@@ -95,8 +94,7 @@ std::optional<std::string> File::PathFor(std::string_view fullTypeName,
 
 bool File::Save(const SerializableBase& record) {
   if (record.path().empty()) {
-    platform::Log::Error("Nib", "({}): cannot save a record that was never opened",
-                         record.FullTypeName());
+    platform::Log::Error("Nib", "({}): cannot save a record that was never opened", record.FullTypeName());
     return false;
   }
   Device device = Device::instance();
@@ -112,8 +110,7 @@ bool File::Delete(const std::string& path) {
   return !ec;
 }
 
-std::shared_ptr<SerializableBase> File::OpenRecord(std::string_view fullTypeName,
-                                                   std::string_view fileName,
+std::shared_ptr<SerializableBase> File::OpenRecord(std::string_view fullTypeName, std::string_view fileName,
                                                    const Factory& make) {
   Device device = Device::instance();
   std::shared_ptr<SerializableBase> record = make();

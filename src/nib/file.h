@@ -40,8 +40,8 @@ class File {
   // The file path of a record type and file name; nullopt (with one error) when the file name
   // or the settings' fileType holds a path separator or a NUL, so no name can leave the data
   // directory.
-  static std::optional<std::string> PathFor(std::string_view fullTypeName,
-                                            std::string_view fileName, const Device& device);
+  static std::optional<std::string> PathFor(std::string_view fullTypeName, std::string_view fileName,
+                                            const Device& device);
 
   // Opens the record of type T (a Serializable<T>) under fileName ("" in the game). The same
   // path is registered for automatic saves only once per process: a second Open returns a new
@@ -60,8 +60,8 @@ class File {
   static bool Delete(const std::string& path);
 
   // The file bytes of a record under the given settings; nullopt with a reason on failure.
-  static std::optional<std::string> RecordBytes(const SerializableBase& record,
-                                                const Device& device, std::string& error);
+  static std::optional<std::string> RecordBytes(const SerializableBase& record, const Device& device,
+                                                std::string& error);
   // Fills `record` from file bytes under the given settings. False, with a reason that names
   // no secret, when the bytes do not hold such a record (bad stream, bad Base64, wrong key,
   // bad JSON, a member of the wrong kind); it never throws. (record_file.cpp)
@@ -70,8 +70,7 @@ class File {
 
  private:
   using Factory = std::function<std::shared_ptr<SerializableBase>()>;
-  static std::shared_ptr<SerializableBase> OpenRecord(std::string_view fullTypeName,
-                                                      std::string_view fileName,
+  static std::shared_ptr<SerializableBase> OpenRecord(std::string_view fullTypeName, std::string_view fileName,
                                                       const Factory& make);
 };
 

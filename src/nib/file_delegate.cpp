@@ -61,8 +61,8 @@ size_t FileDelegate::QuitHandlerCount() const {
 
 bool FileDelegate::AddOpenedFile(const std::string& path, const std::string& jsonData) {
   std::lock_guard lock(mutex_);
-  bool known = std::any_of(openedFiles_.begin(), openedFiles_.end(),
-                           [&path](const Data& d) { return d.path == path; });
+  bool known =
+      std::any_of(openedFiles_.begin(), openedFiles_.end(), [&path](const Data& d) { return d.path == path; });
   if (known) return false;
   openedFiles_.push_back({path, jsonData});
   return true;
@@ -77,9 +77,7 @@ std::string FileDelegate::DumpState() const {
   std::lock_guard lock(mutex_);
   nlohmann::json files = nlohmann::json::array();
   for (const auto& d : openedFiles_) files.push_back(d.path);
-  nlohmann::json state = {{"openedFiles", files},
-                          {"onPause", onPause_.size()},
-                          {"onQuit", onQuit_.size()}};
+  nlohmann::json state = {{"openedFiles", files}, {"onPause", onPause_.size()}, {"onQuit", onQuit_.size()}};
   return state.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
 }
 

@@ -50,8 +50,7 @@ bool WriteAll(int fd, std::string_view bytes) {
 
 }  // namespace
 
-ReadResult ReadWhole(const std::string& path, size_t maxBytes, std::string& out,
-                     std::string& error) {
+ReadResult ReadWhole(const std::string& path, size_t maxBytes, std::string& out, std::string& error) {
   Fd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
   if (fd.get() < 0) {
     if (errno == ENOENT) return ReadResult::Missing;

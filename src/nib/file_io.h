@@ -10,8 +10,7 @@ enum class ReadResult { Ok, Missing, Failed };
 
 // Reads the whole regular file at path. Missing when nothing is there; Failed (with a reason)
 // when it cannot be read, is not a regular file or is longer than maxBytes.
-ReadResult ReadWhole(const std::string& path, size_t maxBytes, std::string& out,
-                     std::string& error);
+ReadResult ReadWhole(const std::string& path, size_t maxBytes, std::string& out, std::string& error);
 
 // The temporary file a save writes before it takes the record's place.
 std::string TemporaryPath(const std::string& path);

@@ -68,8 +68,7 @@ class KeyValuePair {
   // A list read from a file must pair every key with a value.
   bool Validate(std::string& error) const {
     if (Keys.size() == Values.size()) return true;
-    error = " has " + std::to_string(Keys.size()) + " keys but " + std::to_string(Values.size()) +
-            " values";
+    error = " has " + std::to_string(Keys.size()) + " keys but " + std::to_string(Values.size()) + " values";
     return false;
   }
 

@@ -84,8 +84,8 @@ std::optional<std::string> ReadString(std::string_view stream, std::string* erro
   Cursor in(stream);
   unsigned char kind = 0;
   int32_t rootId = 0, headerId = 0, major = 0, minor = 0;
-  if (!in.Byte(kind) || kind != RECORD_HEADER || !in.Int32(rootId) || !in.Int32(headerId) ||
-      !in.Int32(major) || !in.Int32(minor)) {
+  if (!in.Byte(kind) || kind != RECORD_HEADER || !in.Int32(rootId) || !in.Int32(headerId) || !in.Int32(major) ||
+      !in.Int32(minor)) {
     Fail(error, "no serialization header");
     return std::nullopt;
   }

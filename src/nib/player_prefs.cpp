@@ -27,9 +27,7 @@ Value GetIn(List& list, std::string_view key, const Value& defaultValue) {
 }  // namespace
 
 void PlayerPrefs::SetInt(std::string_view key, int value) { SetIn(instance().Int, key, value); }
-void PlayerPrefs::SetFloat(std::string_view key, float value) {
-  SetIn(instance().Float, key, value);
-}
+void PlayerPrefs::SetFloat(std::string_view key, float value) { SetIn(instance().Float, key, value); }
 void PlayerPrefs::SetBool(std::string_view key, bool value) { SetIn(instance().Bool, key, value); }
 void PlayerPrefs::SetString(std::string_view key, std::string_view value) {
   SetIn(instance().String, key, std::string(value));

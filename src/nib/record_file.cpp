@@ -76,8 +76,7 @@ bool ReadRecordOrThrow(std::string_view bytes, const Device& device, Serializabl
 
 }  // namespace
 
-bool File::ReadRecord(std::string_view bytes, const Device& device, SerializableBase& record,
-                      std::string& error) {
+bool File::ReadRecord(std::string_view bytes, const Device& device, SerializableBase& record, std::string& error) {
   try {
     return ReadRecordOrThrow(bytes, device, record, error);
   } catch (const std::bad_alloc&) {

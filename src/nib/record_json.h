@@ -24,10 +24,10 @@
 
 // Inside a record or nested struct: lists its fields, in declaration order.
 #define NIB_FIELD_ENTRY(field) visit(#field, self.field);
-#define NIB_FIELDS(...)                                                   \
-  using NibFieldsTag = void;                                              \
-  template <typename Self, typename Visit>                                \
-  static void Fields(Self& self, Visit&& visit) {                         \
+#define NIB_FIELDS(...)                                                     \
+  using NibFieldsTag = void;                                                \
+  template <typename Self, typename Visit>                                  \
+  static void Fields(Self& self, Visit&& visit) {                           \
     NLOHMANN_JSON_EXPAND(NLOHMANN_JSON_PASTE(NIB_FIELD_ENTRY, __VA_ARGS__)) \
   }
 
@@ -37,7 +37,9 @@ using Ordered = nlohmann::ordered_json;
 using Json = nlohmann::json;
 
 template <typename T>
-concept HasFields = requires { typename T::NibFieldsTag; };
+concept HasFields = requires {
+  typename T::NibFieldsTag;
+};
 
 template <typename T>
 concept HasJsonHooks = requires(const T& c, T& m, const Json& j) {
@@ -76,11 +78,15 @@ Ordered Write(const T& value) {
   } else if constexpr (std::is_same_v<T, glm::vec3>) {
     return Ordered{{"x", WriteFloat(value.x)}, {"y", WriteFloat(value.y)}, {"z", WriteFloat(value.z)}};
   } else if constexpr (std::is_same_v<T, glm::quat>) {
-    return Ordered{{"x", WriteFloat(value.x)}, {"y", WriteFloat(value.y)},
-                   {"z", WriteFloat(value.z)}, {"w", WriteFloat(value.w)}};
+    return Ordered{{"x", WriteFloat(value.x)},
+                   {"y", WriteFloat(value.y)},
+                   {"z", WriteFloat(value.z)},
+                   {"w", WriteFloat(value.w)}};
   } else if constexpr (std::is_same_v<T, glm::vec4>) {
-    return Ordered{{"r", WriteFloat(value.r)}, {"g", WriteFloat(value.g)},
-                   {"b", WriteFloat(value.b)}, {"a", WriteFloat(value.a)}};
+    return Ordered{{"r", WriteFloat(value.r)},
+                   {"g", WriteFloat(value.g)},
+                   {"b", WriteFloat(value.b)},
+                   {"a", WriteFloat(value.a)}};
   } else if constexpr (std::is_same_v<T, glm::u8vec4>) {
     return Ordered{{"r", value.r}, {"g", value.g}, {"b", value.b}, {"a", value.a}};
   } else if constexpr (HasFields<T>) {
@@ -182,7 +188,9 @@ bool Read(const Json& node, T& out, std::string& error) {
     return ok;
   } else if constexpr (HasFields<T>) {
     bool ok = detail::ReadMembers(node, error, [&out](auto&& field) { T::Fields(out, field); });
-    if constexpr (requires(const T& t, std::string& e) { { t.Validate(e) } -> std::same_as<bool>; }) {
+    if constexpr (requires(const T& t, std::string& e) {
+                    { t.Validate(e) } -> std::same_as<bool>;
+                  }) {
       if (ok && !out.Validate(error)) ok = false;
     }
     return ok;

@@ -46,9 +46,7 @@ class ScriptableSingleton : public ScriptableSingletonBase {
   static bool IsInitialized() { return Initialized(); }
 
   // "----------" + the asset's name + "----------".
-  std::string Nickname() const {
-    return std::string(pattern) + name + std::string(pattern);
-  }
+  std::string Nickname() const { return std::string(pattern) + name + std::string(pattern); }
 
   // Initialises the asset once per process. Nothing happens while the asset is missing, so a
   // later Init can still initialise it.

@@ -27,9 +27,7 @@ class Serializable : public SerializableBase {
  public:
   std::string_view FullTypeName() const override { return T::TYPE_NAME; }
 
-  std::string ToJson() const override {
-    return RecordJson::Dump(RecordJson::Write(static_cast<const T&>(*this)));
-  }
+  std::string ToJson() const override { return RecordJson::Dump(RecordJson::Write(static_cast<const T&>(*this))); }
 
   bool FromJson(const nlohmann::json& node, std::string& error) override {
     return RecordJson::Read(node, static_cast<T&>(*this), error);

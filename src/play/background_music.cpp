@@ -4,12 +4,12 @@
 
 #include "config/game_config.h"
 #include "config/stored_keys.h"
-#include "play/play_rules.h"
 #include "platform/audio/audio_source.h"
 #include "platform/core/game_object.h"
 #include "platform/storage/prefs.h"
 #include "platform/ui/image.h"
 #include "platform/ui/text.h"
+#include "play/play_rules.h"
 #include "services/game_utils_analytics.h"
 #include "services/iron_source_manager.h"
 
@@ -65,7 +65,8 @@ void PlaySceneController::UpdateBgMusicUnlock(int noteIndex) {
 }
 
 void PlaySceneController::RefreshNoteProgress() {
-  txtProgressBgMusic->SetText(PlayRules::NoteProgressText(lastestDadNote, lastestBfNote, song.dadNoteCount, song.bfNoteCount));
+  txtProgressBgMusic->SetText(
+      PlayRules::NoteProgressText(lastestDadNote, lastestBfNote, song.dadNoteCount, song.bfNoteCount));
 }
 
 }  // namespace hymnal

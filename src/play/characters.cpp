@@ -5,7 +5,6 @@
 #include "charts/song_resources.h"
 #include "config/game_config.h"
 #include "config/stored_keys.h"
-#include "play/play_rules.h"
 #include "platform/animation/animator.h"
 #include "platform/audio/audio_source.h"
 #include "platform/core/game_object.h"
@@ -14,6 +13,7 @@
 #include "platform/storage/prefs.h"
 #include "platform/ui/image.h"
 #include "platform/ui/toggle.h"
+#include "play/play_rules.h"
 #include "services/game_utils_analytics.h"
 #include "services/iron_source_manager.h"
 #include "shell/scene_loader.h"
@@ -80,7 +80,8 @@ void PlaySceneController::LoadBfAndBgMusic() {
 void PlaySceneController::ApplyBattleRule() {
   platform::Prefs& store = Store();
   const std::string& mod = ModKey();
-  btnBattle->SetActive(PlayRules::BattleUnlocked(store.GetInt(StoredKeys::UnlockBf(mod), 0), GameConfig::SelectedBfChar(),
+  btnBattle->SetActive(PlayRules::BattleUnlocked(store.GetInt(StoredKeys::UnlockBf(mod), 0),
+                                                 GameConfig::SelectedBfChar(),
                                                  store.GetInt(StoredKeys::UnlockBgMusic(mod), 0)));
 }
 

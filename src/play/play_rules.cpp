@@ -15,14 +15,10 @@ std::string NoteProgressText(int dadNote, int bfNote, int dadCount, int bfCount)
 
 const char* LaneName(int direct) {
   switch (direct) {
-    case 1:
-      return "down";
-    case 2:
-      return "up";
-    case 3:
-      return "right";
-    default:
-      return "left";
+    case 1: return "down";
+    case 2: return "up";
+    case 3: return "right";
+    default: return "left";
   }
 }
 

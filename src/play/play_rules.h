@@ -26,7 +26,7 @@ float RowChangeDelay(float lastNoteLength);
 // Where arrow i of a row of `count` stands, in canvas pixels from the row's centre: rows of up
 // to ARROWS_PER_LINE arrows on one centred line, longer rows on two (the first line full).
 inline constexpr int ARROWS_PER_LINE = 8;
-inline constexpr float ARROW_PITCH = 130.0f;       // canvas pixels between arrow centres
+inline constexpr float ARROW_PITCH = 130.0f;         // canvas pixels between arrow centres
 inline constexpr float ARROW_LINE_SPACING = 150.0f;  // canvas pixels between the two lines
 glm::vec2 ArrowPlace(int i, int count);
 

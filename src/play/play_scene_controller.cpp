@@ -7,7 +7,6 @@
 #include "charts/song_resources.h"
 #include "config/game_config.h"
 #include "config/stored_keys.h"
-#include "play/play_rules.h"
 #include "platform/animation/animator.h"
 #include "platform/animation/tween.h"
 #include "platform/audio/audio_source.h"
@@ -21,6 +20,7 @@
 #include "platform/ui/image.h"
 #include "platform/ui/text.h"
 #include "platform/util/assert.h"
+#include "play/play_rules.h"
 #include "services/game_utils_analytics.h"
 #include "services/signals.h"
 #include "shell/scene_loader.h"
@@ -29,20 +29,21 @@
 
 namespace hymnal {
 
+using platform::Key;
 using platform::Input::GetKeyDown;
 using platform::Input::GetLaneDown;
-using platform::Key;
 
 const std::string& PlaySceneController::ModKey() const { return GameConfig::SelectedModKey(); }
 
 void PlaySceneController::Awake() {
   // Badges of the skin browser and the reward popup may be absent; every other reference is
   // the layout's to set.
-  HYMNAL_ASSERT_REFS(TypeName(), HYMNAL_REF(voice), HYMNAL_REF(inst), HYMNAL_REF(txtSongName), HYMNAL_REF(txtSection),
-                     HYMNAL_REF(btnAutoPlay), HYMNAL_REF(btnPause), HYMNAL_REF(completeSectionPopup),
-                     HYMNAL_REF(iconSectionComplete), HYMNAL_REF(popupUnlockBgMusic), HYMNAL_REF(popupUnlockBf),
-                     HYMNAL_REF(test2), HYMNAL_REF(test1), HYMNAL_REF(test1Toggle), HYMNAL_REF(charHolder),
-                     HYMNAL_REF(bgHolder1), HYMNAL_REF(bgHolder2), HYMNAL_REF(txtProgressBgMusic), HYMNAL_REF(bgMusicSignal),
+  HYMNAL_ASSERT_REFS(TypeName(), HYMNAL_REF(voice), HYMNAL_REF(inst), HYMNAL_REF(txtSongName),
+                     HYMNAL_REF(txtSection), HYMNAL_REF(btnAutoPlay), HYMNAL_REF(btnPause),
+                     HYMNAL_REF(completeSectionPopup), HYMNAL_REF(iconSectionComplete),
+                     HYMNAL_REF(popupUnlockBgMusic), HYMNAL_REF(popupUnlockBf), HYMNAL_REF(test2),
+                     HYMNAL_REF(test1), HYMNAL_REF(test1Toggle), HYMNAL_REF(charHolder), HYMNAL_REF(bgHolder1),
+                     HYMNAL_REF(bgHolder2), HYMNAL_REF(txtProgressBgMusic), HYMNAL_REF(bgMusicSignal),
                      HYMNAL_REF(charIcon), HYMNAL_REF(charIconTest1), HYMNAL_REF(bfIconUnlockNotice),
                      HYMNAL_REF(btnSwapChar), HYMNAL_REF(btnUnlockSwapChar), HYMNAL_REF(btnBfTest1),
                      HYMNAL_REF(btnUnlockSwapCharTest1), HYMNAL_REF(btnBgMusic), HYMNAL_REF(btnUnlockBgMusic),
@@ -129,7 +130,8 @@ void PlaySceneController::ShowChartError(const std::string& reason) {
       if (child->gameObject() != chartErrorPanel) child->gameObject()->SetActive(false);
   }
   chartErrorPanel->SetActive(true);
-  txtChartError->SetText("The chart of \"" + songName + "\" could not be read.\n<color=#ffb0b0ff>" + reason + "</color>");
+  txtChartError->SetText("The chart of \"" + songName + "\" could not be read.\n<color=#ffb0b0ff>" + reason +
+                         "</color>");
   // Nothing more loads, so the loading overlay goes now.
   if (SceneLoader* loader = SceneLoader::instance()) loader->UnLoad();
 }
@@ -138,7 +140,8 @@ void PlaySceneController::HandleDeveloperKeys() {
   if (GetKeyDown(Key::K) || GetKeyDown(Key::L)) {
     if (GetKeyDown(Key::K)) GameConfig::Prev();
     if (GetKeyDown(Key::L)) GameConfig::Next();
-    if (SceneLoader* loader = SceneLoader::instance()) loader->LoadScene(platform::SceneManager::ActiveSceneName());
+    if (SceneLoader* loader = SceneLoader::instance())
+      loader->LoadScene(platform::SceneManager::ActiveSceneName());
   }
 }
 
@@ -187,7 +190,8 @@ void PlaySceneController::Update() {
 }
 
 void PlaySceneController::OnDestroy() {
-  platform::SignalHub::Get<UpdateListNewItemSignal>().RemoveListener(this, &PlaySceneController::OnHaveNewItemSignal);
+  platform::SignalHub::Get<UpdateListNewItemSignal>().RemoveListener(this,
+                                                                     &PlaySceneController::OnHaveNewItemSignal);
 }
 
 void PlaySceneController::StoreSectionPosition() {
@@ -199,7 +203,8 @@ void PlaySceneController::StoreSectionPosition() {
 void PlaySceneController::OnBackClick() {
   OnPauseClick();
   StoreSectionPosition();
-  GameUtils::LogDesignEvent("test_song_end_" + ModKey(), static_cast<float>(platform::Time::time()) - TimeStartTest);
+  GameUtils::LogDesignEvent("test_song_end_" + ModKey(),
+                            static_cast<float>(platform::Time::time()) - TimeStartTest);
   if (SceneLoader* loader = SceneLoader::instance()) loader->LoadScene("SelectMod");
 }
 
@@ -207,7 +212,8 @@ void PlaySceneController::OnBtnBattleClick() {
   OnPauseClick();
   GameConfig::TurnOnBf = turnOnBf;
   StoreSectionPosition();
-  GameUtils::LogDesignEvent("test_song_end_" + ModKey(), static_cast<float>(platform::Time::time()) - TimeStartTest);
+  GameUtils::LogDesignEvent("test_song_end_" + ModKey(),
+                            static_cast<float>(platform::Time::time()) - TimeStartTest);
   if (SceneLoader* loader = SceneLoader::instance()) loader->LoadScene("BattleScene");
 }
 

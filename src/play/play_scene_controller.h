@@ -40,19 +40,19 @@ namespace hymnal {
 
 class PlaySceneController : public platform::Component {
  public:
-  static constexpr int NOTE_OBJECTS = 15;                 // arrows a row may show
-  static constexpr float CHARACTER_DELAY = 0.5f;          // s after entry until the figures load
-  static constexpr float TAP_BUMP_SCALE = 1.2f;           // a tapped arrow's bump
+  static constexpr int NOTE_OBJECTS = 15;         // arrows a row may show
+  static constexpr float CHARACTER_DELAY = 0.5f;  // s after entry until the figures load
+  static constexpr float TAP_BUMP_SCALE = 1.2f;   // a tapped arrow's bump
   static constexpr float TAP_TWEEN_SECONDS = 0.1f;
-  static constexpr float VOICE_IDLE_SECONDS = 0.25f;      // pose held after the last pad tap
+  static constexpr float VOICE_IDLE_SECONDS = 0.25f;  // pose held after the last pad tap
   static constexpr float SECTION_MODE_REDRAW_DELAY = 0.1f;
-  static constexpr int UNLOCK_TOKENS = 2;                 // paid for a finished side or an unlock
+  static constexpr int UNLOCK_TOKENS = 2;  // paid for a finished side or an unlock
   // Game time (s) at which the scene was entered.
   static inline float TimeStartTest = 0.0f;
 
   // ---- Scene references (set by the layout) -------------------------------------------
-  platform::AudioSource* voice = nullptr;  // the song's voice track
-  platform::AudioSource* inst = nullptr;   // the instrumental; no clip when the mod has none
+  platform::AudioSource* voice = nullptr;              // the song's voice track
+  platform::AudioSource* inst = nullptr;               // the instrumental; no clip when the mod has none
   std::vector<platform::Animator*> listNoteNeedClick;  // the row's arrows, each with an effect child
   std::vector<platform::Animator*> listNoteTest1;      // the four voice pads, index = lane
   platform::Text* txtSongName = nullptr;
@@ -97,7 +97,7 @@ class PlaySceneController : public platform::Component {
 
   // ---- State --------------------------------------------------------------------------
   Song song;
-  std::string songName;                     // the chart key of the selected mod
+  std::string songName;                       // the chart key of the selected mod
   std::vector<Section> currentCharaterNotes;  // the visible side's rows
   int currentSection = 0;
   Section currentListNotes;
@@ -116,8 +116,8 @@ class PlaySceneController : public platform::Component {
   int lastestDadNote = 0, lastestBfNote = 0;
   platform::SpritePtr dadIcon, bfIcon;
   platform::RoutineHandle playIdle;
-  bool chartFailed = false;       // the chart could not be read: only the message shows
-  std::string lastVoiceSample;    // the audio list key the voice pad played last
+  bool chartFailed = false;     // the chart could not be read: only the message shows
+  std::string lastVoiceSample;  // the audio list key the voice pad played last
   // The slot machine of the section rewards; ShowSlotMachine calls it when it is set.
   std::function<void()> slotMachine;
 

@@ -7,7 +7,6 @@
 //           voice pad mode: the four pads; below both the mode toggle
 //   over    the completion popup, the two unlock popups, the chart error message
 // Objects are named after the controller fields that hold them.
-#include "play/play_scene_controller.h"
 #include "platform/animation/animator.h"
 #include "platform/audio/audio_source.h"
 #include "platform/core/game_object.h"
@@ -20,6 +19,7 @@
 #include "platform/ui/image.h"
 #include "platform/ui/text.h"
 #include "platform/ui/toggle.h"
+#include "play/play_scene_controller.h"
 #include "shell/menu_button_controller.h"
 #include "shell/ui_kit.h"
 
@@ -42,30 +42,48 @@ constexpr float CHARACTER_FEET_Y = -0.75f;  // world units (100 canvas pixels ea
 constexpr float CHARACTER_SCALE = 1.5f;
 
 // Captions under the round buttons; the wide buttons' are the kit's.
-const ui::CaptionStyle CAPTION{.name = "label", .anchor = {0.5f, 0.0f}, .position = {0.0f, -24.0f},
-                               .size = {260.0f, 44.0f}, .fontSize = 32.0f, .colour = ui::MUTED};
+const ui::CaptionStyle CAPTION{.name = "label",
+                               .anchor = {0.5f, 0.0f},
+                               .position = {0.0f, -24.0f},
+                               .size = {260.0f, 44.0f},
+                               .fontSize = 32.0f,
+                               .colour = ui::MUTED};
 
 // A lock over a button that unlocks by watching an ad: the lock and an ad mark on its corner.
 GameObject* UnlockButton(const std::string& name, Transform* parent, glm::vec2 position,
                          std::function<void()> onClick) {
-  GameObject* o = ui::RoundButton({.name = name, .parent = parent, .sprite = "UI/lock_overlay",
-                                   .anchor = {0.5f, 1.0f}, .position = position, .size = 170.0f,
+  GameObject* o = ui::RoundButton({.name = name,
+                                   .parent = parent,
+                                   .sprite = "UI/lock_overlay",
+                                   .anchor = {0.5f, 1.0f},
+                                   .position = position,
+                                   .size = 170.0f,
                                    .onClick = std::move(onClick)});
-  ui::Image({.name = "lock", .parent = o->transform(), .sprite = "UI/lock", .position = {0.0f, 6.0f},
-             .size = {84.0f, 84.0f}, .preserveAspect = true});
-  ui::Image({.name = "ad", .parent = o->transform(), .sprite = "UI/btn_ad", .position = {56.0f, -56.0f},
-             .size = {64.0f, 64.0f}, .preserveAspect = true});
+  ui::Image({.name = "lock",
+             .parent = o->transform(),
+             .sprite = "UI/lock",
+             .position = {0.0f, 6.0f},
+             .size = {84.0f, 84.0f},
+             .preserveAspect = true});
+  ui::Image({.name = "ad",
+             .parent = o->transform(),
+             .sprite = "UI/btn_ad",
+             .position = {56.0f, -56.0f},
+             .size = {64.0f, 64.0f},
+             .preserveAspect = true});
   return o;
 }
 
 // An arrow with its hit effect as the only child; taps answer on press. The controller gives
 // both their animation sets (the equipped note skin's and hit effect's states).
 Animator* MakeArrow(const std::string& name, Transform* parent, float size, std::function<void()> onPress) {
-  GameObject* o = ui::Image({.name = name, .parent = parent, .size = {size, size}, .hits = true,
-                             .hideWithoutSprite = true})
-                      ->gameObject();
+  GameObject* o =
+      ui::Image({.name = name, .parent = parent, .size = {size, size}, .hits = true, .hideWithoutSprite = true})
+          ->gameObject();
   auto* animator = o->AddComponent<Animator>();
-  GameObject* fx = ui::Image({.name = "effect", .parent = o->transform(), .size = {size * 1.5f, size * 1.5f},
+  GameObject* fx = ui::Image({.name = "effect",
+                              .parent = o->transform(),
+                              .size = {size * 1.5f, size * 1.5f},
                               .hideWithoutSprite = true})
                        ->gameObject();
   fx->AddComponent<Animator>();
@@ -84,13 +102,26 @@ SwapButtons MakeSwapButtons(Transform* panel, const std::string& swapName, const
                             const std::string& unlockName, std::function<void()> onSwap,
                             std::function<void()> onUnlock) {
   const glm::vec2 position{-SIDE_X, -BANNER_HEIGHT - 270.0f};
-  GameObject* swap = ui::RoundButton({.name = swapName, .parent = panel, .caption = "Swap", .anchor = {0.5f, 1.0f},
-                                      .position = position, .size = 150.0f, .colour = ui::SHADE,
-                                      .captionStyle = CAPTION, .onClick = std::move(onSwap)});
-  Image* icon = ui::Image({.name = iconName, .parent = swap->transform(), .size = {150.0f, 150.0f},
-                           .preserveAspect = true, .hideWithoutSprite = true});
-  ui::Image({.name = "swapMark", .parent = swap->transform(), .sprite = "UI/btn_swap", .position = {56.0f, -56.0f},
-             .size = {60.0f, 60.0f}, .preserveAspect = true});
+  GameObject* swap = ui::RoundButton({.name = swapName,
+                                      .parent = panel,
+                                      .caption = "Swap",
+                                      .anchor = {0.5f, 1.0f},
+                                      .position = position,
+                                      .size = 150.0f,
+                                      .colour = ui::SHADE,
+                                      .captionStyle = CAPTION,
+                                      .onClick = std::move(onSwap)});
+  Image* icon = ui::Image({.name = iconName,
+                           .parent = swap->transform(),
+                           .size = {150.0f, 150.0f},
+                           .preserveAspect = true,
+                           .hideWithoutSprite = true});
+  ui::Image({.name = "swapMark",
+             .parent = swap->transform(),
+             .sprite = "UI/btn_swap",
+             .position = {56.0f, -56.0f},
+             .size = {60.0f, 60.0f},
+             .preserveAspect = true});
   return {swap, icon, UnlockButton(unlockName, panel, position, std::move(onUnlock))};
 }
 
@@ -118,144 +149,280 @@ void BuildPlayScene() {
   const glm::vec2 top{0.5f, 1.0f}, bottom{0.5f, 0.0f};
   const float barY = -BANNER_HEIGHT - 75.0f;
 
-  ui::Panel({.name = "topBar", .parent = canvas, .colour = ui::SHADE, .anchor = top, .position = {0.0f, barY},
+  ui::Panel({.name = "topBar",
+             .parent = canvas,
+             .colour = ui::SHADE,
+             .anchor = top,
+             .position = {0.0f, barY},
              .size = {1080.0f, 150.0f}});
   // Back leads to the mod selection: its badge tells of mods won and not yet looked at there.
-  GameObject* back = ui::RoundButton({.name = "btnBack", .parent = canvas, .sprite = "UI/btn_back", .anchor = top,
-                                      .position = {-460.0f, barY}, .size = 120.0f,
+  GameObject* back = ui::RoundButton({.name = "btnBack",
+                                      .parent = canvas,
+                                      .sprite = "UI/btn_back",
+                                      .anchor = top,
+                                      .position = {-460.0f, barY},
+                                      .size = 120.0f,
                                       .onClick = [c] { c->OnBackClick(); }});
-  back->AddComponent<MenuButtonController>()->newSongNotiImg =
-      ui::Badge({.name = "newSongNotiImg", .parent = back->transform(), .sprite = "UI/badge_new",
-                 .position = {-6.0f, -4.0f}, .size = {80.0f, 40.0f}});
-  c->txtSongName = ui::Text({.name = "txtSongName", .parent = canvas, .anchor = top, .position = {0.0f, barY},
-                             .size = {760.0f, 100.0f}, .fontSize = 64.0f, .bold = true});
-  ui::RoundButton({.name = "btnGacha", .parent = canvas, .sprite = "UI/btn_gacha", .anchor = top,
-                   .position = {460.0f, barY}, .size = 120.0f, .onClick = [c] { c->OnGachaClick(); }});
+  back->AddComponent<MenuButtonController>()->newSongNotiImg = ui::Badge({.name = "newSongNotiImg",
+                                                                          .parent = back->transform(),
+                                                                          .sprite = "UI/badge_new",
+                                                                          .position = {-6.0f, -4.0f},
+                                                                          .size = {80.0f, 40.0f}});
+  c->txtSongName = ui::Text({.name = "txtSongName",
+                             .parent = canvas,
+                             .anchor = top,
+                             .position = {0.0f, barY},
+                             .size = {760.0f, 100.0f},
+                             .fontSize = 64.0f,
+                             .bold = true});
+  ui::RoundButton({.name = "btnGacha",
+                   .parent = canvas,
+                   .sprite = "UI/btn_gacha",
+                   .anchor = top,
+                   .position = {460.0f, barY},
+                   .size = 120.0f,
+                   .onClick = [c] { c->OnGachaClick(); }});
 
   // Right column: music switch with its figure, its unlock over it, the Battle button.
-  c->btnBgMusic = ui::RoundButton({.name = "btnBgMusic", .parent = canvas, .caption = "Music", .anchor = top,
-                                   .position = {SIDE_X, -BANNER_HEIGHT - 270.0f}, .size = 150.0f,
-                                   .colour = ui::SHADE, .captionStyle = CAPTION,
+  c->btnBgMusic = ui::RoundButton({.name = "btnBgMusic",
+                                   .parent = canvas,
+                                   .caption = "Music",
+                                   .anchor = top,
+                                   .position = {SIDE_X, -BANNER_HEIGHT - 270.0f},
+                                   .size = 150.0f,
+                                   .colour = ui::SHADE,
+                                   .captionStyle = CAPTION,
                                    .onClick = [c] { c->OnBgMusicClick(); }});
-  c->bgMusicSignal = ui::Image({.name = "bgMusicSignal", .parent = c->btnBgMusic->transform(),
-                                .sprite = "UI/music_off", .size = {128.0f, 128.0f}, .preserveAspect = true});
+  c->bgMusicSignal = ui::Image({.name = "bgMusicSignal",
+                                .parent = c->btnBgMusic->transform(),
+                                .sprite = "UI/music_off",
+                                .size = {128.0f, 128.0f},
+                                .preserveAspect = true});
   c->spriteBgMusicOn = Resources::Get().LoadSprite("UI/music_on");
   c->spriteBgMusicOff = Resources::Get().LoadSprite("UI/music_off");
-  c->txtProgressBgMusic = ui::Text({.name = "txtProgressBgMusic", .parent = canvas, .text = "0.00%", .anchor = top,
-                                    .position = {SIDE_X, -BANNER_HEIGHT - 420.0f}, .size = {240.0f, 56.0f},
-                                    .fontSize = 40.0f, .colour = ui::GOLD});
+  c->txtProgressBgMusic = ui::Text({.name = "txtProgressBgMusic",
+                                    .parent = canvas,
+                                    .text = "0.00%",
+                                    .anchor = top,
+                                    .position = {SIDE_X, -BANNER_HEIGHT - 420.0f},
+                                    .size = {240.0f, 56.0f},
+                                    .fontSize = 40.0f,
+                                    .colour = ui::GOLD});
   c->btnUnlockBgMusic = UnlockButton("btnUnlockBgMusic", canvas, {SIDE_X, -BANNER_HEIGHT - 270.0f},
                                      [c] { c->OnUnlockBgMusicClick(); });
-  c->btnBattle = ui::RoundButton({.name = "btnBattle", .parent = canvas, .sprite = "UI/btn_battle",
-                                  .caption = "Battle", .anchor = top,
-                                  .position = {SIDE_X, -BANNER_HEIGHT - 580.0f}, .size = 140.0f,
-                                  .captionStyle = CAPTION, .onClick = [c] { c->OnBtnBattleClick(); }});
+  c->btnBattle = ui::RoundButton({.name = "btnBattle",
+                                  .parent = canvas,
+                                  .sprite = "UI/btn_battle",
+                                  .caption = "Battle",
+                                  .anchor = top,
+                                  .position = {SIDE_X, -BANNER_HEIGHT - 580.0f},
+                                  .size = 140.0f,
+                                  .captionStyle = CAPTION,
+                                  .onClick = [c] { c->OnBtnBattleClick(); }});
 
   // Shaded band behind the arrows and the pads, and the mode toggle under it.
-  ui::Panel({.name = "band", .parent = canvas, .colour = ui::SHADE, .anchor = bottom,
-             .position = {0.0f, ROW_BAND_Y + 60.0f}, .size = {1080.0f, 540.0f}});
+  ui::Panel({.name = "band",
+             .parent = canvas,
+             .colour = ui::SHADE,
+             .anchor = bottom,
+             .position = {0.0f, ROW_BAND_Y + 60.0f},
+             .size = {1080.0f, 540.0f}});
 
   // ---- Section mode ------------------------------------------------------------------
   c->test2 = ui::Panel({.name = "test2", .parent = canvas, .stretch = true});
   Transform* test2 = c->test2->transform();
-  SwapButtons swapChar = MakeSwapButtons(test2, "btnSwapChar", "charIcon", "btnUnlockSwapChar",
-                                         [c] { c->OnSwapCharClick(); }, [c] { c->OnUnlockSwapCharClick(); });
+  SwapButtons swapChar = MakeSwapButtons(
+      test2, "btnSwapChar", "charIcon", "btnUnlockSwapChar", [c] { c->OnSwapCharClick(); },
+      [c] { c->OnUnlockSwapCharClick(); });
   c->btnSwapChar = swapChar.swap;
   c->charIcon = swapChar.icon;
   c->btnUnlockSwapChar = swapChar.unlock;
-  ui::Text({.name = "txtRowCaption", .parent = test2, .text = "ROW", .anchor = bottom,
-            .position = {0.0f, ROW_BAND_Y + 250.0f}, .size = {300.0f, 40.0f}, .fontSize = 30.0f,
+  ui::Text({.name = "txtRowCaption",
+            .parent = test2,
+            .text = "ROW",
+            .anchor = bottom,
+            .position = {0.0f, ROW_BAND_Y + 250.0f},
+            .size = {300.0f, 40.0f},
+            .fontSize = 30.0f,
             .colour = ui::MUTED});
-  c->txtSection = ui::Text({.name = "txtSection", .parent = test2, .anchor = bottom,
-                            .position = {0.0f, ROW_BAND_Y + 205.0f}, .size = {400.0f, 70.0f}, .fontSize = 60.0f,
+  c->txtSection = ui::Text({.name = "txtSection",
+                            .parent = test2,
+                            .anchor = bottom,
+                            .position = {0.0f, ROW_BAND_Y + 205.0f},
+                            .size = {400.0f, 70.0f},
+                            .fontSize = 60.0f,
                             .bold = true});
-  GameObject* row = ui::Panel({.name = "row", .parent = test2, .anchor = bottom, .position = {0.0f, ROW_BAND_Y},
+  GameObject* row = ui::Panel({.name = "row",
+                               .parent = test2,
+                               .anchor = bottom,
+                               .position = {0.0f, ROW_BAND_Y},
                                .size = {1080.0f, 360.0f}});
   for (int i = 0; i < PlaySceneController::NOTE_OBJECTS; ++i) {
-    Animator* arrow = MakeArrow("note" + std::to_string(i), row->transform(), ARROW_SIZE,
-                                [c, i] { c->NewOnNoteClick(i); });
+    Animator* arrow =
+        MakeArrow("note" + std::to_string(i), row->transform(), ARROW_SIZE, [c, i] { c->NewOnNoteClick(i); });
     arrow->gameObject()->SetActive(false);  // the first row shows them
     c->listNoteNeedClick.push_back(arrow);
   }
-  ui::RoundButton({.name = "btnReset", .parent = test2, .sprite = "UI/btn_retry", .caption = "Restart",
-                   .anchor = bottom, .position = {-300.0f, CONTROLS_Y}, .size = 130.0f, .captionStyle = CAPTION,
+  ui::RoundButton({.name = "btnReset",
+                   .parent = test2,
+                   .sprite = "UI/btn_retry",
+                   .caption = "Restart",
+                   .anchor = bottom,
+                   .position = {-300.0f, CONTROLS_Y},
+                   .size = 130.0f,
+                   .captionStyle = CAPTION,
                    .onClick = [c] { c->OnResetClick(); }});
-  c->btnAutoPlay = ui::RoundButton({.name = "btnAutoPlay", .parent = test2, .sprite = "UI/btn_auto",
-                                    .caption = "Auto-play", .anchor = bottom, .position = {0.0f, CONTROLS_Y},
-                                    .size = 160.0f, .captionStyle = CAPTION,
+  c->btnAutoPlay = ui::RoundButton({.name = "btnAutoPlay",
+                                    .parent = test2,
+                                    .sprite = "UI/btn_auto",
+                                    .caption = "Auto-play",
+                                    .anchor = bottom,
+                                    .position = {0.0f, CONTROLS_Y},
+                                    .size = 160.0f,
+                                    .captionStyle = CAPTION,
                                     .onClick = [c] { c->OnAutoPlayClick(); }});
-  c->btnPause = ui::RoundButton({.name = "btnPause", .parent = test2, .sprite = "UI/btn_pause", .caption = "Pause",
-                                 .anchor = bottom, .position = {0.0f, CONTROLS_Y}, .size = 160.0f,
-                                 .captionStyle = CAPTION, .onClick = [c] { c->OnPauseClick(); }});
-  ui::Text({.name = "txtHint", .parent = test2, .text = "Tap the arrows\nin order: A S W D", .anchor = bottom,
-            .position = {300.0f, CONTROLS_Y}, .size = {360.0f, 90.0f}, .fontSize = 30.0f, .colour = ui::MUTED});
+  c->btnPause = ui::RoundButton({.name = "btnPause",
+                                 .parent = test2,
+                                 .sprite = "UI/btn_pause",
+                                 .caption = "Pause",
+                                 .anchor = bottom,
+                                 .position = {0.0f, CONTROLS_Y},
+                                 .size = 160.0f,
+                                 .captionStyle = CAPTION,
+                                 .onClick = [c] { c->OnPauseClick(); }});
+  ui::Text({.name = "txtHint",
+            .parent = test2,
+            .text = "Tap the arrows\nin order: A S W D",
+            .anchor = bottom,
+            .position = {300.0f, CONTROLS_Y},
+            .size = {360.0f, 90.0f},
+            .fontSize = 30.0f,
+            .colour = ui::MUTED});
 
   // ---- Voice pad mode ----------------------------------------------------------------
   c->test1 = ui::Panel({.name = "test1", .parent = canvas, .stretch = true});
   Transform* test1 = c->test1->transform();
-  SwapButtons swapBf = MakeSwapButtons(test1, "btnBfTest1", "charIconTest1", "btnUnlockSwapCharTest1",
-                                       [c] { c->OnSwapCharClick(); }, [c] { c->OnUnlockBfTest1Click(); });
+  SwapButtons swapBf = MakeSwapButtons(
+      test1, "btnBfTest1", "charIconTest1", "btnUnlockSwapCharTest1", [c] { c->OnSwapCharClick(); },
+      [c] { c->OnUnlockBfTest1Click(); });
   c->btnBfTest1 = swapBf.swap;
   c->charIconTest1 = swapBf.icon;
   c->btnUnlockSwapCharTest1 = swapBf.unlock;
-  ui::Text({.name = "txtPadCaption", .parent = test1, .text = "VOICE PAD", .anchor = bottom,
-            .position = {0.0f, ROW_BAND_Y + 250.0f}, .size = {400.0f, 40.0f}, .fontSize = 30.0f,
+  ui::Text({.name = "txtPadCaption",
+            .parent = test1,
+            .text = "VOICE PAD",
+            .anchor = bottom,
+            .position = {0.0f, ROW_BAND_Y + 250.0f},
+            .size = {400.0f, 40.0f},
+            .fontSize = 30.0f,
             .colour = ui::MUTED});
-  GameObject* pads = ui::Panel({.name = "pads", .parent = test1, .anchor = bottom, .position = {0.0f, ROW_BAND_Y},
+  GameObject* pads = ui::Panel({.name = "pads",
+                                .parent = test1,
+                                .anchor = bottom,
+                                .position = {0.0f, ROW_BAND_Y},
                                 .size = {1080.0f, 360.0f}});
   for (int lane = 0; lane < 4; ++lane) {
-    Animator* pad = MakeArrow("pad" + std::to_string(lane), pads->transform(), PAD_SIZE,
-                              [c, lane] { c->OnVoiceClick(lane); });
+    Animator* pad =
+        MakeArrow("pad" + std::to_string(lane), pads->transform(), PAD_SIZE, [c, lane] { c->OnVoiceClick(lane); });
     pad->transform()->SetAnchoredPosition({(static_cast<float>(lane) - 1.5f) * PAD_PITCH, 0.0f});
     c->listNoteTest1.push_back(pad);
   }
-  ui::Text({.name = "txtHint", .parent = test1, .text = "Tap a pad to sing: A S W D", .anchor = bottom,
-            .position = {0.0f, CONTROLS_Y}, .size = {700.0f, 60.0f}, .fontSize = 30.0f, .colour = ui::MUTED});
+  ui::Text({.name = "txtHint",
+            .parent = test1,
+            .text = "Tap a pad to sing: A S W D",
+            .anchor = bottom,
+            .position = {0.0f, CONTROLS_Y},
+            .size = {700.0f, 60.0f},
+            .fontSize = 30.0f,
+            .colour = ui::MUTED});
   c->test1->SetActive(false);  // the scene opens in section mode
 
   // ---- Mode toggle -------------------------------------------------------------------
-  GameObject* toggleObject = ui::Image({.name = "test1Toggle", .parent = canvas, .sprite = "UI/toggle_off",
-                                        .anchor = bottom, .position = {0.0f, TOGGLE_Y}, .size = {180.0f, 96.0f},
-                                        .hits = true, .preserveAspect = true})
+  GameObject* toggleObject = ui::Image({.name = "test1Toggle",
+                                        .parent = canvas,
+                                        .sprite = "UI/toggle_off",
+                                        .anchor = bottom,
+                                        .position = {0.0f, TOGGLE_Y},
+                                        .size = {180.0f, 96.0f},
+                                        .hits = true,
+                                        .preserveAspect = true})
                                  ->gameObject();
   auto* toggle = toggleObject->AddComponent<Toggle>();
-  toggle->graphic = ui::Image({.name = "checkmark", .parent = toggleObject->transform(), .sprite = "UI/toggle_on",
-                               .size = {180.0f, 96.0f}, .preserveAspect = true})
+  toggle->graphic = ui::Image({.name = "checkmark",
+                               .parent = toggleObject->transform(),
+                               .sprite = "UI/toggle_on",
+                               .size = {180.0f, 96.0f},
+                               .preserveAspect = true})
                         ->gameObject();
   toggle->onValueChanged.push_back([c](bool) { c->OnTest1Click(); });
   c->test1Toggle = toggle;
-  ui::Text({.name = "txtModeRows", .parent = canvas, .text = "Rows", .anchor = bottom,
-            .position = {-210.0f, TOGGLE_Y}, .size = {220.0f, 60.0f}, .fontSize = 40.0f,
+  ui::Text({.name = "txtModeRows",
+            .parent = canvas,
+            .text = "Rows",
+            .anchor = bottom,
+            .position = {-210.0f, TOGGLE_Y},
+            .size = {220.0f, 60.0f},
+            .fontSize = 40.0f,
             .alignment = TextAlign::Right});
-  ui::Text({.name = "txtModePad", .parent = canvas, .text = "Voice pad", .anchor = bottom,
-            .position = {230.0f, TOGGLE_Y}, .size = {260.0f, 60.0f}, .fontSize = 40.0f,
+  ui::Text({.name = "txtModePad",
+            .parent = canvas,
+            .text = "Voice pad",
+            .anchor = bottom,
+            .position = {230.0f, TOGGLE_Y},
+            .size = {260.0f, 60.0f},
+            .fontSize = 40.0f,
             .alignment = TextAlign::Left});
 
   // ---- Popups ------------------------------------------------------------------------
-  ui::PopupParts complete = ui::Popup({.name = "completeSectionPopup", .parent = canvas, .title = "Side complete!",
-                                       .line = "+2 tokens", .onOk = [c] { c->OnCompleteSectionOkClick(); }});
+  ui::PopupParts complete = ui::Popup({.name = "completeSectionPopup",
+                                       .parent = canvas,
+                                       .title = "Side complete!",
+                                       .line = "+2 tokens",
+                                       .onOk = [c] { c->OnCompleteSectionOkClick(); }});
   c->completeSectionPopup = complete.root;
   c->iconSectionComplete = complete.icon;
-  ui::PopupParts music = ui::Popup({.name = "popupUnlockBgMusic", .parent = canvas, .title = "Music unlocked!",
-                                    .line = "+2 tokens", .onOk = [c] { c->OnUnlockBgMusicOkClick(); }});
+  ui::PopupParts music = ui::Popup({.name = "popupUnlockBgMusic",
+                                    .parent = canvas,
+                                    .title = "Music unlocked!",
+                                    .line = "+2 tokens",
+                                    .onOk = [c] { c->OnUnlockBgMusicOkClick(); }});
   music.icon->sprite = c->spriteBgMusicOn;
   c->popupUnlockBgMusic = music.root;
-  ui::PopupParts singer = ui::Popup({.name = "popupUnlockBf", .parent = canvas, .title = "Singer unlocked!",
-                                     .line = "+2 tokens", .icon = "bfIconUnlockNotice",
+  ui::PopupParts singer = ui::Popup({.name = "popupUnlockBf",
+                                     .parent = canvas,
+                                     .title = "Singer unlocked!",
+                                     .line = "+2 tokens",
+                                     .icon = "bfIconUnlockNotice",
                                      .onOk = [c] { c->OnUnlockBfOkClick(); }});
   c->popupUnlockBf = singer.root;
   c->bfIconUnlockNotice = singer.icon;
 
   // ---- The message shown instead of the scene when its chart cannot be read -----------
-  c->chartErrorPanel = ui::Panel({.name = "chartErrorPanel", .parent = canvas,
-                                  .colour = glm::vec4(0.06f, 0.05f, 0.11f, 1.0f), .stretch = true, .hits = true});
+  c->chartErrorPanel = ui::Panel({.name = "chartErrorPanel",
+                                  .parent = canvas,
+                                  .colour = glm::vec4(0.06f, 0.05f, 0.11f, 1.0f),
+                                  .stretch = true,
+                                  .hits = true});
   Transform* errorPanel = c->chartErrorPanel->transform();
-  ui::Text({.name = "txtTitle", .parent = errorPanel, .text = "Cannot open this song", .position = {0.0f, 300.0f},
-            .size = {1000.0f, 120.0f}, .fontSize = 72.0f, .colour = ui::GOLD, .bold = true});
-  c->txtChartError = ui::Text({.name = "txtChartError", .parent = errorPanel, .position = {0.0f, 60.0f},
-                               .size = {960.0f, 320.0f}, .fontSize = 44.0f});
-  ui::WideButton({.name = "btnBack", .parent = errorPanel, .sprite = "UI/button_red", .caption = "Back",
-                  .position = {0.0f, -250.0f}, .preserveAspect = true,
+  ui::Text({.name = "txtTitle",
+            .parent = errorPanel,
+            .text = "Cannot open this song",
+            .position = {0.0f, 300.0f},
+            .size = {1000.0f, 120.0f},
+            .fontSize = 72.0f,
+            .colour = ui::GOLD,
+            .bold = true});
+  c->txtChartError = ui::Text({.name = "txtChartError",
+                               .parent = errorPanel,
+                               .position = {0.0f, 60.0f},
+                               .size = {960.0f, 320.0f},
+                               .fontSize = 44.0f});
+  ui::WideButton({.name = "btnBack",
+                  .parent = errorPanel,
+                  .sprite = "UI/button_red",
+                  .caption = "Back",
+                  .position = {0.0f, -250.0f},
+                  .preserveAspect = true,
                   .onClick = [c] { c->OnChartErrorBackClick(); }});
   c->chartErrorPanel->SetActive(false);
 }

@@ -4,7 +4,6 @@
 
 #include "charts/note_skins.h"
 #include "config/game_config.h"
-#include "play/play_rules.h"
 #include "platform/animation/animator.h"
 #include "platform/animation/tween.h"
 #include "platform/audio/audio_source.h"
@@ -13,6 +12,7 @@
 #include "platform/haptics/haptics.h"
 #include "platform/ui/text.h"
 #include "platform/util/random.h"
+#include "play/play_rules.h"
 #include "services/iron_source_manager.h"
 
 namespace hymnal {
@@ -106,7 +106,8 @@ void PlaySceneController::ResetSection() {
     return;
   }
   currentListNotes = currentCharaterNotes[static_cast<size_t>(currentSection)];
-  const int count = std::min(static_cast<int>(currentListNotes.size()), static_cast<int>(listNoteNeedClick.size()));
+  const int count =
+      std::min(static_cast<int>(currentListNotes.size()), static_cast<int>(listNoteNeedClick.size()));
   for (int i = 0; i < count; ++i) {
     platform::Animator* note = listNoteNeedClick[static_cast<size_t>(i)];
     platform::Transform* t = note->transform();
@@ -114,7 +115,8 @@ void PlaySceneController::ResetSection() {
     t->SetLocalScale(1.0f);
     t->SetAnchoredPosition(PlayRules::ArrowPlace(i, count));
     note->gameObject()->SetActive(true);
-    note->Play("Note" + std::to_string(noteIdx) + " " + std::to_string(currentListNotes[static_cast<size_t>(i)].direct % 4));
+    note->Play("Note" + std::to_string(noteIdx) + " " +
+               std::to_string(currentListNotes[static_cast<size_t>(i)].direct % 4));
   }
   txtSection->SetText(std::to_string(currentSection + 1) + "/" + std::to_string(sections));
 }

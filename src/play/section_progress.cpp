@@ -36,7 +36,8 @@ void PlaySceneController::UpdateProgress() {
     if (turnOnBf && currentSection == bfSections) {
       icon = bfIcon;
       finished = true;
-    } else if (!turnOnBf && currentSection == dadSections && store.GetInt(StoredKeys::UnlockBf(ModKey()), 0) == 1) {
+    } else if (!turnOnBf && currentSection == dadSections &&
+               store.GetInt(StoredKeys::UnlockBf(ModKey()), 0) == 1) {
       icon = dadIcon;
       finished = true;
     }

@@ -33,7 +33,8 @@ void PlaySceneController::OnGachaClick() {
   GameUtils::LogClickEvent("GachaButton");
   GameConfig::TurnOnBf = turnOnBf;
   StoreSectionPosition();
-  GameUtils::LogDesignEvent("test_song_end_" + ModKey(), static_cast<float>(platform::Time::time()) - TimeStartTest);
+  GameUtils::LogDesignEvent("test_song_end_" + ModKey(),
+                            static_cast<float>(platform::Time::time()) - TimeStartTest);
   if (SceneLoader* loader = SceneLoader::instance()) loader->LoadScene("GachaScene");
 }
 

@@ -11,7 +11,8 @@
 
 namespace hymnal::SkinAnimations {
 
-std::shared_ptr<const platform::AnimationSet> StatesOf(const std::string& setPath, const std::vector<std::string>& names) {
+std::shared_ptr<const platform::AnimationSet> StatesOf(const std::string& setPath,
+                                                       const std::vector<std::string>& names) {
   platform::Resources& resources = platform::Resources::Get();
   // The set's own file (NAME.anim.json) as text: its states are picked before any frame loads.
   std::shared_ptr<const std::string> text = resources.LoadText(setPath + ".anim");
@@ -45,7 +46,8 @@ std::shared_ptr<const platform::AnimationSet> NoteSkin(int skin) {
 
 std::shared_ptr<const platform::AnimationSet> Effect(int effect) {
   std::vector<std::string> names;
-  for (int lane = 0; lane < 4; ++lane) names.push_back("effect" + std::to_string(effect) + " " + std::to_string(lane));
+  for (int lane = 0; lane < 4; ++lane)
+    names.push_back("effect" + std::to_string(effect) + " " + std::to_string(lane));
   return StatesOf(SongResources::EFFECT_TEMPLATE, names);
 }
 

@@ -18,6 +18,7 @@ std::shared_ptr<const platform::AnimationSet> Effect(int effect);
 // The named states of the set at setPath, with only their frames loaded; the first name is the
 // default. States the set lacks are left out (an animator asked for one shows nothing). Null,
 // logged, when the set's file is missing or not an animation set.
-std::shared_ptr<const platform::AnimationSet> StatesOf(const std::string& setPath, const std::vector<std::string>& names);
+std::shared_ptr<const platform::AnimationSet> StatesOf(const std::string& setPath,
+                                                       const std::vector<std::string>& names);
 
 }  // namespace hymnal::SkinAnimations

@@ -5,12 +5,12 @@
 
 #include "charts/song_resources.h"
 #include "config/game_config.h"
-#include "play/skin_animations.h"
 #include "platform/animation/animator.h"
 #include "platform/core/game_object.h"
 #include "platform/resources/resources.h"
 #include "platform/resources/template.h"
 #include "platform/ui/image.h"
+#include "play/skin_animations.h"
 
 namespace hymnal {
 

@@ -7,7 +7,6 @@
 #include "config/stored_keys.h"
 #include "nib/audio.h"
 #include "nib/audio_list.h"
-#include "play/play_rules.h"
 #include "platform/animation/animator.h"
 #include "platform/animation/tween.h"
 #include "platform/core/game_object.h"
@@ -15,6 +14,7 @@
 #include "platform/storage/prefs.h"
 #include "platform/ui/toggle.h"
 #include "platform/util/random.h"
+#include "play/play_rules.h"
 #include "services/iron_source_manager.h"
 
 namespace hymnal {

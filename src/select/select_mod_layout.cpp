@@ -43,12 +43,18 @@ const std::vector<PreviewWindow>& PreviewWindows() {
   // shared recording, bar-aligned (a bar is 240 / 136 s in the hymns, 1.6 s in stray echo):
   // each variant previews the part its colour sings.
   static const std::vector<PreviewWindow> windows = {
-      {"hollow hymn blue", 15.882f, 30.000f},       {"hollow hymn green", 49.412f, 63.529f},
-      {"hollow hymn orange", 98.824f, 112.941f},    {"hollow hymn purple", 158.824f, 172.941f},
-      {"hollow hymn pink", 273.529f, 287.647f},     {"hollow hymn yellow", 307.059f, 321.176f},
-      {"hollow hymn red", 455.294f, 469.412f},      {"hollow hymn prism", 517.059f, 531.176f},
-      {"hollow hymn 2D blue", 8.824f, 22.941f},     {"hollow hymn 2D green", 47.647f, 61.765f},
-      {"hollow hymn 2D orange", 111.176f, 125.294f}, {"hollow hymn 2D purple", 134.118f, 148.235f},
+      {"hollow hymn blue", 15.882f, 30.000f},
+      {"hollow hymn green", 49.412f, 63.529f},
+      {"hollow hymn orange", 98.824f, 112.941f},
+      {"hollow hymn purple", 158.824f, 172.941f},
+      {"hollow hymn pink", 273.529f, 287.647f},
+      {"hollow hymn yellow", 307.059f, 321.176f},
+      {"hollow hymn red", 455.294f, 469.412f},
+      {"hollow hymn prism", 517.059f, 531.176f},
+      {"hollow hymn 2D blue", 8.824f, 22.941f},
+      {"hollow hymn 2D green", 47.647f, 61.765f},
+      {"hollow hymn 2D orange", 111.176f, 125.294f},
+      {"hollow hymn 2D purple", 134.118f, 148.235f},
       {"stray echo", 35.200f, 48.000f},
   };
   return windows;
@@ -58,7 +64,7 @@ namespace {
 
 // Vertical budget at the design height, from the top: the ad banner's strip, the top bar,
 // the details, the play panel hanging under them, the list, the bottom bar.
-constexpr float BANNER = 150.0f;      // canvas pixels kept free for the ad banner
+constexpr float BANNER = 150.0f;  // canvas pixels kept free for the ad banner
 constexpr float TOP_BAR = BANNER + 170.0f;
 constexpr float BOTTOM_BAR = 150.0f;
 constexpr float ENTRY_WIDTH = 960.0f;
@@ -107,8 +113,8 @@ SpritePtr WhitePixel() {
 }
 
 // The caption of the play and unlock buttons, in the room right of their icon.
-const ui::CaptionStyle FACE_CAPTION{.position = {44.0f, 0.0f}, .size = {320.0f, 100.0f}, .fontSize = 52.0f,
-                                    .colour = ui::LIGHT, .bold = true};
+const ui::CaptionStyle FACE_CAPTION{
+    .position = {44.0f, 0.0f}, .size = {320.0f, 100.0f}, .fontSize = 52.0f, .colour = ui::LIGHT, .bold = true};
 constexpr glm::vec2 FACE_SIZE{440.0f, 128.0f};
 
 void BuildWorld() {
@@ -150,23 +156,47 @@ void BuildWorld() {
 // One entry: background and button on the entry itself; children icon, lock overlay (the
 // second child), name and "new" badge.
 SelectModItem* BuildEntry(Transform* content, const PreviewWindow& window, int modId) {
-  GameObject* o = ui::Panel({.name = window.modKey, .parent = content, .colour = SelectModItem::OTHER_BACKGROUND,
-                             .anchor = {0.5f, 1.0f}, .size = {ENTRY_WIDTH, ENTRY_HEIGHT}, .hits = true});
+  GameObject* o = ui::Panel({.name = window.modKey,
+                             .parent = content,
+                             .colour = SelectModItem::OTHER_BACKGROUND,
+                             .anchor = {0.5f, 1.0f},
+                             .size = {ENTRY_WIDTH, ENTRY_HEIGHT},
+                             .hits = true});
   o->AddComponent<Button>();
 
   const std::string& dad = GameConfig::listChar[static_cast<size_t>(modId)];
-  Image* icon = ui::Image({.name = "icon", .parent = o->transform(), .anchor = {0.0f, 0.5f},
-                           .position = {96.0f, 0.0f}, .size = {ICON, ICON}, .colour = SelectModItem::OTHER_ICON,
+  Image* icon = ui::Image({.name = "icon",
+                           .parent = o->transform(),
+                           .anchor = {0.0f, 0.5f},
+                           .position = {96.0f, 0.0f},
+                           .size = {ICON, ICON},
+                           .colour = SelectModItem::OTHER_ICON,
                            .preserveAspect = true});
   icon->sprite = GameUtils::LoadIcon(dad);
-  Image* overlay = ui::Image({.name = "overlay", .parent = o->transform(), .sprite = "UI/lock_overlay",
-                              .anchor = {0.0f, 0.5f}, .position = {96.0f, 0.0f}, .size = {ICON, ICON},
+  Image* overlay = ui::Image({.name = "overlay",
+                              .parent = o->transform(),
+                              .sprite = "UI/lock_overlay",
+                              .anchor = {0.0f, 0.5f},
+                              .position = {96.0f, 0.0f},
+                              .size = {ICON, ICON},
                               .colour = {1.0f, 1.0f, 1.0f, 0.92f}});
-  ui::Text({.name = "txtName", .parent = o->transform(), .text = window.modKey, .anchor = {0.0f, 0.5f},
-            .position = {190.0f, 0.0f}, .size = {620.0f, 90.0f}, .pivot = {0.0f, 0.5f}, .fontSize = 48.0f,
-            .colour = ui::INK, .alignment = TextAlign::Left, .bold = true});
-  GameObject* badge = ui::Badge({.name = "imgNewSong", .parent = o->transform(), .sprite = "UI/badge_new",
-                                 .anchor = {1.0f, 0.5f}, .position = {-95.0f, 0.0f}, .size = {110.0f, 56.0f}});
+  ui::Text({.name = "txtName",
+            .parent = o->transform(),
+            .text = window.modKey,
+            .anchor = {0.0f, 0.5f},
+            .position = {190.0f, 0.0f},
+            .size = {620.0f, 90.0f},
+            .pivot = {0.0f, 0.5f},
+            .fontSize = 48.0f,
+            .colour = ui::INK,
+            .alignment = TextAlign::Left,
+            .bold = true});
+  GameObject* badge = ui::Badge({.name = "imgNewSong",
+                                 .parent = o->transform(),
+                                 .sprite = "UI/badge_new",
+                                 .anchor = {1.0f, 0.5f},
+                                 .position = {-95.0f, 0.0f},
+                                 .size = {110.0f, 56.0f}});
 
   auto* item = o->AddComponent<SelectModItem>();
   item->icon = icon;
@@ -187,71 +217,128 @@ void BuildSelectModScene() {
   auto* controller = GameObject::Create("SelectModSceneController")->AddComponent<SelectModSceneController>();
 
   // ---- Top bar: title and the gacha button with its badge --------------------------------
-  GameObject* topBar = ui::Panel({.name = "topBar", .parent = root, .anchor = {0.0f, 1.0f},
-                                  .anchorMax = glm::vec2(1.0f, 1.0f), .size = {0.0f, TOP_BAR},
+  GameObject* topBar = ui::Panel({.name = "topBar",
+                                  .parent = root,
+                                  .anchor = {0.0f, 1.0f},
+                                  .anchorMax = glm::vec2(1.0f, 1.0f),
+                                  .size = {0.0f, TOP_BAR},
                                   .pivot = {0.5f, 1.0f}});
   const float barMiddle = -(BANNER + TOP_BAR) * 0.5f;  // under the banner's strip
-  ui::Text({.name = "txtTitle", .parent = topBar->transform(), .text = "Hymnal", .anchor = {0.0f, 1.0f},
-            .position = {60.0f, barMiddle}, .size = {640.0f, 120.0f}, .pivot = {0.0f, 0.5f}, .fontSize = 84.0f,
-            .colour = ui::LIGHT, .alignment = TextAlign::Left, .bold = true});
-  GameObject* gacha = ui::RoundButton({.name = "GachaButton", .parent = topBar->transform(),
-                                       .sprite = "UI/btn_gacha", .anchor = {1.0f, 1.0f},
-                                       .position = {-110.0f, barMiddle}, .size = 140.0f, .preserveAspect = false,
-                                       .bounce = true, .onClick = [controller] { controller->OnGachaClick(); }});
-  GameObject* tokenBadge = ui::Badge({.name = "enoughTokenNoti", .parent = gacha->transform(),
-                                      .position = {-14.0f, -14.0f}});
+  ui::Text({.name = "txtTitle",
+            .parent = topBar->transform(),
+            .text = "Hymnal",
+            .anchor = {0.0f, 1.0f},
+            .position = {60.0f, barMiddle},
+            .size = {640.0f, 120.0f},
+            .pivot = {0.0f, 0.5f},
+            .fontSize = 84.0f,
+            .colour = ui::LIGHT,
+            .alignment = TextAlign::Left,
+            .bold = true});
+  GameObject* gacha = ui::RoundButton({.name = "GachaButton",
+                                       .parent = topBar->transform(),
+                                       .sprite = "UI/btn_gacha",
+                                       .anchor = {1.0f, 1.0f},
+                                       .position = {-110.0f, barMiddle},
+                                       .size = 140.0f,
+                                       .preserveAspect = false,
+                                       .bounce = true,
+                                       .onClick = [controller] { controller->OnGachaClick(); }});
+  GameObject* tokenBadge =
+      ui::Badge({.name = "enoughTokenNoti", .parent = gacha->transform(), .position = {-14.0f, -14.0f}});
   gacha->AddComponent<GachaTokenBadge>()->enoughTokenNoti = tokenBadge;
 
   // ---- Details of the chosen mod ------------------------------------------------------------
-  GameObject* details = ui::Panel({.name = "details", .parent = root, .sprite = "UI/panel", .anchor = {0.5f, 1.0f},
-                                   .position = {0.0f, -DETAILS_TOP}, .size = {1000.0f, DETAILS_HEIGHT},
+  GameObject* details = ui::Panel({.name = "details",
+                                   .parent = root,
+                                   .sprite = "UI/panel",
+                                   .anchor = {0.5f, 1.0f},
+                                   .position = {0.0f, -DETAILS_TOP},
+                                   .size = {1000.0f, DETAILS_HEIGHT},
                                    .pivot = {0.5f, 1.0f}});
-  Image* shine = ui::Image({.name = "shine", .parent = details->transform(), .sprite = "UI/shine",
-                            .anchor = {0.5f, 1.0f}, .position = {0.0f, -135.0f}, .size = {300.0f, 300.0f},
+  Image* shine = ui::Image({.name = "shine",
+                            .parent = details->transform(),
+                            .sprite = "UI/shine",
+                            .anchor = {0.5f, 1.0f},
+                            .position = {0.0f, -135.0f},
+                            .size = {300.0f, 300.0f},
                             .colour = {1.0f, 0.9f, 0.6f, 0.55f}});
   shine->gameObject()->AddComponent<SelfRotate>()->radius = 0.4f;  // 20 degrees a second
   // The rect keeps the sprite's native size.
-  Image* songIcon = ui::Image({.name = "songIcon", .parent = details->transform(), .anchor = {0.5f, 1.0f},
-                               .position = {0.0f, -135.0f}, .size = {150.0f, 150.0f}, .scale = 1.5f,
+  Image* songIcon = ui::Image({.name = "songIcon",
+                               .parent = details->transform(),
+                               .anchor = {0.5f, 1.0f},
+                               .position = {0.0f, -135.0f},
+                               .size = {150.0f, 150.0f},
+                               .scale = 1.5f,
                                .hideWithoutSprite = true});
-  Text* songName = ui::Text({.name = "songNameTxt", .parent = details->transform(), .anchor = {0.5f, 1.0f},
-                             .position = {0.0f, -300.0f}, .size = {960.0f, 90.0f}, .fontSize = 60.0f,
-                             .colour = ui::LIGHT, .bold = true});
+  Text* songName = ui::Text({.name = "songNameTxt",
+                             .parent = details->transform(),
+                             .anchor = {0.5f, 1.0f},
+                             .position = {0.0f, -300.0f},
+                             .size = {960.0f, 90.0f},
+                             .fontSize = 60.0f,
+                             .colour = ui::LIGHT,
+                             .bold = true});
 
-  GameObject* slider = ui::Image({.name = "sldTime", .parent = details->transform(), .sprite = "UI/slider_back",
-                                  .anchor = {0.5f, 1.0f}, .position = {0.0f, -385.0f}, .size = {760.0f, 30.0f}})
+  GameObject* slider = ui::Image({.name = "sldTime",
+                                  .parent = details->transform(),
+                                  .sprite = "UI/slider_back",
+                                  .anchor = {0.5f, 1.0f},
+                                  .position = {0.0f, -385.0f},
+                                  .size = {760.0f, 30.0f}})
                            ->gameObject();
   auto* sld = slider->AddComponent<Slider>();
   sld->interactable = false;  // it shows the preview's progress; the preview does not seek
-  sld->fillRect = ui::Image({.name = "fill", .parent = slider->transform(), .sprite = "UI/slider_fill",
+  sld->fillRect = ui::Image({.name = "fill",
+                             .parent = slider->transform(),
+                             .sprite = "UI/slider_fill",
                              .colour = {1.0f, 0.82f, 0.0f, 1.0f}})
                       ->gameObject()
                       ->transform();
-  sld->handleRect = ui::Image({.name = "handle", .parent = slider->transform(), .sprite = "UI/slider_handle",
-                               .size = {60.0f, 60.0f}})
-                        ->gameObject()
-                        ->transform();
+  sld->handleRect =
+      ui::Image(
+          {.name = "handle", .parent = slider->transform(), .sprite = "UI/slider_handle", .size = {60.0f, 60.0f}})
+          ->gameObject()
+          ->transform();
 
   // ---- Play / unlock panel, hanging under the details -----------------------------------
-  GameObject* panel = ui::Panel({.name = "unlockPlayPanel", .parent = details->transform(),
-                                 .colour = SelectModSceneController::PANEL_UNLOCKED, .anchor = {0.5f, 0.0f},
+  GameObject* panel = ui::Panel({.name = "unlockPlayPanel",
+                                 .parent = details->transform(),
+                                 .colour = SelectModSceneController::PANEL_UNLOCKED,
+                                 .anchor = {0.5f, 0.0f},
                                  .position = SelectModSceneController::PANEL_REST,
                                  .size = {760.0f, PANEL_HEIGHT}});
-  GameObject* play = ui::WideButton({.name = "btnPlay", .parent = panel->transform(), .sprite = "UI/button_blue",
-                                     .caption = "PLAY", .icon = "UI/btn_play", .size = FACE_SIZE,
-                                     .captionStyle = FACE_CAPTION, .bounce = true,
+  GameObject* play = ui::WideButton({.name = "btnPlay",
+                                     .parent = panel->transform(),
+                                     .sprite = "UI/button_blue",
+                                     .caption = "PLAY",
+                                     .icon = "UI/btn_play",
+                                     .size = FACE_SIZE,
+                                     .captionStyle = FACE_CAPTION,
+                                     .bounce = true,
                                      .onClick = [controller] { controller->OnPlayClick(); }});
-  GameObject* unlock = ui::WideButton({.name = "btnUnlock", .parent = panel->transform(),
-                                       .sprite = "UI/button_purple", .caption = "UNLOCK", .icon = "UI/btn_ad",
-                                       .size = FACE_SIZE, .captionStyle = FACE_CAPTION, .bounce = true,
-                                       .onClick = [controller] { controller->OnUnlockClick(); }, .active = false});
+  GameObject* unlock = ui::WideButton({.name = "btnUnlock",
+                                       .parent = panel->transform(),
+                                       .sprite = "UI/button_purple",
+                                       .caption = "UNLOCK",
+                                       .icon = "UI/btn_ad",
+                                       .size = FACE_SIZE,
+                                       .captionStyle = FACE_CAPTION,
+                                       .bounce = true,
+                                       .onClick = [controller] { controller->OnUnlockClick(); },
+                                       .active = false});
 
   // ---- The list of mods, between the panel and the bottom bar ----------------------------
   // Its shade takes the drags between entries.
-  GameObject* list = ui::Panel({.name = "modList", .parent = root, .colour = glm::vec4(0.0f, 0.0f, 0.0f, 0.35f),
-                                .anchor = {0.5f, 0.0f}, .anchorMax = glm::vec2(0.5f, 1.0f),
+  GameObject* list = ui::Panel({.name = "modList",
+                                .parent = root,
+                                .colour = glm::vec4(0.0f, 0.0f, 0.0f, 0.35f),
+                                .anchor = {0.5f, 0.0f},
+                                .anchorMax = glm::vec2(0.5f, 1.0f),
                                 .position = {0.0f, (BOTTOM_BAR - LIST_TOP) * 0.5f},
-                                .size = {1000.0f, -(LIST_TOP + BOTTOM_BAR)}, .hits = true});
+                                .size = {1000.0f, -(LIST_TOP + BOTTOM_BAR)},
+                                .hits = true});
   list->AddComponent<RectMask>();
   auto* scroll = list->AddComponent<ScrollList>();
   scroll->spacing = 14.0f;
@@ -267,11 +354,18 @@ void BuildSelectModScene() {
   }
 
   // ---- Bottom bar --------------------------------------------------------------------------
-  GameObject* bottomBar = ui::Panel({.name = "bottomBar", .parent = root, .anchor = {0.0f, 0.0f},
-                                     .anchorMax = glm::vec2(1.0f, 0.0f), .size = {0.0f, BOTTOM_BAR},
+  GameObject* bottomBar = ui::Panel({.name = "bottomBar",
+                                     .parent = root,
+                                     .anchor = {0.0f, 0.0f},
+                                     .anchorMax = glm::vec2(1.0f, 0.0f),
+                                     .size = {0.0f, BOTTOM_BAR},
                                      .pivot = {0.5f, 0.0f}});
-  ui::Text({.name = "txtHint", .parent = bottomBar->transform(), .text = "Tap a mod to hear it, then PLAY",
-            .size = {1000.0f, 120.0f}, .fontSize = 44.0f, .colour = {0.85f, 0.82f, 0.95f, 1.0f}});
+  ui::Text({.name = "txtHint",
+            .parent = bottomBar->transform(),
+            .text = "Tap a mod to hear it, then PLAY",
+            .size = {1000.0f, 120.0f},
+            .fontSize = 44.0f,
+            .colour = {0.85f, 0.82f, 0.95f, 1.0f}});
 
   // ---- Preview sources ---------------------------------------------------------------------
   auto source = [](const std::string& name, float volume) {

@@ -100,7 +100,8 @@ void SelectModSceneController::OnSelectModClick(const std::string& songName, con
   btnPlay->SetActive(unlocked);
   btnUnlock->SetActive(!unlocked);
   platform::Tween::Scale((unlocked ? btnPlay : btnUnlock)->transform(), 1.0f, 0.0f);
-  if (auto* panel = unlockPlayPanel->GetComponent<platform::Image>()) panel->color = unlocked ? PANEL_UNLOCKED : PANEL_LOCKED;
+  if (auto* panel = unlockPlayPanel->GetComponent<platform::Image>())
+    panel->color = unlocked ? PANEL_UNLOCKED : PANEL_LOCKED;
   scrollToChoice_ = true;
 }
 

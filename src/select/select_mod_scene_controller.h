@@ -35,12 +35,12 @@ class SelectModSceneController : public platform::Component {
   platform::GameObject* btnPlay = nullptr;          // start the chosen mod
   platform::Text* songNameTxt = nullptr;
   platform::Image* songIcon = nullptr;
-  std::string selectedItem;                         // mod key of the chosen entry
-  std::vector<platform::GameObject*> listItem;      // every entry, in list order
-  platform::AudioSource* voice = nullptr;           // preview of the vocal track
-  platform::AudioSource* inst = nullptr;            // preview of the instrumental track
-  platform::Slider* sldTime = nullptr;              // preview progress over the window
-  platform::ScrollList* modList = nullptr;          // the list; scrolled to keep the choice in view
+  std::string selectedItem;                     // mod key of the chosen entry
+  std::vector<platform::GameObject*> listItem;  // every entry, in list order
+  platform::AudioSource* voice = nullptr;       // preview of the vocal track
+  platform::AudioSource* inst = nullptr;        // preview of the instrumental track
+  platform::Slider* sldTime = nullptr;          // preview progress over the window
+  platform::ScrollList* modList = nullptr;      // the list; scrolled to keep the choice in view
 
   // Listener of OnSelectModItemClick.
   void OnSelectModClick(const std::string& songName, const platform::SpritePtr& icon);

@@ -109,8 +109,8 @@ void IronSourceManager::ShowRewardedAds(Callback onRewardedComplete, ResultCallb
   platform::AdMediation& sdk = Sdk();
   if (!sdk.IsRewardedVideoAvailable()) {
     platform::Log::Info("IRON_SOURCE", "Reward not available, show Interstitial instead");
-    ShowInterstitialAd("interstitial_show_replace_reward", std::move(onRewardedComplete),
-                       std::move(showAdsResult), true);
+    ShowInterstitialAd("interstitial_show_replace_reward", std::move(onRewardedComplete), std::move(showAdsResult),
+                       true);
     return;
   }
   _onRewardedComplete = std::move(onRewardedComplete);

@@ -35,7 +35,7 @@ class IronSourceManager : public Nib::ManagerSingleton<IronSourceManager> {
   // Designer values.
   std::string ironSourceKeyAndroid = "hymnal-sim-app";  // app key handed to the network
   std::string ironSourceKeyIos = "hymnal-sim-app-2";    // the other phone platform; unused
-  bool isTest = false;  // no ad is ever shown and every callback runs at once
+  bool isTest = false;                                  // no ad is ever shown and every callback runs at once
 
   bool _isFinishVideo = false;  // the rewarded video now showing has paid out
   bool _isShowingAds = false;   // a full-screen ad is open

@@ -13,11 +13,11 @@ namespace hymnal {
 
 class CameraScale : public platform::Component {
  public:
-  float defaultAspect = 1080.0f / 1920.0f;     // width / height the layout was made for
-  float cameraSize = 9.6f;                     // orthographic half-height made for it; world units
-  platform::GameObject* topObject = nullptr;   // optional; moved up on taller screens
-  platform::GameObject* botObject = nullptr;   // optional; moved down by the same amount
-  platform::Camera* cam = nullptr;             // the camera's own object's camera when unset
+  float defaultAspect = 1080.0f / 1920.0f;    // width / height the layout was made for
+  float cameraSize = 9.6f;                    // orthographic half-height made for it; world units
+  platform::GameObject* topObject = nullptr;  // optional; moved up on taller screens
+  platform::GameObject* botObject = nullptr;  // optional; moved down by the same amount
+  platform::Camera* cam = nullptr;            // the camera's own object's camera when unset
 
   // The orthographic size that keeps the design width at the given aspect (width / height).
   static float FittedSize(float defaultAspect, float cameraSize, float aspect);

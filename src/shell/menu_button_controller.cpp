@@ -7,13 +7,15 @@
 namespace hymnal {
 
 void MenuButtonController::Awake() {
-  platform::SignalHub::Get<UpdateListNewItemSignal>().AddListener(this, &MenuButtonController::OnUpdateListNewItem);
+  platform::SignalHub::Get<UpdateListNewItemSignal>().AddListener(this,
+                                                                  &MenuButtonController::OnUpdateListNewItem);
 }
 
 void MenuButtonController::Start() { OnUpdateListNewItem(); }
 
 void MenuButtonController::OnDestroy() {
-  platform::SignalHub::Get<UpdateListNewItemSignal>().RemoveListener(this, &MenuButtonController::OnUpdateListNewItem);
+  platform::SignalHub::Get<UpdateListNewItemSignal>().RemoveListener(this,
+                                                                     &MenuButtonController::OnUpdateListNewItem);
 }
 
 void MenuButtonController::OnUpdateListNewItem() {

@@ -43,8 +43,14 @@ platform::Button* AddButton(GameObject* o, const std::function<void()>& onClick,
 
 void AddCaption(GameObject* button, const std::string& caption, const CaptionStyle& style) {
   if (caption.empty()) return;
-  Text({.name = style.name, .parent = button->transform(), .text = caption, .anchor = style.anchor,
-        .position = style.position, .size = style.size, .fontSize = style.fontSize, .colour = style.colour,
+  Text({.name = style.name,
+        .parent = button->transform(),
+        .text = caption,
+        .anchor = style.anchor,
+        .position = style.position,
+        .size = style.size,
+        .fontSize = style.fontSize,
+        .colour = style.colour,
         .bold = style.bold});
 }
 
@@ -73,8 +79,10 @@ platform::Text* Text(const TextDef& def) {
 
 GameObject* Panel(const PanelDef& def) {
   GameObject* o = Place(def.name, def.parent, def.anchor, def.position, def.size, def.pivot, def.scale);
-  if (def.stretch) o->transform()->SetAnchors(glm::vec2(0.0f), glm::vec2(1.0f));
-  else if (def.anchorMax) o->transform()->SetAnchors(def.anchor, *def.anchorMax);
+  if (def.stretch)
+    o->transform()->SetAnchors(glm::vec2(0.0f), glm::vec2(1.0f));
+  else if (def.anchorMax)
+    o->transform()->SetAnchors(def.anchor, *def.anchorMax);
   if (!def.sprite.empty() || def.colour)
     AddImage(o, def.sprite, def.colour.value_or(WHITE), def.hits, false, def.hideWithoutSprite);
   if (!def.active) o->SetActive(false);
@@ -96,8 +104,12 @@ GameObject* WideButton(const WideButtonDef& def) {
   AddImage(o, def.sprite, WHITE, true, def.preserveAspect, false);
   AddButton(o, def.onClick, def.bounce);
   if (!def.icon.empty())
-    Image({.name = "icon", .parent = o->transform(), .sprite = def.icon, .anchor = {0.0f, 0.5f},
-           .position = ICON_POSITION, .size = glm::vec2(ICON_SIZE)});
+    Image({.name = "icon",
+           .parent = o->transform(),
+           .sprite = def.icon,
+           .anchor = {0.0f, 0.5f},
+           .position = ICON_POSITION,
+           .size = glm::vec2(ICON_SIZE)});
   AddCaption(o, def.caption, def.captionStyle);
   if (!def.active) o->SetActive(false);
   return o;
@@ -105,20 +117,35 @@ GameObject* WideButton(const WideButtonDef& def) {
 
 PopupParts Popup(const PopupDef& def) {
   const PopupStyle& style = def.style;
-  GameObject* root = Panel({.name = def.name, .parent = def.parent, .colour = style.dim, .stretch = true,
-                            .hits = true});
-  GameObject* card = GameObject::CreateUI(style.cardName, root->transform(), glm::vec2(0.5f), style.cardPosition,
-                                          style.cardSize);
+  GameObject* root =
+      Panel({.name = def.name, .parent = def.parent, .colour = style.dim, .stretch = true, .hits = true});
+  GameObject* card =
+      GameObject::CreateUI(style.cardName, root->transform(), glm::vec2(0.5f), style.cardPosition, style.cardSize);
   AddImage(card, style.card, WHITE, style.cardHits, false, style.cardHideWithoutSprite);
-  Text({.name = "txtTitle", .parent = card->transform(), .text = def.title, .anchor = style.titleAnchor,
-        .position = style.titlePosition, .size = style.titleSize, .fontSize = style.titleFontSize,
-        .colour = def.titleColour, .bold = true});
+  Text({.name = "txtTitle",
+        .parent = card->transform(),
+        .text = def.title,
+        .anchor = style.titleAnchor,
+        .position = style.titlePosition,
+        .size = style.titleSize,
+        .fontSize = style.titleFontSize,
+        .colour = def.titleColour,
+        .bold = true});
   platform::Image* icon = nullptr;
   if (!def.icon.empty())
-    icon = Image({.name = def.icon, .parent = card->transform(), .position = style.iconPosition,
-                  .size = glm::vec2(style.iconSize), .preserveAspect = true, .hideWithoutSprite = true});
-  Text({.name = "txtLine", .parent = card->transform(), .text = def.line, .anchor = style.lineAnchor,
-        .position = style.linePosition, .size = style.lineSize, .fontSize = style.lineFontSize});
+    icon = Image({.name = def.icon,
+                  .parent = card->transform(),
+                  .position = style.iconPosition,
+                  .size = glm::vec2(style.iconSize),
+                  .preserveAspect = true,
+                  .hideWithoutSprite = true});
+  Text({.name = "txtLine",
+        .parent = card->transform(),
+        .text = def.line,
+        .anchor = style.lineAnchor,
+        .position = style.linePosition,
+        .size = style.lineSize,
+        .fontSize = style.lineFontSize});
   if (def.onOk) {
     WideButtonDef ok = style.ok;
     ok.parent = card->transform();
@@ -130,8 +157,12 @@ PopupParts Popup(const PopupDef& def) {
 }
 
 GameObject* Badge(const BadgeDef& def) {
-  platform::Image* image = Image({.name = def.name, .parent = def.parent, .sprite = def.sprite,
-                                  .anchor = def.anchor, .position = def.position, .size = def.size,
+  platform::Image* image = Image({.name = def.name,
+                                  .parent = def.parent,
+                                  .sprite = def.sprite,
+                                  .anchor = def.anchor,
+                                  .position = def.position,
+                                  .size = def.size,
                                   .active = def.shown});
   return image->gameObject();
 }

@@ -27,13 +27,13 @@ class Transform;
 namespace hymnal::ui {
 
 inline const glm::vec4 WHITE{1.0f};
-inline const glm::vec4 CLEAR{0.0f};                          // invisible, still a pointer target with hits
-inline const glm::vec4 GOLD{1.0f, 0.84f, 0.35f, 1.0f};       // titles, progress
-inline const glm::vec4 MUTED{0.85f, 0.85f, 0.95f, 1.0f};     // captions, hints
-inline const glm::vec4 LIGHT{0.97f, 0.95f, 1.0f, 1.0f};      // text on dark bars
-inline const glm::vec4 INK{0.10f, 0.07f, 0.16f, 1.0f};       // text on light backgrounds
-inline const glm::vec4 SHADE{0.03f, 0.02f, 0.08f, 0.55f};    // bands and bars over the scene
-inline const glm::vec4 DIM{0.0f, 0.0f, 0.0f, 0.7f};          // the screen behind a popup
+inline const glm::vec4 CLEAR{0.0f};                        // invisible, still a pointer target with hits
+inline const glm::vec4 GOLD{1.0f, 0.84f, 0.35f, 1.0f};     // titles, progress
+inline const glm::vec4 MUTED{0.85f, 0.85f, 0.95f, 1.0f};   // captions, hints
+inline const glm::vec4 LIGHT{0.97f, 0.95f, 1.0f, 1.0f};    // text on dark bars
+inline const glm::vec4 INK{0.10f, 0.07f, 0.16f, 1.0f};     // text on light backgrounds
+inline const glm::vec4 SHADE{0.03f, 0.02f, 0.08f, 0.55f};  // bands and bars over the scene
+inline const glm::vec4 DIM{0.0f, 0.0f, 0.0f, 0.7f};        // the screen behind a popup
 
 // A sprite (or a flat rect) placed in its parent.
 struct ImageDef {
@@ -112,8 +112,8 @@ struct RoundButtonDef {
   float size = 180.0f;  // canvas pixels each way
   glm::vec4 colour = WHITE;
   // Under the button's bottom edge by default.
-  CaptionStyle captionStyle{.anchor = {0.5f, 0.0f}, .position = {0.0f, -50.0f}, .size = {320.0f, 70.0f},
-                            .fontSize = 44.0f};
+  CaptionStyle captionStyle{
+      .anchor = {0.5f, 0.0f}, .position = {0.0f, -50.0f}, .size = {320.0f, 70.0f}, .fontSize = 44.0f};
   bool preserveAspect = true;
   bool hideWithoutSprite = false;
   bool bounce = false;  // grows and shrinks back on every click
@@ -133,8 +133,8 @@ struct WideButtonDef {
   glm::vec2 anchor{0.5f};
   glm::vec2 position{0.0f};
   glm::vec2 size{360.0f, 128.0f};
-  CaptionStyle captionStyle{.name = "label", .position = {0.0f, 4.0f}, .size = {340.0f, 110.0f}, .fontSize = 56.0f,
-                            .bold = true};
+  CaptionStyle captionStyle{
+      .name = "label", .position = {0.0f, 4.0f}, .size = {340.0f, 110.0f}, .fontSize = 56.0f, .bold = true};
   bool preserveAspect = false;
   bool bounce = false;
   std::function<void()> onClick;
@@ -161,7 +161,10 @@ struct PopupStyle {
   glm::vec2 linePosition{0.0f, -170.0f};
   glm::vec2 lineSize{760.0f, 90.0f};
   float lineFontSize = 52.0f;
-  WideButtonDef ok{.name = "btnOk", .sprite = "UI/button_green", .caption = "OK", .position = {0.0f, -360.0f},
+  WideButtonDef ok{.name = "btnOk",
+                   .sprite = "UI/button_green",
+                   .caption = "OK",
+                   .position = {0.0f, -360.0f},
                    .preserveAspect = true};
 };
 

@@ -33,9 +33,8 @@ RunResult Hymnal(const std::string& args) {
 class CliTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir = fs::temp_directory_path() /
-          ("hymnal-cli-" + std::to_string(getpid()) + "-" +
-           ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    dir = fs::temp_directory_path() / ("hymnal-cli-" + std::to_string(getpid()) + "-" +
+                                       ::testing::UnitTest::GetInstance()->current_test_info()->name());
     fs::remove_all(dir);
     fs::create_directories(dir);
   }
@@ -61,7 +60,8 @@ TEST_F(CliTest, SameScriptAndSeedGiveTheSameDump) {
                                    "# lanes and a click\n"
                                    "0.2 key down A\n0.3 key up A\n0.5 key tap W\n"
                                    "0.7 click Canvas/btnPlay\n1.0 click //pad3\n"
-                                   "1.2 dump " + (dir / "DUMP").string() + "\n1.3 quit\n");
+                                   "1.2 dump " +
+                                       (dir / "DUMP").string() + "\n1.3 quit\n");
   for (const char* name : {"a", "b"}) {
     std::string text = Read("s.txt");
     text.replace(text.find("DUMP"), 4, std::string(name) + ".json");
@@ -98,11 +98,15 @@ TEST_F(CliTest, PlayerGoesFromStartUpThroughPlayToBattle) {
   // battle button. Each scene must be the active one when its dump is taken.
   const std::string script = Write("flow.txt",
                                    "3.0 click //btnPlay\n"
-                                   "6.0 dump " + (dir / "play.json").string() + "\n"
-                                   "6.5 key tap S\n7.0 key tap D\n"
-                                   "8.0 click //btnBattle\n"
-                                   "11.0 dump " + (dir / "battle.json").string() + "\n11.1 quit\n");
-  RunResult run = Hymnal("--headless --seed 3 --data-dir '" + (dir / "data").string() + "' --script '" + script + "'");
+                                   "6.0 dump " +
+                                       (dir / "play.json").string() +
+                                       "\n"
+                                       "6.5 key tap S\n7.0 key tap D\n"
+                                       "8.0 click //btnBattle\n"
+                                       "11.0 dump " +
+                                       (dir / "battle.json").string() + "\n11.1 quit\n");
+  RunResult run =
+      Hymnal("--headless --seed 3 --data-dir '" + (dir / "data").string() + "' --script '" + script + "'");
   ASSERT_EQ(run.code, 0) << run.output;
   EXPECT_NE(Read("play.json").find("\"scene\": \"PlayScene\""), std::string::npos);
   EXPECT_NE(Read("battle.json").find("\"scene\": \"BattleScene\""), std::string::npos);

@@ -1,8 +1,8 @@
 // A scene whose layout forgot a reference its controller needs stops at once and says which.
 #include "battle/battle_scene_controller.h"
 #include "platform/audio/audio_source.h"
-#include "platform/engine/engine.h"
 #include "platform/core/game_object.h"
+#include "platform/engine/engine.h"
 #include "platform/harness/scene_harness.h"
 #include "platform/ui/image.h"
 #include "platform/ui/scroll_list.h"
@@ -54,8 +54,7 @@ TEST(LayoutContract, AControllerMissingAReferenceStopsAndNamesIt) {
       {"ContractBareSelect", "SelectModSceneController: the layout did not set unlockPlayPanel"},
       {"ContractSelectWithoutList", "SelectModSceneController: the layout did not set modList"},
   };
-  for (const auto& c : cases)
-    EXPECT_DEATH(platform::SceneHarness({.scene = c.scene}), c.says) << c.scene;
+  for (const auto& c : cases) EXPECT_DEATH(platform::SceneHarness({.scene = c.scene}), c.says) << c.scene;
 }
 
 }  // namespace

@@ -2,10 +2,10 @@
 // run reports the stored balance on its log, the test kills it there, and a second run on the
 // same data folder starts with that balance.
 #include <gtest/gtest.h>
-#include <nlohmann/json.hpp>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <nlohmann/json.hpp>
 
 #include <cstdio>
 #include <cstdlib>
@@ -83,9 +83,9 @@ TEST_F(TokensKillTest, BalanceEarnedJustBeforeASigkillIsReadAtTheNextStart) {
                                  "3.5 click //btnUnlock\n"
                                  "7.0 click //btnUnlockSwapChar\n");
   int output = -1;
-  const pid_t run = Start({"--headless", "--ads", "test", "--seed", "5", "--data-dir", data, "--script", earn,
-                           "--seconds", "30"},
-                          &output);
+  const pid_t run = Start(
+      {"--headless", "--ads", "test", "--seed", "5", "--data-dir", data, "--script", earn, "--seconds", "30"},
+      &output);
   ASSERT_GT(run, 0);
   std::string log;
   const bool earned = ReadUntil(output, "[tokens] earned 2, balance 7 stored", &log);

@@ -34,14 +34,14 @@ Pixels Cut(const platform::SpritePtr& s) {
   p.h = s->h;
   p.rgba.resize(size_t(p.w) * size_t(p.h) * 4);
   for (int y = 0; y < p.h; ++y)
-    std::copy_n(&s->texture->rgba[(size_t(s->y + y) * size_t(s->texture->width) + size_t(s->x)) * 4], size_t(p.w) * 4,
-                &p.rgba[size_t(y) * size_t(p.w) * 4]);
+    std::copy_n(&s->texture->rgba[(size_t(s->y + y) * size_t(s->texture->width) + size_t(s->x)) * 4],
+                size_t(p.w) * 4, &p.rgba[size_t(y) * size_t(p.w) * 4]);
   return p;
 }
 
 struct Stats {
-  double r = 0, g = 0, b = 0;  // mean colour of opaque pixels, 0..1
-  double dark = 0;             // share of opaque pixels that are near black
+  double r = 0, g = 0, b = 0;                                // mean colour of opaque pixels, 0..1
+  double dark = 0;                                           // share of opaque pixels that are near black
   int minX = 1 << 30, minY = 1 << 30, maxX = -1, maxY = -1;  // opaque bounding box
 };
 
@@ -156,7 +156,8 @@ TEST_F(Art, NoteSkinsDifferAndKeepOneSizeOnScreen) {
     for (int b = a + 1; b < skins; ++b) {
       ASSERT_EQ(up[size_t(a)].rgba.size(), up[size_t(b)].rgba.size());
       double diff = 0;
-      for (size_t i = 0; i < up[size_t(a)].rgba.size(); ++i) diff += std::abs(int(up[size_t(a)].rgba[i]) - int(up[size_t(b)].rgba[i]));
+      for (size_t i = 0; i < up[size_t(a)].rgba.size(); ++i)
+        diff += std::abs(int(up[size_t(a)].rgba[i]) - int(up[size_t(b)].rgba[i]));
       diff /= double(up[size_t(a)].rgba.size()) * 255.0;
       EXPECT_GT(diff, 0.02) << "skins " << a << " and " << b << " look alike";
     }

@@ -30,8 +30,7 @@ struct Entry {
 inline std::vector<Entry> Manifest() {
   std::vector<Entry> list;
   const nlohmann::json manifest = ReadJson(ResourceDir() / "manifest.json");
-  for (const auto& e : manifest.at("resources"))
-    list.push_back({e.at("path"), e.at("kind"), e.at("file")});
+  for (const auto& e : manifest.at("resources")) list.push_back({e.at("path"), e.at("kind"), e.at("file")});
   return list;
 }
 

@@ -39,8 +39,9 @@ void ExpectRowsInShape(const Song& s, const std::string& what) {
     for (const auto& row : *side) {
       EXPECT_FALSE(row.empty()) << what;
       EXPECT_LE(row.size(), size_t(SongReader::NOTE_PER_SECTION)) << what;
-      EXPECT_TRUE(std::is_sorted(row.begin(), row.end(), [](const auto& a, const auto& b) { return a.time < b.time; }))
-          << what;
+      EXPECT_TRUE(std::is_sorted(row.begin(), row.end(), [](const auto& a, const auto& b) {
+        return a.time < b.time;
+      })) << what;
     }
   for (const auto& row : s.bfNotes)
     for (const auto& n : row) EXPECT_LT(n.time, SongReader::PLAYER_TIME_LIMIT) << what;
@@ -51,7 +52,8 @@ TEST(ShippedCharts, WholeHymnsHaveRowsForEveryColourRange) {
   // Bf rows 0-107.
   for (const char* chart : {"hollow hymn", "hollow hymn 2D"}) {
     std::string error;
-    auto song = SongReader::ReadText(ChartText(std::string("Prefabs/Data/") + chart), "hollow hymn", chart, &error);
+    auto song =
+        SongReader::ReadText(ChartText(std::string("Prefabs/Data/") + chart), "hollow hymn", chart, &error);
     ASSERT_TRUE(song.has_value()) << chart << ": " << error;
     EXPECT_GE(song->dadNotes.size(), 202u) << chart;
     EXPECT_GE(song->bfNotes.size(), 108u) << chart;

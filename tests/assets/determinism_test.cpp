@@ -26,7 +26,8 @@ pid_t StartGenerator(const fs::path& dir, int jobs) {
     // Font libraries keep caches for the process lifetime; in a sanitizer build they would
     // read as leaks and fail the generator for nothing.
     setenv("ASAN_OPTIONS", "detect_leaks=0", 1);
-    execl(program.c_str(), program.c_str(), "--out", out.c_str(), "--jobs", threads.c_str(), static_cast<char*>(nullptr));
+    execl(program.c_str(), program.c_str(), "--out", out.c_str(), "--jobs", threads.c_str(),
+          static_cast<char*>(nullptr));
     _exit(127);
   }
   return pid;

@@ -155,14 +155,15 @@ TEST_F(ResourcesLoad, SkinsEffectsAndBackgroundsCoverEveryIndex) {
 
 TEST_F(ResourcesLoad, SettingsAssetsHoldEverySoundAndValidStoreSettings) {
   // The sound list: four voice samples per character block, then the six songs.
-  const std::vector<std::string> blocks = {"Prism3D_Blue",  "Prism3D_Green",  "Prism3D_Orange", "Prism3D_Purple",
-                                           "Prism2D_Blue",  "Prism2D_Green",  "Prism2D_Orange", "Prism2D_Purple",
-                                           "BfPrism3D",     "Prism2D_Blue_v1", "BfPrism2D",     "Prism3D_Pink",
-                                           "Prism3D_Yellow", "Prism3D_Red",   "Prism3D_Prism"};
+  const std::vector<std::string> blocks = {"Prism3D_Blue",   "Prism3D_Green",   "Prism3D_Orange", "Prism3D_Purple",
+                                           "Prism2D_Blue",   "Prism2D_Green",   "Prism2D_Orange", "Prism2D_Purple",
+                                           "BfPrism3D",      "Prism2D_Blue_v1", "BfPrism2D",      "Prism3D_Pink",
+                                           "Prism3D_Yellow", "Prism3D_Red",     "Prism3D_Prism"};
   std::vector<std::string> members;
   for (const auto& b : blocks)
     for (const char* lane : {"left", "down", "up", "right"}) members.push_back(b + "_" + lane);
-  for (const char* s : {"hollow_hymn", "hollow_hymn_bg", "hollow_hymn_2D", "hollow_hymn_2D_bg", "stray_echo", "stray_echo_bg"})
+  for (const char* s :
+       {"hollow_hymn", "hollow_hymn_bg", "hollow_hymn_2D", "hollow_hymn_2D_bg", "stray_echo", "stray_echo_bg"})
     members.push_back(s);
   platform::JsonNode audio = res.LoadSettings("Audio");
   platform::JsonNode list = audio["audioList"];

@@ -57,7 +57,8 @@ TEST(VoiceTracks, EnergyInsideNoteWindowsIsTenTimesTheGaps) {
         if (e[1].get<double>() < 0) continue;
         if (e.size() > 3 && e[3].is_string() && e[3].get<std::string>() == "Hurt Note") continue;
         double t = e[0].get<double>() / 1000.0, len = e[2].get<double>() >= 1 ? e[2].get<double>() / 1000.0 : beat;
-        windows.push_back({size_t(t * track.rate), std::min(track.samples.size(), size_t((t + len) * track.rate))});
+        windows.push_back(
+            {size_t(t * track.rate), std::min(track.samples.size(), size_t((t + len) * track.rate))});
       }
     ASSERT_GT(windows.size(), 100u);
     std::vector<char> inside(track.samples.size(), 0);
@@ -74,8 +75,10 @@ TEST(VoiceTracks, EnergyInsideNoteWindowsIsTenTimesTheGaps) {
     size_t nIn = 0, nGap = 0;
     for (size_t i = 0; i < track.samples.size(); ++i) {
       double s2 = double(track.samples[i]) * track.samples[i];
-      if (inside[i]) in += s2, ++nIn;
-      else gap += s2, ++nGap;
+      if (inside[i])
+        in += s2, ++nIn;
+      else
+        gap += s2, ++nGap;
     }
     ASSERT_GT(nGap, size_t(track.rate));  // the song has real gaps
     double inMean = in / double(nIn), gapMean = gap / double(nGap);

@@ -329,8 +329,8 @@ TEST_F(BattleSceneTest, ScriptedPlayerWinsStrayEcho) {
     for (int lane = 0; lane < 4; ++lane) {
       const size_t i = static_cast<size_t>(lane);
       auto& queue = c->listNoteItem[i];
-      if (down[i] && !(held[i] && !queue.empty() && queue.front() == held[i] &&
-                       held[i]->status == NoteItemStatus::EATING)) {
+      if (down[i] &&
+          !(held[i] && !queue.empty() && queue.front() == held[i] && held[i]->status == NoteItemStatus::EATING)) {
         h->engine().InjectEvent({platform::InputEventType::KeyUp, LANE_KEYS[lane]});
         down[i] = false;
         held[i] = nullptr;
@@ -348,8 +348,9 @@ TEST_F(BattleSceneTest, ScriptedPlayerWinsStrayEcho) {
     }
     h->Frames(1);
   }
-  EXPECT_TRUE(c->winCanvas->activeSelf()) << "song at " << c->voice->time() << " s of " << c->voice->clip()->length()
-                                          << ", health " << c->health << ", " << hits << " hits";
+  EXPECT_TRUE(c->winCanvas->activeSelf())
+      << "song at " << c->voice->time() << " s of " << c->voice->clip()->length() << ", health " << c->health
+      << ", " << hits << " hits";
   EXPECT_FALSE(c->loseCanvas->activeSelf());
   EXPECT_EQ(hits, 99);
   EXPECT_FLOAT_EQ(c->health, 10.0f);

@@ -24,7 +24,8 @@ class NoteLanesTest : public ::testing::Test {
     GameConfig::ResetToDefaults();
     signals.reset();
     h.reset();  // one engine at a time
-    h = std::make_unique<platform::SceneHarness>(platform::HarnessOptions{.screen = screen, .targetFrameRate = 60});
+    h = std::make_unique<platform::SceneHarness>(
+        platform::HarnessOptions{.screen = screen, .targetFrameRate = 60});
     h->Open("BattleTestLanes");
     spawner = test::Spawner();
     ASSERT_NE(spawner, nullptr);
@@ -57,11 +58,13 @@ TEST_F(NoteLanesTest, TailLengthAndTypeOnEveryScreen) {
     float lengthMs, tail;
     NoteItemType type;
   };
-  for (Row r : {Row{{1080, 1920}, 0.0f, 0.0f, NoteItemType::SHORT}, Row{{1080, 1920}, 93.75f, 0.0f, NoteItemType::SHORT},
-                Row{{1080, 1920}, 200.0f, 136.0f, NoteItemType::LONG},
-                Row{{1080, 1920}, 2000.0f, 1920.0f, NoteItemType::LONG},  // capped at H
-                Row{{1080, 2400}, 93.75f, 0.0f, NoteItemType::SHORT}, Row{{1080, 2400}, 200.0f, 170.0f, NoteItemType::LONG},
-                Row{{1536, 2048}, 200.0f, 136.0f, NoteItemType::LONG}}) {
+  for (Row r :
+       {Row{{1080, 1920}, 0.0f, 0.0f, NoteItemType::SHORT}, Row{{1080, 1920}, 93.75f, 0.0f, NoteItemType::SHORT},
+        Row{{1080, 1920}, 200.0f, 136.0f, NoteItemType::LONG},
+        Row{{1080, 1920}, 2000.0f, 1920.0f, NoteItemType::LONG},  // capped at H
+        Row{{1080, 2400}, 93.75f, 0.0f, NoteItemType::SHORT},
+        Row{{1080, 2400}, 200.0f, 170.0f, NoteItemType::LONG},
+        Row{{1536, 2048}, 200.0f, 136.0f, NoteItemType::LONG}}) {
     Open(r.screen);
     spawner->Spawn(MakeNote(0.0f, 1, r.lengthMs));
     ASSERT_EQ(signals->added.size(), 1u);

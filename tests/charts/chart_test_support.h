@@ -46,7 +46,8 @@ inline std::string SectionChart(const std::string& title, int dadSections, int b
   std::string notes;
   auto add = [&](int ms, int lane) {
     if (!notes.empty()) notes += ",";
-    notes += "{\"mustHitSection\":true,\"sectionNotes\":[[" + std::to_string(ms) + "," + std::to_string(lane) + ",0]]}";
+    notes +=
+        "{\"mustHitSection\":true,\"sectionNotes\":[[" + std::to_string(ms) + "," + std::to_string(lane) + ",0]]}";
   };
   for (int k = 0; k < dadSections; ++k) add(1000 * k, swapped ? 0 : 4);
   for (int k = 0; k < bfSections; ++k) add(1000 * (BF_OFFSET + k), swapped ? 4 : 0);

@@ -28,7 +28,8 @@ TEST(SongResources, ModKeysNameTheirChartAndTracks) {
   const Case cases[] = {
       {"hollow hymn 2D purple", "Prefabs/Data/hollow hymn 2D", "Prefabs/Musics/hollow hymn 2D",
        "Prefabs/Musics/hollow hymn 2D bg"},
-      {"hollow hymn prism", "Prefabs/Data/hollow hymn", "Prefabs/Musics/hollow hymn", "Prefabs/Musics/hollow hymn bg"},
+      {"hollow hymn prism", "Prefabs/Data/hollow hymn", "Prefabs/Musics/hollow hymn",
+       "Prefabs/Musics/hollow hymn bg"},
       {"stray echo", "Prefabs/Data/stray echo", "Prefabs/Musics/stray echo", "Prefabs/Musics/stray echo bg"},
   };
   for (const Case& c : cases) {
@@ -122,7 +123,8 @@ TEST(ChartReport, JsonIsTheSongWithShortestFloats) {
   song.bfNotes = {};
   song.dadNoteCount = 2;
   std::string text = SongJson(song);
-  EXPECT_NE(text.find("{\"time\":1.2, \"direct\":1, \"length\":0.5, \"indexInSection\":1}"), std::string::npos) << text;
+  EXPECT_NE(text.find("{\"time\":1.2, \"direct\":1, \"length\":0.5, \"indexInSection\":1}"), std::string::npos)
+      << text;
   EXPECT_NE(text.find("\"time\":598.973,"), std::string::npos) << text;
   auto j = nlohmann::json::parse(text);
   ASSERT_EQ(j["dadNotes"].size(), 1u);

@@ -7,8 +7,8 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
-#include <filesystem>
 #include <unistd.h>
+#include <filesystem>
 
 namespace hymnal {
 namespace {
@@ -28,8 +28,9 @@ TEST_F(GameConfigTest, FirstLaunchOnAnEmptyStore) {
     EXPECT_TRUE(store.HasKey(key)) << key;
     EXPECT_EQ(store.GetInt(key, -1), 0) << key;
   }
-  for (const char* key : {"background0_unlock", "note0_unlock", "effect0_unlock", "hollow hymn blue",
-                          "hollow hymn blue_unlockBf", "hollow hymn blue_unlockBfTest1", "hollow hymn blue_unlockBgMusic"})
+  for (const char* key :
+       {"background0_unlock", "note0_unlock", "effect0_unlock", "hollow hymn blue", "hollow hymn blue_unlockBf",
+        "hollow hymn blue_unlockBfTest1", "hollow hymn blue_unlockBgMusic"})
     EXPECT_EQ(store.GetInt(key, 0), 1) << key;
   // Only the default mod is unlocked, and nothing else is written.
   EXPECT_FALSE(store.HasKey("hollow hymn green"));
@@ -74,9 +75,13 @@ TEST_F(GameConfigTest, NavigationWrapsAroundTheCatalogue) {
     int to;
   };
   const Case cases[] = {
-      {0, &GameConfig::Prev, 12}, {12, &GameConfig::Next, 0},          {5, &GameConfig::Next, 6},
-      {13, &GameConfig::UpdateSelectedMod, 0}, {-7, &GameConfig::UpdateSelectedMod, 12},
-      {12, &GameConfig::NextBattle, 0}, {0, &GameConfig::PrevBattle, 12},
+      {0, &GameConfig::Prev, 12},
+      {12, &GameConfig::Next, 0},
+      {5, &GameConfig::Next, 6},
+      {13, &GameConfig::UpdateSelectedMod, 0},
+      {-7, &GameConfig::UpdateSelectedMod, 12},
+      {12, &GameConfig::NextBattle, 0},
+      {0, &GameConfig::PrevBattle, 12},
   };
   for (const Case& c : cases) {
     GameConfig::SelectingModId = c.from;
@@ -124,10 +129,28 @@ TEST_F(GameConfigTest, DumpShowsEveryFieldAndTheWrittenKeys) {
   auto dump = nlohmann::json::parse(h.Dump());
 
   const auto& config = dump["gameConfig"];
-  for (const char* field : {"listSong", "listChar", "listBfChar", "haveBgMusic", "listCharToSwap", "listCharx0d4",
-                            "listPlayingDadSectionIdx", "listNewEffects", "BgSkin", "NoteSkin", "EffectSkin",
-                            "verIdxMin", "verIdxMax", "songDefaultUnlock", "GachaToken", "SelectingModId",
-                            "TurnOnBgMusic", "TurnOnBf", "EquiptOnGacha", "OnTest2", "LastScene", "BattlePause"})
+  for (const char* field : {"listSong",
+                            "listChar",
+                            "listBfChar",
+                            "haveBgMusic",
+                            "listCharToSwap",
+                            "listCharx0d4",
+                            "listPlayingDadSectionIdx",
+                            "listNewEffects",
+                            "BgSkin",
+                            "NoteSkin",
+                            "EffectSkin",
+                            "verIdxMin",
+                            "verIdxMax",
+                            "songDefaultUnlock",
+                            "GachaToken",
+                            "SelectingModId",
+                            "TurnOnBgMusic",
+                            "TurnOnBf",
+                            "EquiptOnGacha",
+                            "OnTest2",
+                            "LastScene",
+                            "BattlePause"})
     EXPECT_TRUE(config.contains(field)) << field;
   EXPECT_EQ(config["GachaToken"], 5);
   EXPECT_EQ(config["LastScene"], "SelectMod");

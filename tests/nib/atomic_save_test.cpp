@@ -109,8 +109,7 @@ TEST_F(AtomicSave, KilledDuringASaveLoopLeavesAWholeRecord) {
 
     Progress back;
     std::string error;
-    ASSERT_TRUE(Nib::File::ReadRecord(nibtest::ReadBytes(RecordPath()), Nib::Device::instance(),
-                                      back, error))
+    ASSERT_TRUE(Nib::File::ReadRecord(nibtest::ReadBytes(RecordPath()), Nib::Device::instance(), back, error))
         << "round " << round << ": " << error;
     if (back.gold == 0) continue;  // killed before its first save ended
     landedAfterSaves++;

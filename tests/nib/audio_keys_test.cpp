@@ -56,12 +56,14 @@ TEST(AudioKeys, GetKey) {
       {"9 Lives", "_9Lives"},
       {"Player's Hit!", "PlayerHit"},
       {"hello world", "helloworld"},
-      {"Boss\"s Song", "BossSong"},     // after a double quote too
-      {"It'S", "It"},                   // the "s" is matched in either case
-      {"'s'ss", "s"},                   // each "s" right after a quote goes, the next one stays
+      {"Boss\"s Song", "BossSong"},  // after a double quote too
+      {"It'S", "It"},                // the "s" is matched in either case
+      {"'s'ss", "s"},                // each "s" right after a quote goes, the next one stays
       {"Rock & Roll 2", "RockRoll2"},
-      {"\xc3\xbc" "ber_5", "ber5"},       // letters outside a-z and "_" go
-      {" 1", "1"},                      // the leading digit must be the first character
+      {"\xc3\xbc"
+       "ber_5",
+       "ber5"},     // letters outside a-z and "_" go
+      {" 1", "1"},  // the leading digit must be the first character
       {"", ""},
   };
   for (const auto& [input, key] : cases) EXPECT_EQ(Nib::Audio::GetKey(input), key) << input;

@@ -24,8 +24,12 @@ void WriteWav(const std::filesystem::path& path, double seconds) {
   const int rate = 48000;
   const auto frames = static_cast<uint32_t>(seconds * rate);
   std::string bytes;
-  auto u32 = [&](uint32_t v) { for (int i = 0; i < 4; i++) bytes += static_cast<char>((v >> (8 * i)) & 0xff); };
-  auto u16 = [&](uint16_t v) { for (int i = 0; i < 2; i++) bytes += static_cast<char>((v >> (8 * i)) & 0xff); };
+  auto u32 = [&](uint32_t v) {
+    for (int i = 0; i < 4; i++) bytes += static_cast<char>((v >> (8 * i)) & 0xff);
+  };
+  auto u16 = [&](uint16_t v) {
+    for (int i = 0; i < 2; i++) bytes += static_cast<char>((v >> (8 * i)) & 0xff);
+  };
   bytes += "RIFF";
   u32(36 + frames * 2);
   bytes += "WAVEfmt ";
@@ -198,9 +202,9 @@ TEST_F(AudioManager, PlayUsesTheFirstEntryOfTheKey) {
   EXPECT_EQ(Voices(), base);
 
   nibtest::LogCapture log;
-  Audio::Play(AudioList::Prism3D_Blue_up, 1.0f);     // its clip is missing
-  Audio::Play(AudioList::stray_echo, 1.0f);          // no entry has this key
-  Audio::Play(static_cast<AudioList>(1000), 1.0f);   // not a member
+  Audio::Play(AudioList::Prism3D_Blue_up, 1.0f);    // its clip is missing
+  Audio::Play(AudioList::stray_echo, 1.0f);         // no entry has this key
+  Audio::Play(static_cast<AudioList>(1000), 1.0f);  // not a member
   EXPECT_EQ(Voices(), base);
   EXPECT_EQ(log.Errors(), 0);
 }
@@ -233,8 +237,7 @@ TEST_F(AudioManager, SwitchesMuteTheirSourcesAndPersist) {
   audio->ToggleMusic();
   EXPECT_TRUE(Audio::backgroundMusic()->mute());
   Quit();  // the store writes the switches back
-  EXPECT_EQ(nibtest::ReadBytes(PathOf("(Nib.Audio+Data).ea")),
-            R"({"enableMusic":false,"enableSound":false})");
+  EXPECT_EQ(nibtest::ReadBytes(PathOf("(Nib.Audio+Data).ea")), R"({"enableMusic":false,"enableSound":false})");
 
   NextRun();
   EXPECT_FALSE(Audio::Data::instance().enableMusic);
@@ -245,8 +248,7 @@ TEST_F(AudioManager, FirstStartHasBothSwitchesOn) {
   const auto& data = Audio::Data::instance();
   EXPECT_TRUE(data.enableMusic);
   EXPECT_TRUE(data.enableSound);
-  EXPECT_EQ(nibtest::ReadBytes(PathOf("(Nib.Audio+Data).ea")),
-            R"({"enableMusic":true,"enableSound":true})");
+  EXPECT_EQ(nibtest::ReadBytes(PathOf("(Nib.Audio+Data).ea")), R"({"enableMusic":true,"enableSound":true})");
 }
 
 TEST_F(AudioManager, MusicStateFollowsTheMusicSwitch) {
@@ -287,9 +289,7 @@ TEST_F(AudioManager, MusicStateFollowsTheMusicSwitch) {
 }
 
 // Two scenes that both carry an initiator, as a designer may place one in each.
-void InitiatorScene() {
-  platform::GameObject::Create("initiator")->AddComponent<Nib::AudioInitiator>();
-}
+void InitiatorScene() { platform::GameObject::Create("initiator")->AddComponent<Nib::AudioInitiator>(); }
 const platform::SceneRegistration sceneA("NibInitiatorA", &InitiatorScene);
 const platform::SceneRegistration sceneB("NibInitiatorB", &InitiatorScene);
 

@@ -51,9 +51,9 @@ TEST(Cryptography, MatchesTheOpensslTool) {
   const std::string json = R"({"enableMusic":true,"enableSound":true})";  // 39 bytes
 
   // The key by the tool's PBKDF2 (HMAC-SHA1, 1000 rounds, 32 bytes).
-  std::string toolKey = RunTool("openssl kdf -keylen 32 -kdfopt digest:SHA1 -kdfopt pass:" +
-                            device.passwordHash + " -kdfopt salt:" + device.saltKey +
-                            " -kdfopt iter:1000 PBKDF2 | tr -d ':' | tr 'A-F' 'a-f'");
+  std::string toolKey =
+      RunTool("openssl kdf -keylen 32 -kdfopt digest:SHA1 -kdfopt pass:" + device.passwordHash +
+              " -kdfopt salt:" + device.saltKey + " -kdfopt iter:1000 PBKDF2 | tr -d ':' | tr 'A-F' 'a-f'");
   auto key = Nib::Cryptography::DeriveKey(device.passwordHash, device.saltKey);
   ASSERT_EQ(toolKey, Hex(std::string_view(reinterpret_cast<const char*>(key.data()), key.size())));
 
@@ -66,7 +66,7 @@ TEST(Cryptography, MatchesTheOpensslTool) {
   std::string filled = json + std::string(48 - json.size(), '\0');
   nibtest::WriteBytes(input, filled);
   std::string tool = RunTool("openssl enc -aes-256-cbc -nosalt -nopad -K " + toolKey + " -iv " +
-                         Hex(device.viKey) + " -a -A -in " + input.string());
+                             Hex(device.viKey) + " -a -A -in " + input.string());
   std::filesystem::remove(input);
 
   auto ours = Nib::Cryptography::Encrypt(json, device);

@@ -10,9 +10,7 @@
 
 namespace {
 
-bool OnlyBinaryDigits(const std::string& s) {
-  return s.find_first_not_of("01") == std::string::npos;
-}
+bool OnlyBinaryDigits(const std::string& s) { return s.find_first_not_of("01") == std::string::npos; }
 
 TEST(Device, DocumentedDefaults) {
   Nib::Device d;
@@ -43,8 +41,8 @@ TEST(Device, ReadsTheAsset) {
   EXPECT_EQ(d.passwordHash, "01100110011001100110");
   EXPECT_EQ(d.saltKey, "110011001100110011");
   EXPECT_EQ(d.viKey, "0101010101010101");
-  auto flags = Nib::Device::FromAssetText(
-      R"({"type":"Device","data":{"logType":"Info, Error","saveEvent":1}})", "t");
+  auto flags =
+      Nib::Device::FromAssetText(R"({"type":"Device","data":{"logType":"Info, Error","saveEvent":1}})", "t");
   EXPECT_EQ(flags.logType, 3);
   EXPECT_TRUE(flags.SavesOnPause());
 }

@@ -120,8 +120,7 @@ TEST_F(FileStore, UnreadableFileIsLoggedAndReplacedByTheDefault) {
       {"member of the wrong kind", false, R"({"enableMusic":3,"enableSound":false})"},
       {"not an object", false, "[true,false]"},
       {"number past a double", false, R"({"enableMusic":1e999})"},
-      {"encrypted file while plain", false,
-       nibtest::ReadBytes(nibtest::Fixture("audio_music_off.ea"))},
+      {"encrypted file while plain", false, nibtest::ReadBytes(nibtest::Fixture("audio_music_off.ea"))},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -210,9 +209,7 @@ TEST_F(FileStore, SavesOnQuitOnlyOrAlsoOnPause) {
     Pause(true);
     const std::string afterPause = nibtest::ReadBytes(PathOf(AUDIO_FILE));
     EXPECT_EQ(afterPause.find("\"enableMusic\":false") != std::string::npos, onPause);
-    EXPECT_EQ(log.Contains("File saved, event OnApplicationPause(True)\n" +
-                           PathOf(AUDIO_FILE).string()),
-              onPause);
+    EXPECT_EQ(log.Contains("File saved, event OnApplicationPause(True)\n" + PathOf(AUDIO_FILE).string()), onPause);
 
     // Coming back from the background saves nothing.
     data.enableSound = false;
@@ -220,8 +217,7 @@ TEST_F(FileStore, SavesOnQuitOnlyOrAlsoOnPause) {
     EXPECT_EQ(nibtest::ReadBytes(PathOf(AUDIO_FILE)), afterPause);
 
     Quit();
-    EXPECT_EQ(nibtest::ReadBytes(PathOf(AUDIO_FILE)),
-              R"({"enableMusic":false,"enableSound":false})");
+    EXPECT_EQ(nibtest::ReadBytes(PathOf(AUDIO_FILE)), R"({"enableMusic":false,"enableSound":false})");
     EXPECT_TRUE(log.Contains("File saved, event OnApplicationQuit\n" + PathOf(AUDIO_FILE).string()));
   }
 }
@@ -255,9 +251,8 @@ TEST_F(FileStore, DelegateIsOneObjectKeptAcrossLoads) {
   nibtest::LogCapture log;
   Nib::File::Open<AudioData>();
   Nib::File::Open<Progress>();
-  EXPECT_EQ(log.Count(spdlog::level::info,
-                      "<color=#0000ffff>----------FileDelegate---------- Initialized.</color>"),
-            1);
+  EXPECT_EQ(
+      log.Count(spdlog::level::info, "<color=#0000ffff>----------FileDelegate---------- Initialized.</color>"), 1);
   auto* object = platform::GameObject::Find("----------FileDelegate----------");
   ASSERT_NE(object, nullptr);
   EXPECT_EQ(object->GetComponent<Nib::FileDelegate>(), Nib::FileDelegate::instance());

@@ -132,9 +132,7 @@ class StoreTest : public ::testing::Test {
   std::filesystem::path PathOf(const std::string& fileName) const { return dir_ / fileName; }
 
   // App events as the platform delivers them, each followed by one frame.
-  void Pause(bool paused) {
-    Send(paused ? platform::InputEventType::Pause : platform::InputEventType::Resume);
-  }
+  void Pause(bool paused) { Send(paused ? platform::InputEventType::Pause : platform::InputEventType::Resume); }
   void Quit() { Send(platform::InputEventType::Quit); }
 
   platform::SceneHarness& harness() { return *harness_; }

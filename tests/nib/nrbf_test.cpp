@@ -71,8 +71,7 @@ TEST(Nrbf, BadStreamsFail) {
       {"not a string record", patched(17, 0x05)},
       {"object id is not the root", patched(18, 2)},
       {"length longer than the data", patched(22, 0x7f)},
-      {"length prefix of 6 bytes",
-       HEADER + STRING_RECORD + Bytes({0x80, 0x80, 0x80, 0x80, 0x80, 0x01})},
+      {"length prefix of 6 bytes", HEADER + STRING_RECORD + Bytes({0x80, 0x80, 0x80, 0x80, 0x80, 0x01})},
       {"length past int32", HEADER + STRING_RECORD + Bytes({0xff, 0xff, 0xff, 0xff, 0x08})},
       {"length prefix cut", HEADER + STRING_RECORD + Bytes({0x80})},
   };

@@ -112,8 +112,7 @@ TEST_F(Prefs, EveryListReachesTheFileAndComesBack) {
   p.Color32.InitKey("c32", glm::u8vec4(255, 128, 0, 255));
   ASSERT_TRUE(PlayerPrefs::Save());
   const std::string json = nibtest::ReadBytes(PathOf("(Nib.PlayerPrefs).ea"));
-  EXPECT_TRUE(json.starts_with(R"({"Int":{"Keys":["i"],"Values":[-4]},"String":{"Keys":["s"])"))
-      << json;
+  EXPECT_TRUE(json.starts_with(R"({"Int":{"Keys":["i"],"Values":[-4]},"String":{"Keys":["s"])")) << json;
 
   PlayerPrefs::ResetInstance();
   Restart();

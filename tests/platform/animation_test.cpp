@@ -1,12 +1,12 @@
 #include "platform/animation/animation_set.h"
 #include "platform/animation/animator.h"
 #include "platform/harness/scene_harness.h"
+#include "platform/log_capture.h"
 #include "platform/render/sprite_renderer.h"
 #include "platform/resources/resources.h"
 #include "platform/resources/template.h"
 #include "platform/ui/image.h"
 #include "platform/util/log.h"
-#include "platform/log_capture.h"
 
 #include <gtest/gtest.h>
 
@@ -53,7 +53,8 @@ TEST_F(AnimatorTest, LoopingStateStepsAtItsFrameRateAndWraps) {
     int frames;
     const char* sprite;
     int index;
-  } steps[] = {{1, "a", 0}, {2, "a", 0}, {3, "b", 1}, {6, "c", 2}, {8, "c", 2}, {9, "a", 0}, {30, "b", 1}, {33, "c", 2}};
+  } steps[] = {{1, "a", 0}, {2, "a", 0}, {3, "b", 1},  {6, "c", 2},
+               {8, "c", 2}, {9, "a", 0}, {30, "b", 1}, {33, "c", 2}};
   int done = 0;
   for (const auto& step : steps) {
     harness.Frames(step.frames - done);
@@ -226,7 +227,7 @@ TEST(AnimationSetTest, RepairsProblemsAndReportsThemInOneLine) {
   EXPECT_EQ(slow->fps, AnimationSet::DEFAULT_FPS);
   ASSERT_EQ(slow->frames.size(), 2u);
   EXPECT_NE(slow->frames[0], nullptr);
-  EXPECT_EQ(slow->frames[1], nullptr);  // not a sprite name: shows nothing
+  EXPECT_EQ(slow->frames[1], nullptr);   // not a sprite name: shows nothing
   EXPECT_EQ(set->defaultState, "slow");  // the unknown default falls back to the first state
   EXPECT_FALSE(set->Find("fast")->loop);
   EXPECT_EQ(set->Find("nowhere"), nullptr);

@@ -13,7 +13,8 @@ TEST(Assert, ABrokenContractLogsWhereAndWhyThenAborts) {
 #endif
   GTEST_FLAG_SET(death_test_style, "threadsafe");
   const int lanes = 5;
-  EXPECT_DEATH(HYMNAL_ASSERT(lanes == 4, "four lanes expected"), R"(assert_test\.cpp:[0-9]+: `lanes == 4` failed: four lanes expected)");
+  EXPECT_DEATH(HYMNAL_ASSERT(lanes == 4, "four lanes expected"),
+               R"(assert_test\.cpp:[0-9]+: `lanes == 4` failed: four lanes expected)");
   const int* present = &lanes;
   const int* missing = nullptr;
   EXPECT_DEATH(HYMNAL_ASSERT_REFS("Probe", HYMNAL_REF(present), HYMNAL_REF(missing)),

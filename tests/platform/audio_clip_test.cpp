@@ -9,9 +9,9 @@
 
 #include "platform/audio/audio_clip.h"
 #include "platform/audio/mixer.h"
+#include "platform/audio_test_files.h"
 #include "platform/resources/resources.h"
 #include "platform/util/log.h"
-#include "platform/audio_test_files.h"
 
 namespace platform {
 namespace {

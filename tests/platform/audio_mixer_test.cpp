@@ -65,7 +65,8 @@ TEST(FrameCarry, WholeFramesPerSpanNeverDriftFromTheClock) {
       most = std::max(most, n);
     }
     const int64_t seconds = c.spans / c.fps;
-    EXPECT_NEAR(static_cast<double>(total), static_cast<double>(seconds * c.rate), 1.0) << c.rate << " / " << c.fps;
+    EXPECT_NEAR(static_cast<double>(total), static_cast<double>(seconds * c.rate), 1.0)
+        << c.rate << " / " << c.fps;
     EXPECT_LE(most - least, 1) << c.rate << " / " << c.fps;  // the fraction is spread, not bunched
     EXPECT_GE(carry.owed, 0.0);
     EXPECT_LT(carry.owed, 1.0);
@@ -152,8 +153,11 @@ TEST(AudioMixer, PauseStopAndSeekMoveTheClockAsAsked) {
 
   struct Case {
     double asked, expected;
-  } cases[] = {{-3.0, 0.0}, {99.0, 1.0}, {std::numeric_limits<double>::quiet_NaN(), 0.0},
-               {0.25, 0.25}, {1.0 / 3.0, 16000.0 / RATE}};
+  } cases[] = {{-3.0, 0.0},
+               {99.0, 1.0},
+               {std::numeric_limits<double>::quiet_NaN(), 0.0},
+               {0.25, 0.25},
+               {1.0 / 3.0, 16000.0 / RATE}};
   m.Pause(v);
   for (const Case& c : cases) {
     m.SetTime(v, c.asked);
@@ -230,8 +234,12 @@ TEST(AudioMixer, VolumeIsClampedAndMuteKeepsTheClockRunning) {
     float volume;
     bool mute;
     float heard;  // of a 0.5 signal
-  } cases[] = {{2.0f, false, 0.5f}, {1.0f, false, 0.5f}, {0.5f, false, 0.25f}, {-1.0f, false, 0.0f},
-               {std::numeric_limits<float>::quiet_NaN(), false, 0.0f}, {1.0f, true, 0.0f}};
+  } cases[] = {{2.0f, false, 0.5f},
+               {1.0f, false, 0.5f},
+               {0.5f, false, 0.25f},
+               {-1.0f, false, 0.0f},
+               {std::numeric_limits<float>::quiet_NaN(), false, 0.0f},
+               {1.0f, true, 0.0f}};
   for (const Case& c : cases) {
     Mixer m(RATE);
     VoiceHandle v = Voice(m, Constant(0.5f, RATE));

@@ -8,9 +8,9 @@
 #include "platform/audio/audio_clip.h"
 #include "platform/audio/audio_source.h"
 #include "platform/audio/mixer.h"
+#include "platform/audio_test_files.h"
 #include "platform/core/game_object.h"
 #include "platform/harness/scene_harness.h"
-#include "platform/audio_test_files.h"
 
 namespace platform {
 namespace {

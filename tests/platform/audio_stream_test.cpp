@@ -45,9 +45,7 @@ struct LongFile {
     decoded = ReadSound(path);
     clip = AudioClip::Load(path, "long");
   }
-  float At(int64_t frame, int channel = 0) const {
-    return decoded[static_cast<size_t>(2 * frame + channel)];
-  }
+  float At(int64_t frame, int channel = 0) const { return decoded[static_cast<size_t>(2 * frame + channel)]; }
 };
 
 TEST(AudioStream, AStreamedClipPlaysTheFileExactlyAndLetsItsDecoderGoAtTheEnd) {
@@ -142,8 +140,7 @@ TEST(AudioStream, ALoopingStreamWrapsToTheStart) {
   m.Play(v);  // its first block reaches the end of the file
   m.SetParams(v, 1.0f, false, true);
   std::vector<float> out = Render(m, 3000);
-  for (int k = FADE; k < 3000; ++k)
-    ASSERT_EQ(out[2 * size_t(k)], f.At((len - 1000 + k) % len)) << k;
+  for (int k = FADE; k < 3000; ++k) ASSERT_EQ(out[2 * size_t(k)], f.At((len - 1000 + k) % len)) << k;
   EXPECT_DOUBLE_EQ(m.Time(v), 2000.0 / RATE);
   EXPECT_TRUE(m.IsPlaying(v));
 }

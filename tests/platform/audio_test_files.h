@@ -37,8 +37,8 @@ class TempDir {
 };
 
 // Writes interleaved samples; false when libsndfile refuses.
-inline bool WriteSound(const std::string& path, const std::vector<float>& samples, int channels,
-                       int rate, int format) {
+inline bool WriteSound(const std::string& path, const std::vector<float>& samples, int channels, int rate,
+                       int format) {
   SF_INFO info{};
   info.samplerate = rate;
   info.channels = channels;
@@ -64,8 +64,7 @@ inline std::vector<float> ReadSound(const std::string& path, int* channels = nul
 }
 
 // A sine, the same on every channel.
-inline std::vector<float> Sine(double hz, double seconds, int rate, int channels = 1,
-                               float amplitude = 0.5f) {
+inline std::vector<float> Sine(double hz, double seconds, int rate, int channels = 1, float amplitude = 0.5f) {
   auto frames = static_cast<size_t>(std::llround(seconds * rate));
   std::vector<float> out(frames * static_cast<size_t>(channels));
   for (size_t i = 0; i < frames; ++i) {

@@ -48,8 +48,7 @@ TEST(Lifecycle, CreateStartUpdateDisableDestroyInOrder) {
   // Awake and OnEnable run at creation; Start waits for the next frame, before Update.
   EXPECT_EQ(Events(), (std::vector<std::string>{"a.Awake", "a.OnEnable"}));
   h.Frames(2);
-  EXPECT_EQ(Events(), (std::vector<std::string>{"a.Awake", "a.OnEnable", "a.Start", "a.Update",
-                                                "a.Update"}));
+  EXPECT_EQ(Events(), (std::vector<std::string>{"a.Awake", "a.OnEnable", "a.Start", "a.Update", "a.Update"}));
   Events().clear();
   o->SetActive(false);
   h.Frames(1);

@@ -17,16 +17,13 @@ namespace {
 
 class Host : public Component {};
 
-Host* MakeHost(const std::string& name = "host") {
-  return GameObject::Create(name)->AddComponent<Host>();
-}
+Host* MakeHost(const std::string& name = "host") { return GameObject::Create(name)->AddComponent<Host>(); }
 
 long long Frame() { return Time::frameCount(); }
 
 // Routines are free functions taking references: a coroutine lambda's captures would die with
 // the temporary closure.
-Routine WaitHalfSecond(double& startTime, long long& startFrame, double& resumedAt,
-                       long long& resumedFrame) {
+Routine WaitHalfSecond(double& startTime, long long& startFrame, double& resumedAt, long long& resumedFrame) {
   startTime = Time::time();
   startFrame = Frame();
   co_await WaitSeconds(0.5f);
@@ -132,8 +129,7 @@ TEST(DelayedCalls, InvokeRepeatingAndCancelByName) {
   host->CancelInvoke("tick");
   h.Frames(12);
   // once at 0.1 s = 3 frames; ticks at 0.0, 0.2 and 0.4 s.
-  EXPECT_EQ(calls, (std::vector<std::string>{"tick", "once@" + std::to_string(start + 3), "tick",
-                                             "tick"}));
+  EXPECT_EQ(calls, (std::vector<std::string>{"tick", "once@" + std::to_string(start + 3), "tick", "tick"}));
   host->Invoke("late", 0.1f, [&] { calls.push_back("late"); });
   GameObject::Destroy(host->gameObject());
   h.Frames(10);

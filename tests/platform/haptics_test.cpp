@@ -13,8 +13,8 @@ TEST(HapticsTest, PatternsAreRecordedAndReachTheInstalledSink) {
   Haptics::Failure();
   Haptics::LightImpact();
   EXPECT_EQ(played, (std::vector<HapticPattern>{HapticPattern::Failure, HapticPattern::LightImpact}));
-  EXPECT_EQ(Haptics::Recorded(),
-            (std::vector<HapticPattern>{HapticPattern::LightImpact, HapticPattern::Failure, HapticPattern::LightImpact}));
+  EXPECT_EQ(Haptics::Recorded(), (std::vector<HapticPattern>{HapticPattern::LightImpact, HapticPattern::Failure,
+                                                             HapticPattern::LightImpact}));
   EXPECT_EQ(Haptics::Count(HapticPattern::LightImpact), 2);
   EXPECT_EQ(Haptics::Count(HapticPattern::Failure), 1);
 

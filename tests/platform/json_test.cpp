@@ -49,17 +49,14 @@ TEST(JsonNodeTest, ConvertsEveryKindOfValue) {
       {"1e300", INT_MAX_, LONG_MAX_, 1e300, true, "1e+300"},
       {"-1e300", INT_MIN_, LONG_MIN_, -1e300, true, "-1e+300"},
       {"4294967296", INT_MAX_, 4294967296LL, 4294967296.0, true, "4294967296"},
-      {"-9223372036854775808", INT_MIN_, LONG_MIN_, -9223372036854775808.0, true,
-       "-9223372036854775808"},
-      {"18446744073709551615", INT_MAX_, LONG_MAX_, 18446744073709551615.0, true,
-       "18446744073709551615"},
+      {"-9223372036854775808", INT_MIN_, LONG_MIN_, -9223372036854775808.0, true, "-9223372036854775808"},
+      {"18446744073709551615", INT_MAX_, LONG_MAX_, 18446744073709551615.0, true, "18446744073709551615"},
       // Strings that hold a number read as that number.
       {"\"12\"", 12, 12, 12.0, true, "12"},
       {"\" -2.5 \"", -2, -2, -2.5, true, " -2.5 "},
       {"\"+4\"", 4, 4, 4.0, true, "+4"},
       {"\"1e3\"", 1000, 1000, 1000.0, true, "1e3"},
-      {"\"9007199254740993\"", INT_MAX_, 9007199254740993LL, 9007199254740992.0, true,
-       "9007199254740993"},
+      {"\"9007199254740993\"", INT_MAX_, 9007199254740993LL, 9007199254740992.0, true, "9007199254740993"},
       {"\"1e400\"", INT_MAX_, LONG_MAX_, INF, true, "1e400"},
       {"\"-1e400\"", INT_MIN_, LONG_MIN_, -INF, true, "-1e400"},
       {"\"1e-400\"", 0, 0, 0.0, false, "1e-400"},
@@ -106,18 +103,17 @@ TEST(JsonNodeTest, AbsentAndMismatchedNodesReadAsEmpty) {
   JsonNode song = doc->Root()["song"];
   const JsonNode absent[] = {
       song["missing"],
-      song["notes"][1],                  // past the end
-      song["notes"][-1],                 // negative position
-      song["notes"]["sectionNotes"],     // key on an array
-      song["bpm"][0],                    // position on a number
-      song["bpm"]["x"],                  // key on a number
-      song["missing"]["deeper"][3]["x"], // a chain through nothing
+      song["notes"][1],                   // past the end
+      song["notes"][-1],                  // negative position
+      song["notes"]["sectionNotes"],      // key on an array
+      song["bpm"][0],                     // position on a number
+      song["bpm"]["x"],                   // key on a number
+      song["missing"]["deeper"][3]["x"],  // a chain through nothing
       JsonNode(),
   };
   for (const JsonNode& n : absent) {
     EXPECT_FALSE(n.Exists());
-    EXPECT_FALSE(n.IsNull() || n.IsNumber() || n.IsString() || n.IsBool() || n.IsArray() ||
-                 n.IsObject());
+    EXPECT_FALSE(n.IsNull() || n.IsNumber() || n.IsString() || n.IsBool() || n.IsArray() || n.IsObject());
     EXPECT_EQ(n.AsInt(), 0);
     EXPECT_EQ(n.AsLong(), 0);
     EXPECT_EQ(n.AsFloat(), 0.0f);
@@ -213,8 +209,8 @@ TEST(JsonDocumentTest, MalformedTextGivesAnErrorAndNoDocument) {
       "1 2",
       "\"unterminated",
       "\"bad \\q escape\"",
-      "\"\xff\xfe\"",                            // not UTF-8
-      std::string("[1, \0 2]", 8),              // a NUL byte inside
+      "\"\xff\xfe\"",                                   // not UTF-8
+      std::string("[1, \0 2]", 8),                      // a NUL byte inside
       std::string(5000, '[') + std::string(5000, ']'),  // deeper than the parser allows
       "NaN",
       "[Infinity]",

@@ -48,9 +48,8 @@ TEST_F(PoolTest, TakesACopyOfATemplateAtAPlaceAndReusesItOnceReturned) {
   lane->transform()->SetPosition({100, 0, 0});
   auto prefab = harness.engine().resources().LoadTemplate("Prefabs/Dad");
   ASSERT_NE(prefab, nullptr);
-  ObjectPool* pool = MakePool([&](ObjectPool& p) {
-    p.factory = [prefab](Transform* parent) { return Instantiate(*prefab, parent); };
-  });
+  ObjectPool* pool = MakePool(
+      [&](ObjectPool& p) { p.factory = [prefab](Transform* parent) { return Instantiate(*prefab, parent); }; });
 
   GameObject* note = pool->Take({3, 4, 0}, NO_TURN, lane->transform());
   ASSERT_NE(note, nullptr);

@@ -63,7 +63,8 @@ DrawItem Quad(DrawItem::Kind kind, float x, float y, float w, float h, glm::vec4
   return item;
 }
 
-DrawItem SpriteQuad(std::shared_ptr<Texture> tex, float x, float y, float w, float h, glm::vec4 color = glm::vec4(1.0f)) {
+DrawItem SpriteQuad(std::shared_ptr<Texture> tex, float x, float y, float w, float h,
+                    glm::vec4 color = glm::vec4(1.0f)) {
   DrawItem item = Quad(DrawItem::Kind::Sprite, x, y, w, h, color);
   item.texture = std::move(tex);
   item.srcW = item.texture->width;
@@ -186,7 +187,8 @@ TEST_F(OffscreenDraw, BrokenItemsAreSkipped) {
   EXPECT_EQ(Count(0, 0, 200, 100, IsBlack), 200 * 100);
 }
 
-DrawItem TextItem(const std::string& text, float x, float y, float w, float h, TextAlign align = TextAlign::Center) {
+DrawItem TextItem(const std::string& text, float x, float y, float w, float h,
+                  TextAlign align = TextAlign::Center) {
   DrawItem item = Quad(DrawItem::Kind::Text, x, y, w, h);
   item.text = text;
   item.fontSize = 24;
@@ -237,10 +239,10 @@ TEST_F(OffscreenDraw, AlignmentAndWrapPlaceTheLines) {
   list.items.back().corners[0].x = list.items.back().corners[3].x = 180;
   Render();
   auto lit = [](const Rgba& p) { return p.r > 128; };
-  EXPECT_GT(Count(0, 0, 80, 40, lit), 20);     // upper left
+  EXPECT_GT(Count(0, 0, 80, 40, lit), 20);  // upper left
   EXPECT_EQ(Count(80, 0, 300, 120, lit), 0);
-  EXPECT_EQ(Count(0, 40, 180, 200, lit), 0);   // the wrapped text stays in its box
-  int rows = 0;                                // lines of ink in the lower right box
+  EXPECT_EQ(Count(0, 40, 180, 200, lit), 0);  // the wrapped text stays in its box
+  int rows = 0;                               // lines of ink in the lower right box
   bool inLine = false;
   for (int y = 0; y < 200; ++y) {
     const bool ink = Count(180, y, 300, y + 1, lit) > 0;
@@ -253,7 +255,9 @@ TEST_F(OffscreenDraw, AlignmentAndWrapPlaceTheLines) {
 
 TEST_F(OffscreenDraw, PngHoldsWhatWasDrawn) {
   list.items.push_back(SpriteQuad(SolidTexture(2, 2, 255, 0, 0, 255), 10, 10, 20, 20));
-  const std::string path = (std::filesystem::temp_directory_path() / ("hymnal_offscreen_" + std::to_string(getpid()) + ".png")).string();
+  const std::string path =
+      (std::filesystem::temp_directory_path() / ("hymnal_offscreen_" + std::to_string(getpid()) + ".png"))
+          .string();
   std::string error;
   ASSERT_TRUE(renderer.RenderToPng(list, path, &error)) << error;
   Texture back;

@@ -27,8 +27,8 @@ class ImageIo : public ::testing::Test {
 TEST_F(ImageIo, PngRoundTripKeepsStraightAlpha) {
   const int w = 3, h = 2;
   // Half-transparent colours must come back unchanged, not premultiplied.
-  const std::vector<uint8_t> rgba = {255, 0, 0, 255,  0, 255, 0, 128,  0, 0, 255, 0,
-                                     10, 20, 30, 40,  200, 100, 50, 1,  255, 255, 255, 255};
+  const std::vector<uint8_t> rgba = {255, 0,  0,  255, 0,   255, 0,  128, 0,   0,   255, 0,
+                                     10,  20, 30, 40,  200, 100, 50, 1,   255, 255, 255, 255};
   std::string error;
   ASSERT_TRUE(WritePng(Path("a.png"), w, h, rgba, &error)) << error;
   EXPECT_FALSE(fs::exists(Path("a.png.part")));

@@ -15,7 +15,8 @@ TEST(RichText, TagsSplitRunsAndStrayTagsStayText) {
   const Case cases[] = {
       {"plain", {{"plain", 0}}},
       {"a<color=red>b</color>c", {{"a", 0}, {"b", 0xff0000}, {"c", 0}}},
-      {"<color=#00ff00>x<color=blue>y</color>z</color>w", {{"x", 0x00ff00}, {"y", 0x0000ff}, {"z", 0x00ff00}, {"w", 0}}},
+      {"<color=#00ff00>x<color=blue>y</color>z</color>w",
+       {{"x", 0x00ff00}, {"y", 0x0000ff}, {"z", 0x00ff00}, {"w", 0}}},
       {"<COLOR=Yellow>u", {{"u", 0xffff00}}},  // unclosed: to the end
       {"<color=\"grey\">g</color>", {{"g", 0x808080}}},
       {"<color=nosuch>n</color>", {{"<color=nosuch>n</color>", 0}}},
@@ -73,8 +74,8 @@ TEST(TextLayout, BreaksAtNewlinesAndWrapsWords) {
   EXPECT_EQ(Lines("one two three", 69), (V{"one", "two", "three"}));
   EXPECT_EQ(Lines("a\nb", 0), (V{"a", "b"}));
   EXPECT_EQ(Lines("a\n", 0), (V{"a", ""}));
-  EXPECT_EQ(Lines("a\n\n  b", 0), (V{"a", "", "  b"}));  // indent after a newline kept
-  EXPECT_EQ(Lines("aaaa     bb", 40), (V{"aaaa", "bb"}));   // no leading blanks after a wrap
+  EXPECT_EQ(Lines("a\n\n  b", 0), (V{"a", "", "  b"}));    // indent after a newline kept
+  EXPECT_EQ(Lines("aaaa     bb", 40), (V{"aaaa", "bb"}));  // no leading blanks after a wrap
   EXPECT_EQ(Lines("abcdefghij", 40), (V{"abcd", "efgh", "ij"}));
   EXPECT_EQ(Lines("ab\xc3\xa9\xc3\xa9", 30), (V{"ab", "\xc3\xa9", "\xc3\xa9"}));  // whole UTF-8 characters
   // A word across a colour change is one word.

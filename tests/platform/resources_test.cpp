@@ -3,12 +3,12 @@
 #include "platform/animation/animation_set.h"
 #include "platform/animation/animator.h"
 #include "platform/harness/scene_harness.h"
+#include "platform/log_capture.h"
 #include "platform/render/sprite_renderer.h"
 #include "platform/resources/template.h"
 #include "platform/ui/image.h"
 #include "platform/ui/toggle.h"
 #include "platform/util/log.h"
-#include "platform/log_capture.h"
 
 #include <gtest/gtest.h>
 
@@ -101,7 +101,8 @@ TEST(ResourcesTest, SettingsAssetsJsonAndText) {
   EXPECT_EQ(resources.LoadJson("Data/chart")["song"]["bpm"].AsInt(), 120);
   ASSERT_NE(resources.LoadText("Data/chart"), nullptr);
   EXPECT_NE(resources.LoadText("Data/chart")->find("\"bpm\""), std::string::npos);
-  ExpectOneError("Data/malformed", "malformed JSON", [&] { EXPECT_FALSE(resources.LoadJson("Data/malformed").Exists()); });
+  ExpectOneError("Data/malformed", "malformed JSON",
+                 [&] { EXPECT_FALSE(resources.LoadJson("Data/malformed").Exists()); });
   ExpectOneError("Data/absent", "no .json", [&] { EXPECT_FALSE(resources.LoadJson("Data/absent").Exists()); });
   ExpectOneError("Data/gone", "no .json or .txt", [&] { EXPECT_EQ(resources.LoadText("Data/gone"), nullptr); });
 }

@@ -126,7 +126,8 @@ class ForgetfulListener : public Component {
   std::string name;
   void Awake() override {
     SignalHub::Get<LaneSignal>().AddListener(this, &ForgetfulListener::OnLane);
-    SignalHub::Get<LaneSignal>().AddListener(this, [this](int lane) { log->push_back(name + "fn" + std::to_string(lane)); });
+    SignalHub::Get<LaneSignal>().AddListener(
+        this, [this](int lane) { log->push_back(name + "fn" + std::to_string(lane)); });
   }
   void OnLane(int lane) { log->push_back(name + std::to_string(lane)); }
   const char* TypeName() const override { return "ForgetfulListener"; }
@@ -146,9 +147,9 @@ TEST_F(SignalHubTest, ListenersOfADeletedEngineObjectAreNeverCalledAgain) {
   lanes.Dispatch(1);
   EXPECT_EQ(log, (std::vector<std::string>{"k1", "kfn1", "d1", "dfn1", "g1", "gfn1", "a1"}));
 
-  GameObject::Destroy(dropped);            // the component alone
+  GameObject::Destroy(dropped);             // the component alone
   GameObject::Destroy(gone->gameObject());  // the whole object
-  lanes.Dispatch(2);  // destroying waits for the end of the frame: all still listen
+  lanes.Dispatch(2);                        // destroying waits for the end of the frame: all still listen
   EXPECT_EQ(log.size(), 14u);
   h.Frames(1);
   log.clear();

@@ -1,8 +1,8 @@
 // The object world on its own, without an engine: what the core floor serves by itself.
+#include "platform/core/world.h"
 #include "platform/core/clone.h"
 #include "platform/core/component.h"
 #include "platform/core/game_object.h"
-#include "platform/core/world.h"
 
 #include <gtest/gtest.h>
 

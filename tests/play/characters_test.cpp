@@ -3,10 +3,10 @@
 // "stray echo" has Dad "Prism2D_Blue_v1" and Bf "BfPrism2D".
 #include "play_test_support.h"
 
-#include "play/play_rules.h"
 #include "platform/audio/mixer.h"
 #include "platform/input/input.h"
 #include "platform/ui/image.h"
+#include "play/play_rules.h"
 
 namespace hymnal::test {
 namespace {
@@ -39,7 +39,8 @@ TEST_F(PlaySceneTest, TheMusicAtEntryFollowsTheSectionsReachedAndThePreference) 
     bool preference, audible;
   };
   for (const Case& k : {Case{2, 1, true, true}, Case{2, 1, false, false}, Case{2, 0, true, false}}) {
-    SCOPED_TRACE(std::to_string(k.dadReached) + "+" + std::to_string(k.bfReached) + (k.preference ? " on" : " off"));
+    SCOPED_TRACE(std::to_string(k.dadReached) + "+" + std::to_string(k.bfReached) +
+                 (k.preference ? " on" : " off"));
     Prepare();
     SetStored(Mod("_lastestDadSection"), k.dadReached);
     SetStored(Mod("_lastestBfSection"), k.bfReached);

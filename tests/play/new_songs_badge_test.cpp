@@ -1,6 +1,6 @@
 // The Play scene's back button leads to the mod selection and carries the badge of new mods.
-#include "play/play_test_support.h"
 #include "platform/signals/signal_hub.h"
+#include "play/play_test_support.h"
 #include "services/signals.h"
 
 namespace hymnal::test {

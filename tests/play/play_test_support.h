@@ -6,14 +6,14 @@
 #include "config/game_config.h"
 #include "config/stored_keys.h"
 #include "nib/audio.h"
-#include "play/play_scene_controller.h"
 #include "platform/animation/animator.h"
 #include "platform/audio/audio_source.h"
 #include "platform/core/game_object.h"
-#include "platform/harness/scene_harness.h"
 #include "platform/haptics/haptics.h"
+#include "platform/harness/scene_harness.h"
 #include "platform/storage/prefs.h"
 #include "platform/ui/text.h"
+#include "play/play_scene_controller.h"
 #include "services/ads_test_support.h"
 #include "services/iron_source_manager.h"
 #include "shell/launch.h"
@@ -41,7 +41,8 @@ class FixtureResources {
     root_ = pattern;
     const fs::path build = platform::DefaultResourceDir();
     for (const auto& entry : fs::directory_iterator(build))
-      if (entry.path().filename() != "Prefabs") fs::create_directory_symlink(entry.path(), root_ / entry.path().filename());
+      if (entry.path().filename() != "Prefabs")
+        fs::create_directory_symlink(entry.path(), root_ / entry.path().filename());
     fs::create_directory(root_ / "Prefabs");
     for (const auto& entry : fs::directory_iterator(build / "Prefabs"))
       if (entry.path().filename() != "Data")
@@ -49,7 +50,8 @@ class FixtureResources {
     const fs::path data = root_ / "Prefabs" / "Data";
     fs::create_directory(data);
     for (const auto& entry : fs::directory_iterator(build / "Prefabs" / "Data"))
-      if (entry.path().filename() != FIXTURE_MOD + ".json") fs::create_symlink(entry.path(), data / entry.path().filename());
+      if (entry.path().filename() != FIXTURE_MOD + ".json")
+        fs::create_symlink(entry.path(), data / entry.path().filename());
     fs::copy_file(fs::path(HYMNAL_FIXTURE_DIR) / "play" / chartFixture, data / (FIXTURE_MOD + ".json"));
   }
   ~FixtureResources() {

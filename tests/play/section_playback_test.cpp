@@ -45,7 +45,8 @@ TEST_F(PlaySceneTest, ARowOfThreeTappedInOrderSingsEachSliceThenTheNextRowFollow
     EXPECT_FLOAT_EQ(c.timePauseMusic, times[i] + lengths[i]);
     EXPECT_EQ(c.charAnim->currentState(), std::to_string(i));
     EXPECT_TRUE(Shown(ROW + std::to_string(i) + "/effect"));
-    EXPECT_EQ(EffectOf(c.listNoteNeedClick[static_cast<size_t>(i)])->currentState(), "effect0 " + std::to_string(i));
+    EXPECT_EQ(EffectOf(c.listNoteNeedClick[static_cast<size_t>(i)])->currentState(),
+              "effect0 " + std::to_string(i));
     h->KeyUp(KEYS[i]);
     if (i == 2) break;
     h->Seconds(lengths[i] + 0.05);  // the slice has played: both tracks stand at its end

@@ -175,7 +175,8 @@ TEST_F(SelectModSceneTest, UnlockWithoutARewardChangesNothing) {
     const char* name;
     bool rewardedReady, interstitialReady, rewardBeforeClose;
   };
-  for (const Case& c : {Case{"video closed early", true, true, false}, Case{"no ad at all", false, false, false}}) {
+  for (const Case& c :
+       {Case{"video closed early", true, true, false}, Case{"no ad at all", false, false, false}}) {
     SCOPED_TRACE(c.name);
     Open();
     fake->rewardedAvailable = c.rewardedReady;
@@ -279,7 +280,8 @@ TEST_F(SelectModSceneTest, ListenersLeaveWithTheScene) {
   Open();
   const std::vector<size_t> open = counts();
   const size_t mods = GameConfig::listSong.size();
-  EXPECT_EQ(open, (std::vector<size_t>{before[0] + mods, before[1] + mods, before[2] + 1, before[3] + 1, before[4] + 1}));
+  EXPECT_EQ(open, (std::vector<size_t>{before[0] + mods, before[1] + mods, before[2] + 1, before[3] + 1,
+                                       before[4] + 1}));
   h.Open("SelectTestElsewhere");
   h.Frames(1);
   EXPECT_EQ(counts(), before);

@@ -40,7 +40,9 @@ class FakeAds : public platform::AdMediation {
   void OnApplicationPause(bool paused) override { calls.push_back(paused ? "Pause" : "Resume"); }
   void Tick(float) override {}
 
-  int Count(const std::string& call) const { return static_cast<int>(std::count(calls.begin(), calls.end(), call)); }
+  int Count(const std::string& call) const {
+    return static_cast<int>(std::count(calls.begin(), calls.end(), call));
+  }
 };
 
 // The events of the analytics file, one JSON object each.

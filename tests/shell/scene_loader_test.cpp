@@ -1,12 +1,12 @@
 #include "shell/scene_loader.h"
 
-#include "services/ads_test_support.h"
 #include "config/game_config.h"
 #include "platform/core/game_object.h"
 #include "platform/core/time.h"
 #include "platform/engine/engine.h"
 #include "platform/harness/scene_harness.h"
 #include "platform/storage/prefs.h"
+#include "services/ads_test_support.h"
 #include "services/iron_source_manager.h"
 #include "shell/launch.h"
 

@@ -36,7 +36,8 @@ TEST_F(ScheduleTest, RealTimeWaitEndsWhileTheGameClockIsPaused) {
 
 TEST_F(ScheduleTest, QueueWaitsForThePredicateThenForTheDelay) {
   int frames = 0, queued = 0, done = 0;
-  QueueSchedule(host, 0.5f, [&] { ++done; }, [&] { ++queued; }, [&] { return ++frames < 10; });
+  QueueSchedule(
+      host, 0.5f, [&] { ++done; }, [&] { ++queued; }, [&] { return ++frames < 10; });
   h.Frames(5);
   EXPECT_EQ(queued, 0);
   h.Frames(5);
@@ -52,7 +53,8 @@ TEST_F(ScheduleTest, CallsStopWithTheirHostAndAcceptNoCallback) {
   int calls = 0;
   Schedule(host, 0.1f, [&] { ++calls; });
   Schedule(host, 0.1f, nullptr);
-  QueueSchedule(host, 0.0f, nullptr, [&] { ++calls; }, nullptr);  // no predicate: no wait for one
+  QueueSchedule(
+      host, 0.0f, nullptr, [&] { ++calls; }, nullptr);  // no predicate: no wait for one
   EXPECT_EQ(calls, 1);
   host->gameObject()->SetActive(false);
   h.Seconds(0.5);

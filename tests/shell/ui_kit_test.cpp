@@ -32,16 +32,21 @@ TEST_F(UiKitTest, PanelsStretchOrSpreadAndHaveAnImageOnlyWithASpriteOrAColour) {
   EXPECT_EQ(full->transform()->rectSize(), glm::vec2(1060.0f, 1880.0f));
   EXPECT_EQ(full->GetComponent<platform::Image>(), nullptr);
 
-  GameObject* column = ui::Panel({.name = "column", .parent = canvas, .colour = ui::SHADE, .anchor = {0.5f, 0.0f},
-                                  .anchorMax = glm::vec2(0.5f, 1.0f), .size = {200.0f, 0.0f}, .hits = true});
+  GameObject* column = ui::Panel({.name = "column",
+                                  .parent = canvas,
+                                  .colour = ui::SHADE,
+                                  .anchor = {0.5f, 0.0f},
+                                  .anchorMax = glm::vec2(0.5f, 1.0f),
+                                  .size = {200.0f, 0.0f},
+                                  .hits = true});
   EXPECT_EQ(column->transform()->rectSize(), glm::vec2(200.0f, 1920.0f));
   auto* shade = column->GetComponent<platform::Image>();
   ASSERT_NE(shade, nullptr);
   EXPECT_EQ(shade->color, ui::SHADE);
   EXPECT_TRUE(shade->raycastTarget);
 
-  auto* pictured = ui::Panel({.name = "pictured", .parent = canvas,
-                              .sprite = "UI/panel"})->GetComponent<platform::Image>();
+  auto* pictured =
+      ui::Panel({.name = "pictured", .parent = canvas, .sprite = "UI/panel"})->GetComponent<platform::Image>();
   ASSERT_NE(pictured, nullptr);
   EXPECT_NE(pictured->sprite, nullptr);
   EXPECT_EQ(pictured->color, ui::WHITE);
@@ -53,9 +58,14 @@ TEST_F(UiKitTest, RoundButtonClicksAndHangsItsCaptionUnderItsBottomEdge) {
   for (float size : {120.0f, 180.0f}) {
     SCOPED_TRACE(size);
     const std::string name = "btn" + std::to_string(static_cast<int>(size));
-    GameObject* button = ui::RoundButton({.name = name, .parent = canvas, .sprite = "UI/btn_back",
-                                          .caption = "Back", .position = {0.0f, size * 4.0f - 600.0f},
-                                          .size = size, .bounce = true, .onClick = [&clicks] { ++clicks; }});
+    GameObject* button = ui::RoundButton({.name = name,
+                                          .parent = canvas,
+                                          .sprite = "UI/btn_back",
+                                          .caption = "Back",
+                                          .position = {0.0f, size * 4.0f - 600.0f},
+                                          .size = size,
+                                          .bounce = true,
+                                          .onClick = [&clicks] { ++clicks; }});
     EXPECT_NE(button->GetComponent<ButtonEffect>(), nullptr);
     EXPECT_TRUE(button->GetComponent<platform::Image>()->raycastTarget);
     platform::Transform* caption = button->transform()->Find("txtCaption");
@@ -66,14 +76,14 @@ TEST_F(UiKitTest, RoundButtonClicksAndHangsItsCaptionUnderItsBottomEdge) {
   }
   EXPECT_EQ(clicks, 2);
   // Without a caption the button has no children.
-  EXPECT_EQ(ui::RoundButton({.name = "bare", .parent = canvas,
-                             .sprite = "UI/btn_back"})->transform()->childCount(), 0);
+  EXPECT_EQ(
+      ui::RoundButton({.name = "bare", .parent = canvas, .sprite = "UI/btn_back"})->transform()->childCount(), 0);
 }
 
 TEST_F(UiKitTest, PopupIsHiddenWithItsPartsAndOkOnlyWithAHandler) {
   int oks = 0;
-  ui::PopupParts popup = ui::Popup({.name = "popup", .parent = canvas, .title = "Done!", .line = "+2 tokens",
-                                    .onOk = [&oks] { ++oks; }});
+  ui::PopupParts popup = ui::Popup(
+      {.name = "popup", .parent = canvas, .title = "Done!", .line = "+2 tokens", .onOk = [&oks] { ++oks; }});
   EXPECT_FALSE(popup.root->activeSelf());
   EXPECT_TRUE(popup.root->GetComponent<platform::Image>()->raycastTarget);  // the scene under it gets no taps
   EXPECT_EQ(popup.card, popup.root->transform()->Find("card"));

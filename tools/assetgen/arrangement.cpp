@@ -39,8 +39,14 @@ const std::vector<Cell>& Cells() {
 
 // A run of eighths for the long sections that the section reader splits into two rows.
 const Cell& RunCell() {
-  static const Cell run = {{{0, 1, false}, {1, 1, false}, {2, 1, false}, {3, 1, false},
-                            {4, 1, false}, {5, 1, false}, {6, 1, false}, {7, 1, false}}};
+  static const Cell run = {{{0, 1, false},
+                            {1, 1, false},
+                            {2, 1, false},
+                            {3, 1, false},
+                            {4, 1, false},
+                            {5, 1, false},
+                            {6, 1, false},
+                            {7, 1, false}}};
   return run;
 }
 
@@ -81,8 +87,7 @@ struct Builder {
     return r;
   }
 
-  void AddCell(ArrSection& sec, const Cell& cell, int atBar, Side side, int slotFrom = 0,
-               int slotTo = 8) {
+  void AddCell(ArrSection& sec, const Cell& cell, int atBar, Side side, int slotFrom = 0, int slotTo = 8) {
     const Chord& chord = arr.chords[size_t(atBar)];
     for (const auto& h : cell.hits) {
       if (h.slot < slotFrom || h.slot >= slotTo) continue;
@@ -182,8 +187,8 @@ Arrangement BuildHymn(bool flat) {
   // A minor: Am F C G | Am Dm E Am (roots around A3 for the reference octave).
   std::vector<Chord> loop = {{57, true}, {53, false}, {60, false}, {55, false},
                              {57, true}, {62, true},  {52, false}, {57, true}};
-  if (flat) loop = {{57, true}, {55, false}, {53, false}, {52, false},
-                    {57, true}, {60, false}, {62, true},  {52, false}};
+  if (flat)
+    loop = {{57, true}, {55, false}, {53, false}, {52, false}, {57, true}, {60, false}, {62, true}, {52, false}};
   FillChords(arr, loop, 400);
 
   const std::string prefix = flat ? "Prism2D_" : "Prism3D_";
@@ -267,9 +272,9 @@ const Arrangement& GetArrangement(const std::string& chartKey) {
 
 std::vector<Excerpt> CaptureExcerpts() {
   std::vector<Excerpt> list;
-  const char* mods[] = {"hollow hymn blue",    "hollow hymn green",   "hollow hymn orange",
-                        "hollow hymn purple",  "hollow hymn pink",    "hollow hymn yellow",
-                        "hollow hymn red",     "hollow hymn prism",   "hollow hymn 2D blue",
+  const char* mods[] = {"hollow hymn blue",     "hollow hymn green",     "hollow hymn orange",
+                        "hollow hymn purple",   "hollow hymn pink",      "hollow hymn yellow",
+                        "hollow hymn red",      "hollow hymn prism",     "hollow hymn 2D blue",
                         "hollow hymn 2D green", "hollow hymn 2D orange", "hollow hymn 2D purple"};
   for (const char* m : mods) {
     Excerpt ex;

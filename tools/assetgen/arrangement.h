@@ -13,9 +13,9 @@ enum class SectionKind { Empty, Dad, Bf, Mixed };
 enum class Style { Hymn3D, Hymn2D, Echo };
 
 struct ArrNote {
-  double beat = 0;       // start, beats from the song start
-  double beats = 1;      // written duration, beats
-  int lane = 0;          // arrow lane 0 left, 1 down, 2 up, 3 right
+  double beat = 0;   // start, beats from the song start
+  double beats = 1;  // written duration, beats
+  int lane = 0;      // arrow lane 0 left, 1 down, 2 up, 3 right
   Side side = Side::Dad;
   int pitch = 60;        // MIDI note number
   bool sustain = false;  // written with a hold length (beats - a breath)
@@ -40,7 +40,7 @@ struct Arrangement {
   std::string chartKey;  // resource name, "hollow hymn"
   std::string title;     // chart title the readers compare, "Hollow Hymn"
   double bpm = 120;
-  int bars = 0;          // bars of music including the outro
+  int bars = 0;  // bars of music including the outro
   Style style = Style::Hymn3D;
   std::string dadVoice;  // character keys whose timbres sing each side
   std::string bfVoice;

@@ -1,10 +1,10 @@
 #include "art.h"
 
+#include <zlib.h>
 #include <algorithm>
 #include <cmath>
 #include <mutex>
 #include <stdexcept>
-#include <zlib.h>
 
 namespace assetgen {
 namespace {
@@ -88,12 +88,18 @@ Rgba Hsv(double hue, double sat, double val, double alpha) {
   if (h < 0) h += 360;
   double c = val * sat, x = c * (1 - std::fabs(std::fmod(h / 60.0, 2.0) - 1)), m = val - c;
   double r = 0, g = 0, b = 0;
-  if (h < 60) r = c, g = x;
-  else if (h < 120) r = x, g = c;
-  else if (h < 180) g = c, b = x;
-  else if (h < 240) g = x, b = c;
-  else if (h < 300) r = x, b = c;
-  else r = c, b = x;
+  if (h < 60)
+    r = c, g = x;
+  else if (h < 120)
+    r = x, g = c;
+  else if (h < 180)
+    g = c, b = x;
+  else if (h < 240)
+    g = x, b = c;
+  else if (h < 300)
+    r = x, b = c;
+  else
+    r = c, b = x;
   return {r + m, g + m, b + m, alpha};
 }
 
@@ -109,11 +115,13 @@ Rgba Darker(const Rgba& c, double amount) { return Mix(c, {0, 0, 0, c.a}, amount
 Rgba WithAlpha(const Rgba& c, double alpha) { return {c.r, c.g, c.b, alpha}; }
 
 Canvas::Canvas(int width, int height)
-    : width_(width), height_(height),
+    : width_(width),
+      height_(height),
       surface_(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height)),
       cr_(cairo_create(surface_)) {
   if (cairo_surface_status(surface_) != CAIRO_STATUS_SUCCESS)
-    throw std::runtime_error("cannot create a " + std::to_string(width) + "x" + std::to_string(height) + " canvas");
+    throw std::runtime_error("cannot create a " + std::to_string(width) + "x" + std::to_string(height) +
+                             " canvas");
   cairo_set_antialias(cr_, CAIRO_ANTIALIAS_GOOD);
 }
 
@@ -197,8 +205,8 @@ void FillStroke(cairo_t* cr, const Rgba& fill, const Rgba& line, double width) {
   }
 }
 
-void DrawText(cairo_t* cr, const std::string& text, double x, double y, double size, bool bold,
-              const Rgba& color, Align align, double outline, const Rgba& outlineColor) {
+void DrawText(cairo_t* cr, const std::string& text, double x, double y, double size, bool bold, const Rgba& color,
+              Align align, double outline, const Rgba& outlineColor) {
   std::lock_guard<std::mutex> lock(TextMutex());
   cairo_save(cr);
   SelectFont(cr, size, bold);

@@ -65,9 +65,8 @@ void FillStroke(cairo_t* cr, const Rgba& fill, const Rgba& line, double width);
 
 enum class Align { Left, Centre, Right };
 // Draws text in DejaVu Sans with its baseline centre/left/right at (x, y); optional outline.
-void DrawText(cairo_t* cr, const std::string& text, double x, double y, double size, bool bold,
-              const Rgba& color, Align align = Align::Centre, double outline = 0,
-              const Rgba& outlineColor = {0, 0, 0, 1});
+void DrawText(cairo_t* cr, const std::string& text, double x, double y, double size, bool bold, const Rgba& color,
+              Align align = Align::Centre, double outline = 0, const Rgba& outlineColor = {0, 0, 0, 1});
 // Width of a text as DrawText would draw it.
 double TextWidth(cairo_t* cr, const std::string& text, double size, bool bold);
 

@@ -1,5 +1,5 @@
-#include <algorithm>
 #include "audio_io.h"
+#include <algorithm>
 
 #include <sndfile.h>
 
@@ -69,8 +69,7 @@ void WriteAudio(Output& out, const std::string& path, const Buffer& mono, AudioF
   SF_INFO info{};
   info.samplerate = SAMPLE_RATE;
   info.channels = 1;
-  info.format = fmt == AudioFormat::Ogg ? (SF_FORMAT_OGG | SF_FORMAT_VORBIS)
-                                        : (SF_FORMAT_FLAC | SF_FORMAT_PCM_16);
+  info.format = fmt == AudioFormat::Ogg ? (SF_FORMAT_OGG | SF_FORMAT_VORBIS) : (SF_FORMAT_FLAC | SF_FORMAT_PCM_16);
   SNDFILE* sf = sf_open(file.c_str(), SFM_WRITE, &info);
   if (!sf) throw std::runtime_error("cannot write " + file + ": " + sf_strerror(nullptr));
   if (fmt == AudioFormat::Ogg) {

@@ -303,7 +303,8 @@ void WriteBackground(Output& out, int n) {
 
 void AddBackgroundTasks(TaskList& tasks) {
   for (int n = 0; n < BG_SKINS; ++n)
-    tasks.push_back({"backgrounds", "background " + std::to_string(n), 4, [n](Output& out) { WriteBackground(out, n); }});
+    tasks.push_back(
+        {"backgrounds", "background " + std::to_string(n), 4, [n](Output& out) { WriteBackground(out, n); }});
 }
 
 }  // namespace assetgen

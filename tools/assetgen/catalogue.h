@@ -9,9 +9,9 @@
 namespace assetgen {
 
 struct ModEntry {
-  std::string modKey;   // the mod's unlock key and resource suffix
-  std::string dadKey;   // opponent character key
-  std::string bfKey;    // player character key
+  std::string modKey;  // the mod's unlock key and resource suffix
+  std::string dadKey;  // opponent character key
+  std::string bfKey;   // player character key
 };
 
 inline const std::vector<ModEntry>& Mods() {
@@ -36,18 +36,18 @@ inline const std::vector<ModEntry>& Mods() {
 // Names a battle note may ask to swap to.
 inline const std::vector<std::string>& CharToSwap() {
   static const std::vector<std::string> list = {
-      "Prism3D_Green", "Prism3D_Orange", "Prism3D_Purple", "Prism3D_Blue",  "Prism3D_Pink",
-      "Prism3D_Yellow", "Prism3D_Red",   "Prism3D_Prism",  "Prism2D_Green", "Prism2D_Orange",
-      "Prism2D_Purple", "Prism2D_Blue",  "BoxBf"};
+      "Prism3D_Green",  "Prism3D_Orange", "Prism3D_Purple", "Prism3D_Blue",  "Prism3D_Pink",
+      "Prism3D_Yellow", "Prism3D_Red",    "Prism3D_Prism",  "Prism2D_Green", "Prism2D_Orange",
+      "Prism2D_Purple", "Prism2D_Blue",   "BoxBf"};
   return list;
 }
 
 // Character blocks of the sound list, in value order (4 lanes each).
 inline const std::vector<std::string>& VoiceCharacters() {
   static const std::vector<std::string> list = {
-      "Prism3D_Blue",  "Prism3D_Green",   "Prism3D_Orange", "Prism3D_Purple", "Prism2D_Blue",
-      "Prism2D_Green", "Prism2D_Orange",  "Prism2D_Purple", "BfPrism3D",      "Prism2D_Blue_v1",
-      "BfPrism2D",     "Prism3D_Pink",    "Prism3D_Yellow", "Prism3D_Red",    "Prism3D_Prism"};
+      "Prism3D_Blue",  "Prism3D_Green",  "Prism3D_Orange", "Prism3D_Purple", "Prism2D_Blue",
+      "Prism2D_Green", "Prism2D_Orange", "Prism2D_Purple", "BfPrism3D",      "Prism2D_Blue_v1",
+      "BfPrism2D",     "Prism3D_Pink",   "Prism3D_Yellow", "Prism3D_Red",    "Prism3D_Prism"};
   return list;
 }
 

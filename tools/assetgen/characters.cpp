@@ -19,11 +19,43 @@ namespace {
 Pose LanePose(int lane) {
   Pose p;
   switch (lane) {
-    case 0: p.lean = -13; p.dx = -16; p.armL = 100; p.armR = 35; p.mouth = 0.8; break;
-    case 1: p.squash = 0.88; p.dy = 12; p.armL = 45; p.armR = 50; p.mouth = 0.6; p.eyes = 0.6; break;
-    case 2: p.squash = 1.07; p.dy = -12; p.armL = 168; p.armR = 40; p.mouth = 1.0; break;
-    case 3: p.lean = 13; p.dx = 16; p.armL = 30; p.armR = 100; p.mouth = 0.8; break;
-    default: p.squash = 1.04; p.dy = -6; p.armL = 145; p.armR = 145; p.mouth = 1.0; p.sparkle = true; break;
+    case 0:
+      p.lean = -13;
+      p.dx = -16;
+      p.armL = 100;
+      p.armR = 35;
+      p.mouth = 0.8;
+      break;
+    case 1:
+      p.squash = 0.88;
+      p.dy = 12;
+      p.armL = 45;
+      p.armR = 50;
+      p.mouth = 0.6;
+      p.eyes = 0.6;
+      break;
+    case 2:
+      p.squash = 1.07;
+      p.dy = -12;
+      p.armL = 168;
+      p.armR = 40;
+      p.mouth = 1.0;
+      break;
+    case 3:
+      p.lean = 13;
+      p.dx = 16;
+      p.armL = 30;
+      p.armR = 100;
+      p.mouth = 0.8;
+      break;
+    default:
+      p.squash = 1.04;
+      p.dy = -6;
+      p.armL = 145;
+      p.armR = 145;
+      p.mouth = 1.0;
+      p.sparkle = true;
+      break;
   }
   return p;
 }

@@ -1,8 +1,8 @@
 #include "chart_rows.h"
 
+#include <fmt/format.h>
 #include <algorithm>
 #include <cmath>
-#include <fmt/format.h>
 #include <stdexcept>
 
 #include "arrangement.h"
@@ -52,8 +52,10 @@ ChartRows ReadRows(const nlohmann::json& chart) {
       for (int start = 0; start < n; start += NOTES_PER_ROW)
         out.push_back({int(si), std::min(NOTES_PER_ROW, n - start)});
     };
-    if (player.empty()) cut(opponent, rows.dad);
-    else if (opponent.empty()) cut(player, rows.bf);
+    if (player.empty())
+      cut(opponent, rows.dad);
+    else if (opponent.empty())
+      cut(player, rows.bf);
   }
   return rows;
 }
@@ -96,16 +98,11 @@ std::vector<int> DadSectionsOfColourCut(const Arrangement& arr, const std::strin
   return out;
 }
 
-void ValidateChart(const std::string& name, const nlohmann::json& chart, int minDadRows,
-                   int minBfRows) {
-  auto fail = [&](const std::string& what) {
-    throw std::runtime_error(fmt::format("chart {}: {}", name, what));
-  };
+void ValidateChart(const std::string& name, const nlohmann::json& chart, int minDadRows, int minBfRows) {
+  auto fail = [&](const std::string& what) { throw std::runtime_error(fmt::format("chart {}: {}", name, what)); };
   ChartRows rows = ReadRows(chart);
-  if (int(rows.dad.size()) < minDadRows)
-    fail(fmt::format("{} Dad rows, want {}", rows.dad.size(), minDadRows));
-  if (int(rows.bf.size()) < minBfRows)
-    fail(fmt::format("{} Bf rows, want {}", rows.bf.size(), minBfRows));
+  if (int(rows.dad.size()) < minDadRows) fail(fmt::format("{} Dad rows, want {}", rows.dad.size(), minDadRows));
+  if (int(rows.bf.size()) < minBfRows) fail(fmt::format("{} Bf rows, want {}", rows.bf.size(), minBfRows));
 
   // The battle lanes: player and opponent lists as the battle reader sorts them.
   std::vector<Flat> sides[2];

@@ -36,7 +36,6 @@ std::vector<int> DadSectionsOfColourCut(const Arrangement& arr, const std::strin
 // Checks a chart as both readers see it; throws with a message naming the chart on a fault:
 // the player's notes before the time limit, no same-lane notes closer than 100 ms, holds
 // ending before the next note of their lane, every colour range inside the row counts.
-void ValidateChart(const std::string& name, const nlohmann::json& chart, int minDadRows,
-                   int minBfRows);
+void ValidateChart(const std::string& name, const nlohmann::json& chart, int minDadRows, int minBfRows);
 
 }  // namespace assetgen

@@ -32,8 +32,10 @@ nlohmann::json ChartJson(const Arrangement& arr) {
       if (sec.kind == SectionKind::Mixed && n.side == Side::Dad) lane += 4;
       if (highBank) lane += 8;
       json e = json::array({RoundMs(arr.Seconds(n.beat) * 1000.0), lane, SustainMs(arr, n)});
-      if (n.hurt) e.push_back("Hurt Note");
-      else if (!n.swapTo.empty()) e.push_back(n.swapTo);
+      if (n.hurt)
+        e.push_back("Hurt Note");
+      else if (!n.swapTo.empty())
+        e.push_back(n.swapTo);
       notes.push_back(e);
     }
     for (double b : sec.events)

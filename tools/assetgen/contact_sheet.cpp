@@ -59,8 +59,8 @@ class SpriteSource {
       cairo_surface_t* pic = Picture((file.parent_path() / j.at("image").get<std::string>()).string());
       std::map<std::string, Rect> rects;
       for (const auto& s : j.at("sprites"))
-        rects[s.at("name").get<std::string>()] = {pic, s.at("x").get<int>(), s.at("y").get<int>(), s.at("w").get<int>(),
-                                                  s.at("h").get<int>()};
+        rects[s.at("name").get<std::string>()] = {pic, s.at("x").get<int>(), s.at("y").get<int>(),
+                                                  s.at("w").get<int>(), s.at("h").get<int>()};
       it = sheets_.emplace(sheet, std::move(rects)).first;
     }
     auto r = it->second.find(name);
@@ -73,7 +73,8 @@ class SpriteSource {
     auto it = pictures_.find(file);
     if (it != pictures_.end()) return it->second;
     cairo_surface_t* s = cairo_image_surface_create_from_png(file.c_str());
-    if (cairo_surface_status(s) != CAIRO_STATUS_SUCCESS) throw std::runtime_error("contact sheet: cannot read " + file);
+    if (cairo_surface_status(s) != CAIRO_STATUS_SUCCESS)
+      throw std::runtime_error("contact sheet: cannot read " + file);
     pictures_[file] = s;
     return s;
   }
@@ -149,14 +150,16 @@ std::vector<Section> Sections(const Output& out) {
   }
   list.push_back(icons);
   Section bgs{"Backgrounds (pictures)", 440, 260, {}};
-  for (int n = 0; n < BG_SKINS; ++n) bgs.tiles.push_back({"week" + std::to_string(n), {"Background/week" + std::to_string(n)}});
+  for (int n = 0; n < BG_SKINS; ++n)
+    bgs.tiles.push_back({"week" + std::to_string(n), {"Background/week" + std::to_string(n)}});
   list.push_back(bgs);
   Section ui{"UI sprites and animated pieces", 110, 200, {}};
   for (const auto& e : out.Entries())
     if (e.kind == "sprite" && e.path.rfind("UI/", 0) == 0) ui.tiles.push_back({e.path.substr(3), {e.path}});
   for (const auto& e : out.Entries())
     if (e.kind == "anim" && e.path.rfind("Prefabs/UI/", 0) == 0)
-      for (const auto& st : ReadAnim(out, e.path)) ui.tiles.push_back({e.path.substr(11) + " " + st.name, st.frames});
+      for (const auto& st : ReadAnim(out, e.path))
+        ui.tiles.push_back({e.path.substr(11) + " " + st.name, st.frames});
   list.push_back(ui);
   return list;
 }

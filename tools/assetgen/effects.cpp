@@ -21,11 +21,11 @@ Rgba EffectColour(int n, int lane, double shade) {
   int variant = n / 7;
   double hue;
   switch (variant) {
-    case 0: hue = 40 + lane * 90; break;          // warm-to-cool lane colours
-    case 1: hue = 180 + lane * 15; break;         // icy blues
-    case 2: hue = 330 + lane * 20; break;         // pinks and reds
-    case 3: hue = 90 + lane * 25; break;          // greens
-    default: hue = n * 53.0 + lane * 70; break;   // rainbow
+    case 0: hue = 40 + lane * 90; break;         // warm-to-cool lane colours
+    case 1: hue = 180 + lane * 15; break;        // icy blues
+    case 2: hue = 330 + lane * 20; break;        // pinks and reds
+    case 3: hue = 90 + lane * 25; break;         // greens
+    default: hue = n * 53.0 + lane * 70; break;  // rainbow
   }
   return Hsv(hue, variant == 1 ? 0.5 : 0.8, 1.0 - shade * 0.3);
 }
@@ -158,7 +158,8 @@ void AddEffectTasks(TaskList& tasks) {
                      for (int n = 0; n < EFFECT_SKINS; ++n)
                        for (int lane = 0; lane < 4; ++lane) {
                          AnimState st{"effect" + std::to_string(n) + " " + std::to_string(lane), 24, false, {}};
-                         for (int f = 0; f < FRAMES; ++f) st.frames.push_back(SheetPath(n) + "#" + FrameName(lane, f));
+                         for (int f = 0; f < FRAMES; ++f)
+                           st.frames.push_back(SheetPath(n) + "#" + FrameName(lane, f));
                          states.push_back(st);
                        }
                      WriteAnimationSet(out, "Prefabs/Skin/Effect", "effect0 0", states);

@@ -151,7 +151,8 @@ void GemHead(cairo_t* cr, const FigureSpec& s, double cx, double cy, double r, i
     double mid = (a0 + a1) / 2;
     double light = 0.5 + 0.5 * std::cos(mid - (-0.75 * PI));
     Rgba base = s.rainbow ? Hsv(i * 360.0 / sides, 0.55, 1) : s.body;
-    Rgba c = flat ? (light > 0.6 ? Lighter(base, 0.25) : base) : Mix(Darker(base, 0.35), Lighter(base, 0.45), light);
+    Rgba c =
+        flat ? (light > 0.6 ? Lighter(base, 0.25) : base) : Mix(Darker(base, 0.35), Lighter(base, 0.45), light);
     cairo_move_to(cr, cx, cy);
     cairo_line_to(cr, cx + r * std::cos(a0), cy + r * std::sin(a0));
     cairo_line_to(cr, cx + r * std::cos(a1), cy + r * std::sin(a1));
@@ -164,7 +165,8 @@ void GemHead(cairo_t* cr, const FigureSpec& s, double cx, double cy, double r, i
   }
   // An inner face plate so the eyes read well, then the rim.
   Polygon(cr, cx, cy + r * 0.08, r * 0.66, sides, rot);
-  SetColor(cr, flat ? Lighter(s.rainbow ? Hex(0xd8c8ff) : s.body, 0.55) : WithAlpha(Lighter(s.rainbow ? Hex(0xffffff) : s.body, 0.6), 0.85));
+  SetColor(cr, flat ? Lighter(s.rainbow ? Hex(0xd8c8ff) : s.body, 0.55)
+                    : WithAlpha(Lighter(s.rainbow ? Hex(0xffffff) : s.body, 0.6), 0.85));
   cairo_fill(cr);
   Polygon(cr, cx, cy, r, sides, rot);
   SetColor(cr, Outline(s, s.rainbow ? Hex(0x6a4cc0) : s.body));
@@ -308,9 +310,9 @@ FigureSpec FigureOf(const std::string& key) {
     unsigned body, accent;
   };
   static const Colour colours[] = {
-      {"_Blue", 0x3b7dff, 0x9fe8ff},  {"_Green", 0x2fbf5f, 0xd8ff7a}, {"_Orange", 0xff8a1f, 0xffe08a},
+      {"_Blue", 0x3b7dff, 0x9fe8ff},   {"_Green", 0x2fbf5f, 0xd8ff7a}, {"_Orange", 0xff8a1f, 0xffe08a},
       {"_Purple", 0x9246ff, 0xff9cf2}, {"_Pink", 0xff5cb4, 0xfff0a0},  {"_Yellow", 0xffcf2a, 0xff7a3a},
-      {"_Red", 0xe2303a, 0xffc04a},   {"_Prism", 0xb8a8ff, 0xffffff},
+      {"_Red", 0xe2303a, 0xffc04a},    {"_Prism", 0xb8a8ff, 0xffffff},
   };
   for (const auto& c : colours)
     if (key.find(c.word) != std::string::npos) {

@@ -18,23 +18,23 @@ struct FigureSpec {
   std::string key;
   FigureStyle style = FigureStyle::Shaded;
   HeadKind head = HeadKind::Gem;
-  Rgba body;            // robe or hoodie
-  Rgba accent;          // cap, scarf, glow of the alternate poses
+  Rgba body;    // robe or hoodie
+  Rgba accent;  // cap, scarf, glow of the alternate poses
   Rgba skin{1, 0.86, 0.74, 1};
   bool rainbow = false;  // the prism colour: a spectrum instead of one hue
   bool scarf = false;
-  bool player = false;   // player figures are a little smaller
+  bool player = false;  // player figures are a little smaller
 };
 
 // Body pose; angles in degrees, offsets in pixels.
 struct Pose {
-  double lean = 0;     // body tilt, positive to the figure's right (screen right)
-  double squash = 1;   // vertical scale of the body
+  double lean = 0;    // body tilt, positive to the figure's right (screen right)
+  double squash = 1;  // vertical scale of the body
   double dx = 0, dy = 0;
   double armL = 20, armR = 20;  // 0 hangs down, 90 points sideways, 180 straight up
-  double mouth = 0;    // 0 closed .. 1 wide open
-  double eyes = 1;     // 0 shut .. 1 open
-  bool fierce = false;  // angled brows and a glow: the alternate (" bf") poses
+  double mouth = 0;             // 0 closed .. 1 wide open
+  double eyes = 1;              // 0 shut .. 1 open
+  bool fierce = false;          // angled brows and a glow: the alternate (" bf") poses
   bool sparkle = false;
 };
 

@@ -14,7 +14,8 @@ void AddFontTasks(TaskList& tasks) {
                      std::error_code ec;
                      std::filesystem::copy_file(SYSTEM_FONT, dst,
                                                 std::filesystem::copy_options::overwrite_existing, ec);
-                     if (ec) throw std::runtime_error(std::string("cannot copy ") + SYSTEM_FONT + ": " + ec.message());
+                     if (ec)
+                       throw std::runtime_error(std::string("cannot copy ") + SYSTEM_FONT + ": " + ec.message());
                      out.NoteFile("Fonts/DejaVuSans.ttf");
                      out.Add("Fonts/DejaVuSans", "font", "Fonts/DejaVuSans.ttf");
                    }});

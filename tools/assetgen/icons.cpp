@@ -25,7 +25,8 @@ CanvasPtr Icon(const std::string& key) {
   cairo_t* cr = c->cr();
   FigureSpec s = FigureOf(key);
   cairo_arc(cr, SIZE / 2.0, SIZE / 2.0, SIZE / 2.0 - 4, 0, 2 * 3.14159265358979);
-  SetRadialGradient(cr, SIZE / 2.0, SIZE * 0.4, SIZE / 2.0, Lighter(s.accent, 0.5), Darker(s.rainbow ? Hex(0x8a70e0) : s.body, 0.3));
+  SetRadialGradient(cr, SIZE / 2.0, SIZE * 0.4, SIZE / 2.0, Lighter(s.accent, 0.5),
+                    Darker(s.rainbow ? Hex(0x8a70e0) : s.body, 0.3));
   cairo_fill_preserve(cr);
   SetColor(cr, s.style == FigureStyle::Flat ? Rgba{0.07, 0.06, 0.1, 1} : Rgba{1, 1, 1, 0.9});
   cairo_set_line_width(cr, 5);

@@ -34,8 +34,7 @@ std::set<std::string> SplitList(const std::string& s) {
 
 void WriteManifest(Output& out) {
   nlohmann::json list = nlohmann::json::array();
-  for (const auto& e : out.Entries())
-    list.push_back({{"path", e.path}, {"kind", e.kind}, {"file", e.file}});
+  for (const auto& e : out.Entries()) list.push_back({{"path", e.path}, {"kind", e.kind}, {"file", e.file}});
   std::vector<std::string> files = out.Files();
   files.push_back("manifest.json");
   out.WriteJson("manifest.json", {{"resources", list}, {"files", files}}, 1);
@@ -69,9 +68,12 @@ int main(int argc, char** argv) {
   for (int i = 1; i < argc; ++i) {
     std::string arg = argv[i];
     bool hasValue = i + 1 < argc;
-    if (arg == "--out" && hasValue) outDir = argv[++i];
-    else if (arg == "--only" && hasValue) only = SplitList(argv[++i]);
-    else if (arg == "--jobs" && hasValue) jobs = unsigned(std::max(1, std::atoi(argv[++i])));
+    if (arg == "--out" && hasValue)
+      outDir = argv[++i];
+    else if (arg == "--only" && hasValue)
+      only = SplitList(argv[++i]);
+    else if (arg == "--jobs" && hasValue)
+      jobs = unsigned(std::max(1, std::atoi(argv[++i])));
     else if (arg == "--help") {
       std::printf("usage: hymnal_assetgen --out DIR [--only GROUP,...] [--jobs N]\n");
       return 0;
@@ -98,8 +100,7 @@ int main(int argc, char** argv) {
   TaskList tasks;
   for (auto& t : all)
     if (only.empty() || only.count(t.group)) tasks.push_back(std::move(t));
-  std::stable_sort(tasks.begin(), tasks.end(),
-                   [](const Task& a, const Task& b) { return a.cost > b.cost; });
+  std::stable_sort(tasks.begin(), tasks.end(), [](const Task& a, const Task& b) { return a.cost > b.cost; });
 
   auto start = std::chrono::steady_clock::now();
   Output out(outDir);
@@ -135,7 +136,7 @@ int main(int argc, char** argv) {
   if (!errors.empty()) return 1;
   WriteManifest(out);
   double secs = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-  std::printf("assetgen: %zu tasks, %zu resources in %.1f s on %u threads\n", tasks.size(),
-              out.Entries().size(), secs, jobs);
+  std::printf("assetgen: %zu tasks, %zu resources in %.1f s on %u threads\n", tasks.size(), out.Entries().size(),
+              secs, jobs);
   return 0;
 }

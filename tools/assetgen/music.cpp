@@ -58,8 +58,10 @@ void HymnBar(const Arrangement& arr, int bar, Buffer& out, bool flat) {
     }
     for (int b = 0; b < 4; ++b) {
       double t = t0 + b * beat;
-      if (b % 2 == 0) MixInto(out, Kick(1.0), ToSamples(t), 0.9);
-      else MixInto(out, Snare(seed + uint32_t(b), 0.7), ToSamples(t), 0.55);
+      if (b % 2 == 0)
+        MixInto(out, Kick(1.0), ToSamples(t), 0.9);
+      else
+        MixInto(out, Snare(seed + uint32_t(b), 0.7), ToSamples(t), 0.55);
       MixInto(out, HiHat(seed + 7u + uint32_t(b), 0.05), ToSamples(t + beat / 2), 0.4);
     }
     if (bar % 4 == 3) MixInto(out, Kick(0.8), ToSamples(t0 + 3.5 * beat), 0.6);
@@ -77,8 +79,10 @@ void HymnBar(const Arrangement& arr, int bar, Buffer& out, bool flat) {
       MixInto(out, Triangle(MidiHz(c.root - 24), beat * 0.45), ToSamples(t0 + b * beat), 0.9);
       MixInto(out, Triangle(MidiHz(c.root - 12), beat * 0.2), ToSamples(t0 + b * beat + beat / 2), 0.6);
       double t = t0 + b * beat;
-      if (b % 2 == 0) MixInto(out, Kick(1.2), ToSamples(t), 0.7);
-      else MixInto(out, ChipNoise(seed + uint32_t(b), 0.15, false), ToSamples(t), 0.8);
+      if (b % 2 == 0)
+        MixInto(out, Kick(1.2), ToSamples(t), 0.7);
+      else
+        MixInto(out, ChipNoise(seed + uint32_t(b), 0.15, false), ToSamples(t), 0.8);
       MixInto(out, ChipNoise(seed + 11u + uint32_t(b), 0.04, true), ToSamples(t + beat / 2), 0.5);
     }
   }
@@ -91,10 +95,12 @@ void EchoBar(const Arrangement& arr, int bar, Buffer& out) {
   int third = c.minor ? 3 : 4;
   int tones[4] = {c.root, c.root + third, c.root + 7, c.root + 12};
   uint32_t seed = uint32_t(bar * 131 + 5);
-  for (int k = 0; k < 3; ++k) MixInto(out, SoftPad(MidiHz(tones[k] - 12), beat * 4, seed + uint32_t(k)), ToSamples(t0), 0.4);
+  for (int k = 0; k < 3; ++k)
+    MixInto(out, SoftPad(MidiHz(tones[k] - 12), beat * 4, seed + uint32_t(k)), ToSamples(t0), 0.4);
   const int order[8] = {0, 2, 1, 3, 2, 1, 3, 2};
   for (int e = 0; e < 8; ++e)
-    MixInto(out, Pluck(MidiHz(tones[order[e]]), beat * 0.5, seed + 20u + uint32_t(e)), ToSamples(t0 + e * beat / 2), 0.5);
+    MixInto(out, Pluck(MidiHz(tones[order[e]]), beat * 0.5, seed + 20u + uint32_t(e)),
+            ToSamples(t0 + e * beat / 2), 0.5);
   if (IsQuietBar(arr, bar)) return;
   for (int e = 0; e < 8; ++e)
     MixInto(out, SawBass(MidiHz(c.root - 24), beat * 0.4, 900), ToSamples(t0 + e * beat / 2), 0.7);
@@ -118,8 +124,10 @@ void Limit(Buffer& b, double peak) {
 Buffer RenderInstrumental(const Arrangement& arr) {
   Buffer out(size_t(ToSamples(arr.LengthSeconds())), 0.0f);
   for (int bar = 0; bar < arr.bars; ++bar) {
-    if (arr.style == Style::Echo) EchoBar(arr, bar, out);
-    else HymnBar(arr, bar, out, arr.style == Style::Hymn2D);
+    if (arr.style == Style::Echo)
+      EchoBar(arr, bar, out);
+    else
+      HymnBar(arr, bar, out, arr.style == Style::Hymn2D);
   }
   out.resize(size_t(ToSamples(arr.LengthSeconds())));
   Limit(out, 0.9);

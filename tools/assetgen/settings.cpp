@@ -14,11 +14,20 @@ std::string VoicePath(const std::string& character, int lane) {
 }
 
 json AudioSetting(bool loop, double volume) {
-  return {{"audioClip", ""},      {"output", ""},           {"mute", false},
-          {"bypassEffects", false}, {"bypassListenerEffects", false},
-          {"bypassReverbZones", false}, {"playOnAwake", false}, {"loop", loop},
-          {"priority", 128},      {"volume", volume},       {"pitch", 1},
-          {"stereoPan", 0},       {"spatialBlend", 0},      {"preverbZoneMix", 1}};
+  return {{"audioClip", ""},
+          {"output", ""},
+          {"mute", false},
+          {"bypassEffects", false},
+          {"bypassListenerEffects", false},
+          {"bypassReverbZones", false},
+          {"playOnAwake", false},
+          {"loop", loop},
+          {"priority", 128},
+          {"volume", volume},
+          {"pitch", 1},
+          {"stereoPan", 0},
+          {"spatialBlend", 0},
+          {"preverbZoneMix", 1}};
 }
 
 json AudioAsset() {
@@ -26,13 +35,12 @@ json AudioAsset() {
   for (const auto& c : VoiceCharacters())
     for (int lane = 0; lane < 4; ++lane)
       list.push_back({{"key", c + "_" + LANE_WORDS[size_t(lane)]}, {"clip", VoicePath(c, lane)}});
-  const std::pair<const char*, const char*> songs[] = {
-      {"hollow_hymn", "Prefabs/Musics/hollow hymn"},
-      {"hollow_hymn_bg", "Prefabs/Musics/hollow hymn bg"},
-      {"hollow_hymn_2D", "Prefabs/Musics/hollow hymn 2D"},
-      {"hollow_hymn_2D_bg", "Prefabs/Musics/hollow hymn 2D bg"},
-      {"stray_echo", "Prefabs/Musics/stray echo"},
-      {"stray_echo_bg", "Prefabs/Musics/stray echo bg"}};
+  const std::pair<const char*, const char*> songs[] = {{"hollow_hymn", "Prefabs/Musics/hollow hymn"},
+                                                       {"hollow_hymn_bg", "Prefabs/Musics/hollow hymn bg"},
+                                                       {"hollow_hymn_2D", "Prefabs/Musics/hollow hymn 2D"},
+                                                       {"hollow_hymn_2D_bg", "Prefabs/Musics/hollow hymn 2D bg"},
+                                                       {"stray_echo", "Prefabs/Musics/stray echo"},
+                                                       {"stray_echo_bg", "Prefabs/Musics/stray echo bg"}};
   for (const auto& [key, clip] : songs) list.push_back({{"key", key}, {"clip", clip}});
   return {{"type", "Audio"},
           {"data",
@@ -76,10 +84,9 @@ json AdSimulationAsset() {
 
 void AddSettingsTasks(TaskList& tasks) {
   tasks.push_back({"settings", "settings", 0.2, [](Output& out) {
-                     const std::pair<const char*, json> assets[] = {
-                         {"Audio", AudioAsset()},
-                         {"Device", DeviceAsset()},
-                         {"AdSimulation", AdSimulationAsset()}};
+                     const std::pair<const char*, json> assets[] = {{"Audio", AudioAsset()},
+                                                                    {"Device", DeviceAsset()},
+                                                                    {"AdSimulation", AdSimulationAsset()}};
                      for (const auto& [name, j] : assets) {
                        std::string file = std::string(name) + ".asset.json";
                        out.WriteJson(file, j, 2);

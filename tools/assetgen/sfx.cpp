@@ -1,13 +1,13 @@
 // Sound effects: the battle countdown (spoken by espeak-ng when it is installed, chimes
 // otherwise), the slot machine's drum rattle and hit, the claw crane's motor hum and landing,
 // and a button click.
+#include <sys/wait.h>
+#include <unistd.h>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include "audio_io.h"
 #include "rng.h"
@@ -40,8 +40,8 @@ Buffer Speak(const std::string& word, const std::filesystem::path& tmp) {
   if (pid < 0) return {};
   if (pid == 0) {
     std::string file = tmp.string();
-    execlp("espeak-ng", "espeak-ng", "-v", "en-us", "-s", "140", "-p", "45", "-a", "180", "-w",
-           file.c_str(), word.c_str(), static_cast<char*>(nullptr));
+    execlp("espeak-ng", "espeak-ng", "-v", "en-us", "-s", "140", "-p", "45", "-a", "180", "-w", file.c_str(),
+           word.c_str(), static_cast<char*>(nullptr));
     _exit(127);
   }
   int status = 0;
@@ -144,10 +144,11 @@ void AddSfxTasks(TaskList& tasks) {
                      }
                    }});
   tasks.push_back({"sfx", "machine sounds", 1, [](Output& out) {
-                     const std::pair<const char*, Buffer> sounds[] = {
-                         {"Sounds/slot_drum", DrumRattle()}, {"Sounds/slot_hit", SlotHit()},
-                         {"Sounds/claw_motor", MotorHum()},  {"Sounds/claw_land", Landing()},
-                         {"Sounds/click", Click()}};
+                     const std::pair<const char*, Buffer> sounds[] = {{"Sounds/slot_drum", DrumRattle()},
+                                                                      {"Sounds/slot_hit", SlotHit()},
+                                                                      {"Sounds/claw_motor", MotorHum()},
+                                                                      {"Sounds/claw_land", Landing()},
+                                                                      {"Sounds/click", Click()}};
                      for (const auto& [path, buf] : sounds) {
                        Buffer b = buf;
                        Normalize(b, 0.8);

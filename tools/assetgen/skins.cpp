@@ -93,7 +93,8 @@ void ShapePath(cairo_t* cr, int shape) {
       static const char* rows[7] = {"...#...", "..###..", ".#####.", "#######", "..###..", "..###..", "..###.."};
       for (int y = 0; y < 7; ++y)
         for (int x = 0; x < 7; ++x)
-          if (rows[y][x] == '#') cairo_rectangle(cr, -1 + x * 2 / 7.0, -1 + y * 2 / 7.0, 2 / 7.0 + 0.002, 2 / 7.0 + 0.002);
+          if (rows[y][x] == '#')
+            cairo_rectangle(cr, -1 + x * 2 / 7.0, -1 + y * 2 / 7.0, 2 / 7.0 + 0.002, 2 / 7.0 + 0.002);
       return;
     }
     case 9:  // rounded square key
@@ -198,8 +199,10 @@ CanvasPtr Arrow(int skin, int lane, int press) {
         cairo_stroke(cr);
       } else {
         for (int j = -8; j <= 8; ++j) {
-          if (pattern == 1) cairo_arc(cr, i * r * 0.28, j * r * 0.28, r * 0.07, 0, 2 * PI);
-          else if ((i + j) % 2 == 0) cairo_rectangle(cr, i * r * 0.25, j * r * 0.25, r * 0.25, r * 0.25);
+          if (pattern == 1)
+            cairo_arc(cr, i * r * 0.28, j * r * 0.28, r * 0.07, 0, 2 * PI);
+          else if ((i + j) % 2 == 0)
+            cairo_rectangle(cr, i * r * 0.25, j * r * 0.25, r * 0.25, r * 0.25);
           cairo_fill(cr);
         }
       }
@@ -277,32 +280,38 @@ void AddSkinTasks(TaskList& tasks) {
                        for (int s = first; s < first + 4 && s < NOTE_SKINS; ++s) {
                          SheetBuilder sheet(SheetPath(s), 1024);
                          for (int lane = 0; lane < 4; ++lane) {
-                           for (int p = 0; p < 4; ++p) sheet.Add(FrameName(p ? "click" : "note", lane, p), Arrow(s, lane, p));
+                           for (int p = 0; p < 4; ++p)
+                             sheet.Add(FrameName(p ? "click" : "note", lane, p), Arrow(s, lane, p));
                            sheet.Add(FrameName("tail", lane, 0), Tail(s, lane), 0.5, 0.0);
                          }
                          sheet.Write(out);
                        }
                      }});
   }
-  tasks.push_back({"skins", "note skin set", 1, [](Output& out) {
-                     std::vector<AnimState> states;
-                     for (int s = 0; s < NOTE_SKINS; ++s)
-                       for (int lane = 0; lane < 4; ++lane) {
-                         std::string sheet = SheetPath(s) + "#";
-                         std::string base = "Note" + std::to_string(s) + " " + std::to_string(lane);
-                         states.push_back({base, 12, true, {sheet + FrameName("note", lane, 0)}});
-                         states.push_back({base + " click", 24, false,
-                                           {sheet + FrameName("click", lane, 1), sheet + FrameName("click", lane, 2),
-                                            sheet + FrameName("click", lane, 3)}});
-                         states.push_back({"Tail" + std::to_string(s) + " " + std::to_string(lane), 12, true,
-                                           {sheet + FrameName("tail", lane, 0)}});
-                       }
-                     WriteAnimationSet(out, "Prefabs/Skin/NoteSkin", "Note0 2", states);
-                     nlohmann::json root = ImageNode("NoteSkin", SheetPath(0) + "#" + FrameName("note", 2, 0),
-                                                     NOTE_FRAME, NOTE_FRAME);
-                     root["animator"] = {{"set", "Prefabs/Skin/NoteSkin"}, {"state", "Note0 2"}};
-                     WriteTemplate(out, "Prefabs/Skin/NoteSkin", root);
-                   }});
+  tasks.push_back(
+      {"skins", "note skin set", 1, [](Output& out) {
+         std::vector<AnimState> states;
+         for (int s = 0; s < NOTE_SKINS; ++s)
+           for (int lane = 0; lane < 4; ++lane) {
+             std::string sheet = SheetPath(s) + "#";
+             std::string base = "Note" + std::to_string(s) + " " + std::to_string(lane);
+             states.push_back({base, 12, true, {sheet + FrameName("note", lane, 0)}});
+             states.push_back({base + " click",
+                               24,
+                               false,
+                               {sheet + FrameName("click", lane, 1), sheet + FrameName("click", lane, 2),
+                                sheet + FrameName("click", lane, 3)}});
+             states.push_back({"Tail" + std::to_string(s) + " " + std::to_string(lane),
+                               12,
+                               true,
+                               {sheet + FrameName("tail", lane, 0)}});
+           }
+         WriteAnimationSet(out, "Prefabs/Skin/NoteSkin", "Note0 2", states);
+         nlohmann::json root =
+             ImageNode("NoteSkin", SheetPath(0) + "#" + FrameName("note", 2, 0), NOTE_FRAME, NOTE_FRAME);
+         root["animator"] = {{"set", "Prefabs/Skin/NoteSkin"}, {"state", "Note0 2"}};
+         WriteTemplate(out, "Prefabs/Skin/NoteSkin", root);
+       }});
 }
 
 }  // namespace assetgen

@@ -3,10 +3,10 @@
 
 namespace assetgen {
 
-constexpr int NOTE_FRAME = 160;      // pixels, square frame of an arrow
-constexpr double NOTE_RADIUS = 68;   // pixels, half the arrow's extent on screen
-constexpr double TAIL_WIDTH = 48;    // pixels on screen
-constexpr int TAIL_HEIGHT = 128;     // pixels; the game stretches it along the hold
+constexpr int NOTE_FRAME = 160;     // pixels, square frame of an arrow
+constexpr double NOTE_RADIUS = 68;  // pixels, half the arrow's extent on screen
+constexpr double TAIL_WIDTH = 48;   // pixels on screen
+constexpr int TAIL_HEIGHT = 128;    // pixels; the game stretches it along the hold
 
 // The rest scale the game applies to a skin's arrows (1, 1.3, 1.4 or 1.6).
 double NoteSkinScale(int skin);

@@ -334,7 +334,9 @@ Buffer Sing(const Timbre& tb, double midi, double dur, int lane, uint32_t seed) 
       double into = std::min(1.0, t / 0.06);
       for (int k = 0; k < 3; ++k) {
         double target = v0.f[k] + (v1.f[k] - v0.f[k]) * std::min(1.0, progress * 1.4);
-        double start = cons == 'd' || cons == 't' ? target * 1.25 : cons == 'b' || cons == 'm' ? target * 0.7 : target;
+        double start = cons == 'd' || cons == 't'   ? target * 1.25
+                       : cons == 'b' || cons == 'm' ? target * 0.7
+                                                    : target;
         double f = (start + (target - start) * into) * tb.formantScale;
         bands[k].SetBandPass(f, k == 0 ? 5.0 : 8.0);
       }

@@ -78,11 +78,11 @@ struct Timbre {
   double pulseWidth = 0;      // 0: saw source, else a pulse of that width
   double brightness = 5000;   // source low-pass, Hz
   double vibratoHz = 5.2;
-  double vibratoDepth = 0.25;  // semitones
-  double breath = 0.04;        // noise mixed into the source
-  double grit = 0;             // soft clipping amount, 0..1
-  double chorus = 0;           // detune of a second source, semitones (0 = none)
-  double formantMix = 0.85;    // 0 raw source, 1 fully filtered
+  double vibratoDepth = 0.25;                 // semitones
+  double breath = 0.04;                       // noise mixed into the source
+  double grit = 0;                            // soft clipping amount, 0..1
+  double chorus = 0;                          // detune of a second source, semitones (0 = none)
+  double formantMix = 0.85;                   // 0 raw source, 1 fully filtered
   char consonants[4] = {'l', 'd', 'h', 'r'};  // by lane: left, down, up, right
 };
 

@@ -5,8 +5,8 @@
 namespace assetgen {
 namespace {
 
-Timbre Make(double scale, int octave, double pulse, double bright, double vibHz, double vibDepth,
-            double breath, double grit, double chorus, double mix, const char* cons) {
+Timbre Make(double scale, int octave, double pulse, double bright, double vibHz, double vibDepth, double breath,
+            double grit, double chorus, double mix, const char* cons) {
   Timbre t;
   t.formantScale = scale;
   t.octave = octave;
@@ -24,9 +24,7 @@ Timbre Make(double scale, int octave, double pulse, double bright, double vibHz,
 
 }  // namespace
 
-bool IsPlayerCharacter(const std::string& c) {
-  return c.rfind("Bf", 0) == 0 || c == "BoxBf" || c == "Boyfriend";
-}
+bool IsPlayerCharacter(const std::string& c) { return c.rfind("Bf", 0) == 0 || c == "BoxBf" || c == "Boyfriend"; }
 
 Timbre TimbreOf(const std::string& c) {
   //           scale oct pulse bright vibHz depth breath grit chorus mix  consonants

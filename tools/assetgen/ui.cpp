@@ -142,7 +142,7 @@ std::vector<Sprite> Sprites() {
     list.push_back({"UI/" + path, w, h, std::move(d)});
   };
   const std::pair<const char*, unsigned> faces[] = {{"green", 0x3cc452}, {"yellow", 0xffc21a}, {"blue", 0x2f86ff},
-                                                   {"red", 0xf03c4a},   {"purple", 0x9a4cf0}, {"grey", 0x8a8f9a}};
+                                                    {"red", 0xf03c4a},   {"purple", 0x9a4cf0}, {"grey", 0x8a8f9a}};
   for (const auto& [name, rgb] : faces) {
     Rgba c = Hex(rgb);
     add(std::string("button_") + name, 360, 128, [c](cairo_t* cr, int w, int h) { GlossyFace(cr, w, h, 56, c); });
@@ -158,7 +158,8 @@ std::vector<Sprite> Sprites() {
   }
   add("music_on", 128, 128, [](cairo_t* cr, int w, int h) { RoundButton(cr, w, h, Hex(0x3cc452), "music"); });
   add("music_off", 128, 128, [](cairo_t* cr, int w, int h) { RoundButton(cr, w, h, Hex(0x8a8f9a), "music_off"); });
-  add("lock", 96, 96, [](cairo_t* cr, int w, int h) { Glyph(cr, "lock", w / 2.0, h / 2.0, w * 0.45, Hex(0xffd24a)); });
+  add("lock", 96, 96,
+      [](cairo_t* cr, int w, int h) { Glyph(cr, "lock", w / 2.0, h / 2.0, w * 0.45, Hex(0xffd24a)); });
   add("lock_overlay", 300, 300, [](cairo_t* cr, int w, int h) {
     RoundRect(cr, 0, 0, w, h, 30);
     SetColor(cr, {0.05, 0.03, 0.1, 0.62});
@@ -190,8 +191,10 @@ std::vector<Sprite> Sprites() {
   });
   for (int t = 0; t < 4; ++t) {
     Rgba c = RewardColour(t);
-    add("prize_frame" + std::to_string(t), 300, 300, [c](cairo_t* cr, int w, int h) { Frame(cr, w, h, c, 36, false); });
-    add("capsule_frame" + std::to_string(t), 260, 260, [c](cairo_t* cr, int w, int h) { Frame(cr, w, h, c, 0, true); });
+    add("prize_frame" + std::to_string(t), 300, 300,
+        [c](cairo_t* cr, int w, int h) { Frame(cr, w, h, c, 36, false); });
+    add("capsule_frame" + std::to_string(t), 260, 260,
+        [c](cairo_t* cr, int w, int h) { Frame(cr, w, h, c, 0, true); });
   }
   const char* counts[4] = {"3", "2", "1", "GO!"};
   const char* countNames[4] = {"countdown_3", "countdown_2", "countdown_1", "countdown_go"};
@@ -201,14 +204,17 @@ std::vector<Sprite> Sprites() {
       Label(cr, w, h, text, Hex(0xffffff), Hex(0xffd24a), text.size() > 1 ? 150 : 230);
     });
   }
-  const std::pair<const char*, std::pair<unsigned, unsigned>> judges[] = {
-      {"sick", {0x7affff, 0x2a8cff}}, {"good", {0xb8ff7a, 0x2ab84a}}, {"bad", {0xffd0a0, 0xff7a2a}}, {"shit", {0xd0b0a0, 0x8a4a2a}}};
+  const std::pair<const char*, std::pair<unsigned, unsigned>> judges[] = {{"sick", {0x7affff, 0x2a8cff}},
+                                                                          {"good", {0xb8ff7a, 0x2ab84a}},
+                                                                          {"bad", {0xffd0a0, 0xff7a2a}},
+                                                                          {"shit", {0xd0b0a0, 0x8a4a2a}}};
   for (const auto& [name, cols] : judges) {
     std::string text = name;
     for (auto& ch : text) ch = char(ch - 'a' + 'A');
     if (text == "SICK") text = "SICK!!";
     Rgba top = Hex(cols.first), bottom = Hex(cols.second);
-    add(std::string("judge_") + name, 420, 160, [text, top, bottom](cairo_t* cr, int w, int h) { Label(cr, w, h, text, top, bottom, 92); });
+    add(std::string("judge_") + name, 420, 160,
+        [text, top, bottom](cairo_t* cr, int w, int h) { Label(cr, w, h, text, top, bottom, 92); });
   }
   add("healthbar_back", 800, 44, [](cairo_t* cr, int w, int h) {
     RoundRect(cr, 0, 0, w, h, h / 2.0);
@@ -408,7 +414,8 @@ void WriteAnimatedPieces(Output& out) {
       const char* kinds[3] = {"rest", "press", "hit"};
       for (int k = 0; k < 3; ++k) {
         int frames = k == 0 ? 1 : k == 1 ? 2 : 3;
-        AnimState st{"Receptor" + std::to_string(lane) + (k == 0 ? "" : std::string(" ") + kinds[k]), 24, k == 0, {}};
+        AnimState st{
+            "Receptor" + std::to_string(lane) + (k == 0 ? "" : std::string(" ") + kinds[k]), 24, k == 0, {}};
         for (int f = 0; f < frames; ++f) {
           auto c = std::make_unique<Canvas>(160, 160);
           cairo_t* cr = c->cr();
@@ -424,7 +431,9 @@ void WriteAnimatedPieces(Output& out) {
           cairo_line_to(cr, -0.42, -0.05);
           cairo_line_to(cr, -0.95, -0.05);
           cairo_close_path(cr);
-          Rgba fill = k == 0 ? Hex(0x8a90a8, 0.55) : k == 1 ? Hex(0xc8cce0, 0.8) : Hsv(lane * 90 + 200, 0.5, 1, 1 - f * 0.2);
+          Rgba fill = k == 0   ? Hex(0x8a90a8, 0.55)
+                      : k == 1 ? Hex(0xc8cce0, 0.8)
+                               : Hsv(lane * 90 + 200, 0.5, 1, 1 - f * 0.2);
           SetColor(cr, fill);
           cairo_fill_preserve(cr);
           SetColor(cr, k == 2 ? Rgba{1, 1, 1, 1} : Hex(0x2a2e40));
@@ -482,14 +491,16 @@ void WriteAnimatedPieces(Output& out) {
       SetColor(cr, Hex(pressed ? 0x9a1a28 : 0xb82030));
       cairo_fill(cr);
       Ellipse(cr, 120, 100 + drop, 95, 62);
-      SetRadialGradient(cr, 100, 80 + drop, 110, Hex(pressed ? 0xff8a8a : 0xffb0b0), Hex(pressed ? 0xc02030 : 0xf03c4a));
+      SetRadialGradient(cr, 100, 80 + drop, 110, Hex(pressed ? 0xff8a8a : 0xffb0b0),
+                        Hex(pressed ? 0xc02030 : 0xf03c4a));
       cairo_fill(cr);
       DrawText(cr, "GRAB", 120, 114 + drop, 44, true, {1, 1, 1, 1}, Align::Centre, 5, Hex(0x8a1424));
       sheet.Add(pressed ? "pressed" : "normal", std::move(c));
     }
     sheet.Write(out);
-    WriteAnimationSet(out, "Prefabs/UI/GrabButton", "Normal",
-                      {{"Normal", 12, true, {sheet.Ref("normal")}}, {"Pressed", 12, false, {sheet.Ref("pressed")}}});
+    WriteAnimationSet(
+        out, "Prefabs/UI/GrabButton", "Normal",
+        {{"Normal", 12, true, {sheet.Ref("normal")}}, {"Pressed", 12, false, {sheet.Ref("pressed")}}});
     nlohmann::json root = ImageNode("GrabButton", sheet.Ref("normal"), 240, 240);
     root["image"]["raycastTarget"] = true;
     root["animator"] = {{"set", "Prefabs/UI/GrabButton"}, {"state", "Normal"}};

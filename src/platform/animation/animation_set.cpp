@@ -64,7 +64,8 @@ std::shared_ptr<AnimationSet> AnimationSet::FromJson(const JsonNode& root, const
     }
     if (j.Has("loop")) state.loop = j["loop"].AsBool();
     JsonNode frames = j["frames"];
-    if (frames.Exists() && !frames.IsArray()) problems.Add(fmt::format("state \"{}\": \"frames\" is not a list", state.name));
+    if (frames.Exists() && !frames.IsArray())
+      problems.Add(fmt::format("state \"{}\": \"frames\" is not a list", state.name));
     for (size_t f = 0; f < frames.Count() && frames.IsArray(); ++f) {
       JsonNode frame = frames[f];
       if (!frame.IsString() || frame.AsString().empty()) {

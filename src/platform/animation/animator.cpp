@@ -171,6 +171,8 @@ void Animator::SetSprite(SpritePtr sprite) {
   if (SpriteRenderer* renderer = spriteRenderer_.Get()) renderer->sprite = std::move(sprite);
 }
 
-std::string Animator::DumpState() const { return nlohmann::ordered_json{{"state", state_}, {"frame", frame_}}.dump(); }
+std::string Animator::DumpState() const {
+  return nlohmann::ordered_json{{"state", state_}, {"frame", frame_}}.dump();
+}
 
 }  // namespace platform

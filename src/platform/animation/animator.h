@@ -79,7 +79,7 @@ class Animator : public Component {
   void FindGraphic();
   void PlayStart();
 
-  const AnimationState* playing_ = nullptr;  // points into animationSet; null when missing
+  const AnimationState* playing_ = nullptr;         // points into animationSet; null when missing
   std::shared_ptr<const AnimationSet> playingSet_;  // the set playing_ belongs to
   std::string state_;
   int frame_ = -1;

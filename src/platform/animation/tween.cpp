@@ -159,7 +159,8 @@ void TweenManager::DropDead() {
 }
 
 size_t TweenManager::activeCount() const {
-  return static_cast<size_t>(std::count_if(tweens_.begin(), tweens_.end(), [](const auto& t) { return !t->dead; }));
+  return static_cast<size_t>(
+      std::count_if(tweens_.begin(), tweens_.end(), [](const auto& t) { return !t->dead; }));
 }
 
 // ---- Facade -----------------------------------------------------------------------------
@@ -182,18 +183,21 @@ glm::vec3 V3(glm::vec4 v) { return glm::vec3(v); }
 }  // namespace
 
 TweenHandle Scale(Transform* t, glm::vec3 to, float seconds) {
-  return M().Add(t, t->gameObject(), seconds, V(to), [t] { return V(t->localScale()); },
-                 [t](glm::vec4 v) { t->SetLocalScale(V3(v)); });
+  return M().Add(
+      t, t->gameObject(), seconds, V(to), [t] { return V(t->localScale()); },
+      [t](glm::vec4 v) { t->SetLocalScale(V3(v)); });
 }
 TweenHandle Scale(Transform* t, float to, float seconds) { return Scale(t, glm::vec3(to), seconds); }
 
 TweenHandle Move(Transform* t, glm::vec3 to, float seconds) {
-  return M().Add(t, t->gameObject(), seconds, V(to), [t] { return V(t->position()); },
-                 [t](glm::vec4 v) { t->SetPosition(V3(v)); });
+  return M().Add(
+      t, t->gameObject(), seconds, V(to), [t] { return V(t->position()); },
+      [t](glm::vec4 v) { t->SetPosition(V3(v)); });
 }
 TweenHandle MoveLocal(Transform* t, glm::vec3 to, float seconds) {
-  return M().Add(t, t->gameObject(), seconds, V(to), [t] { return V(t->localPosition()); },
-                 [t](glm::vec4 v) { t->SetLocalPosition(V3(v)); });
+  return M().Add(
+      t, t->gameObject(), seconds, V(to), [t] { return V(t->localPosition()); },
+      [t](glm::vec4 v) { t->SetLocalPosition(V3(v)); });
 }
 TweenHandle MoveX(Transform* t, float x, float seconds, bool local) {
   auto get = [t, local] { return V(local ? t->localPosition() : t->position()); };
@@ -216,27 +220,31 @@ TweenHandle MoveY(Transform* t, float y, float seconds, bool local) {
   });
 }
 TweenHandle MoveAnchored(Transform* t, glm::vec2 to, float seconds) {
-  return M().Add(t, t->gameObject(), seconds, glm::vec4(to, 0, 0),
-                 [t] { return glm::vec4(t->anchoredPosition(), 0, 0); },
-                 [t](glm::vec4 v) { t->SetAnchoredPosition(glm::vec2(v)); });
+  return M().Add(
+      t, t->gameObject(), seconds, glm::vec4(to, 0, 0), [t] { return glm::vec4(t->anchoredPosition(), 0, 0); },
+      [t](glm::vec4 v) { t->SetAnchoredPosition(glm::vec2(v)); });
 }
 TweenHandle RotateZ(Transform* t, float degrees, float seconds) {
-  return M().Add(t, t->gameObject(), seconds, glm::vec4(degrees, 0, 0, 0),
-                 [t] { return glm::vec4(t->localEulerAngles().z, 0, 0, 0); },
-                 [t](glm::vec4 v) { t->SetLocalEulerAngles({0.0f, 0.0f, v.x}); });
+  return M().Add(
+      t, t->gameObject(), seconds, glm::vec4(degrees, 0, 0, 0),
+      [t] { return glm::vec4(t->localEulerAngles().z, 0, 0, 0); },
+      [t](glm::vec4 v) {
+        t->SetLocalEulerAngles({0.0f, 0.0f, v.x});
+      });
 }
 TweenHandle Fade(Graphic* g, float alpha, float seconds) {
-  return M().Add(g, g, seconds, glm::vec4(alpha), [g] { return glm::vec4(g->color.a); },
-                 [g](glm::vec4 v) { g->color.a = v.x; });
+  return M().Add(
+      g, g, seconds, glm::vec4(alpha), [g] { return glm::vec4(g->color.a); },
+      [g](glm::vec4 v) { g->color.a = v.x; });
 }
 TweenHandle Fade(CanvasGroup* g, float alpha, float seconds) {
-  return M().Add(g, g, seconds, glm::vec4(alpha), [g] { return glm::vec4(g->alpha); },
-                 [g](glm::vec4 v) { g->alpha = v.x; });
+  return M().Add(
+      g, g, seconds, glm::vec4(alpha), [g] { return glm::vec4(g->alpha); }, [g](glm::vec4 v) { g->alpha = v.x; });
 }
 TweenHandle Value(const void* target, Handle<Object> life, float from, float to, float seconds,
                   std::function<void(float)> set) {
-  auto h = M().Add(target, life, seconds, glm::vec4(to), [from] { return glm::vec4(from); },
-                   [set](glm::vec4 v) { set(v.x); });
+  auto h = M().Add(
+      target, life, seconds, glm::vec4(to), [from] { return glm::vec4(from); }, [set](glm::vec4 v) { set(v.x); });
   return h;
 }
 void Kill(const void* target, bool complete) { M().Kill(target, complete); }

@@ -76,12 +76,12 @@ class TweenManager {
 namespace Tween {
 TweenHandle Scale(Transform* t, glm::vec3 to, float seconds);
 TweenHandle Scale(Transform* t, float to, float seconds);
-TweenHandle Move(Transform* t, glm::vec3 to, float seconds);        // world position
-TweenHandle MoveLocal(Transform* t, glm::vec3 to, float seconds);   // local position
+TweenHandle Move(Transform* t, glm::vec3 to, float seconds);       // world position
+TweenHandle MoveLocal(Transform* t, glm::vec3 to, float seconds);  // local position
 TweenHandle MoveX(Transform* t, float x, float seconds, bool local = false);
 TweenHandle MoveY(Transform* t, float y, float seconds, bool local = false);
 TweenHandle MoveAnchored(Transform* t, glm::vec2 to, float seconds);
-TweenHandle RotateZ(Transform* t, float degrees, float seconds);    // local z angle, unwrapped
+TweenHandle RotateZ(Transform* t, float degrees, float seconds);  // local z angle, unwrapped
 TweenHandle Fade(Graphic* g, float alpha, float seconds);
 TweenHandle Fade(CanvasGroup* g, float alpha, float seconds);
 // Any float: set(value) each frame from `from` to `to`.

@@ -18,14 +18,11 @@ std::vector<float> ToMonoOrStereo(std::vector<float> in, int channels, int64_t f
   return out;
 }
 
-std::shared_ptr<const AudioPcm> MakePcm(std::vector<float> samples, int channels, int rate,
-                                        int targetRate) {
+std::shared_ptr<const AudioPcm> MakePcm(std::vector<float> samples, int channels, int rate, int targetRate) {
   auto pcm = std::make_shared<AudioPcm>();
   pcm->channels = channels;
   pcm->sampleRate = targetRate;
-  pcm->samples = rate == targetRate
-                     ? std::move(samples)
-                     : audio::ResampleAll(samples, channels, rate, targetRate);
+  pcm->samples = rate == targetRate ? std::move(samples) : audio::ResampleAll(samples, channels, rate, targetRate);
   pcm->frames = static_cast<int64_t>(pcm->samples.size()) / channels;
   return pcm;
 }
@@ -76,14 +73,13 @@ std::shared_ptr<AudioClip> AudioClip::Load(const std::string& filePath, const st
     return nullptr;
   }
   if (got < file.frames()) {
-    Log::Warn("audio", "{}: audio data ends after {} of {} frames", filePath, got,
-              file.frames());
+    Log::Warn("audio", "{}: audio data ends after {} of {} frames", filePath, got, file.frames());
     samples.resize(static_cast<size_t>(got * file.channels()));
     clip->frames_ = got;
   }
   int channels = std::min(file.channels(), 2);
-  clip->pcm_ = MakePcm(ToMonoOrStereo(std::move(samples), file.channels(), got), channels,
-                       file.sampleRate(), DECODE_RATE);
+  clip->pcm_ =
+      MakePcm(ToMonoOrStereo(std::move(samples), file.channels(), got), channels, file.sampleRate(), DECODE_RATE);
   if (clip->pcm_->frames == 0) {
     Log::Error("audio", "{}: cannot resample from {} Hz", filePath, file.sampleRate());
     return nullptr;
@@ -91,9 +87,8 @@ std::shared_ptr<AudioClip> AudioClip::Load(const std::string& filePath, const st
   return clip;
 }
 
-std::shared_ptr<AudioClip> AudioClip::FromSamples(const std::string& name,
-                                                  std::vector<float> samples, int channels,
-                                                  int sampleRate) {
+std::shared_ptr<AudioClip> AudioClip::FromSamples(const std::string& name, std::vector<float> samples,
+                                                  int channels, int sampleRate) {
   if ((channels != 1 && channels != 2) || sampleRate <= 0 || samples.size() < size_t(channels)) {
     Log::Error("audio", "{}: samples need 1 or 2 channels, a rate and at least one frame", name);
     return nullptr;

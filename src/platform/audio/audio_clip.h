@@ -17,7 +17,7 @@ struct AudioPcm {
   std::vector<float> samples;  // interleaved, `channels` floats a frame
   int channels = 1;            // 1 or 2
   int64_t frames = 0;
-  int sampleRate = 0;          // Hz
+  int sampleRate = 0;  // Hz
 };
 
 class AudioClip {
@@ -30,15 +30,14 @@ class AudioClip {
   // Loads a file. A missing or unreadable file logs one line naming it and returns null.
   static std::shared_ptr<AudioClip> Load(const std::string& filePath, const std::string& name);
   // A resident clip from samples made in code: interleaved, 1 or 2 channels, at sampleRate.
-  static std::shared_ptr<AudioClip> FromSamples(const std::string& name,
-                                                std::vector<float> samples, int channels,
+  static std::shared_ptr<AudioClip> FromSamples(const std::string& name, std::vector<float> samples, int channels,
                                                 int sampleRate);
 
   const std::string& name() const { return name_; }
   const std::string& path() const { return path_; }
-  int channels() const { return channels_; }    // of the file
+  int channels() const { return channels_; }      // of the file
   int sampleRate() const { return sampleRate_; }  // of the file; Hz
-  int64_t frames() const { return frames_; }    // at sampleRate
+  int64_t frames() const { return frames_; }      // at sampleRate
   double length() const { return sampleRate_ > 0 ? double(frames_) / sampleRate_ : 0.0; }
   bool streamed() const { return bytes_ != nullptr; }
 

@@ -16,8 +16,8 @@ constexpr auto STREAM_PERIOD = std::chrono::milliseconds(5);
 
 }  // namespace
 
-std::shared_ptr<StreamCursor> StreamCursor::Open(const AudioClip& clip, int mixerRate,
-                                                 int64_t startFrame, bool loop) {
+std::shared_ptr<StreamCursor> StreamCursor::Open(const AudioClip& clip, int mixerRate, int64_t startFrame,
+                                                 bool loop) {
   std::shared_ptr<StreamCursor> c(new StreamCursor());
   c->path_ = clip.path();
   std::string error;
@@ -74,10 +74,9 @@ int64_t StreamCursor::Produce(float* out, int64_t cap) {
       if (inputCount_ == 0) inputDone_ = true;
     }
     int64_t used = 0;
-    int64_t got = inputDone_
-                      ? resampler_->Process(nullptr, 0, used, out + ch * total, cap - total)
-                      : resampler_->Process(input_.data() + ch * inputStart_, inputCount_, used,
-                                            out + ch * total, cap - total);
+    int64_t got = inputDone_ ? resampler_->Process(nullptr, 0, used, out + ch * total, cap - total)
+                             : resampler_->Process(input_.data() + ch * inputStart_, inputCount_, used,
+                                                   out + ch * total, cap - total);
     inputStart_ += used;
     inputCount_ -= used;
     total += got;

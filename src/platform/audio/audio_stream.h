@@ -29,8 +29,7 @@ class StreamCursor {
 
   // A decoder at startFrame (frames at mixerRate) with its first block decoded. Null (and a
   // log line) when the clip's bytes do not open.
-  static std::shared_ptr<StreamCursor> Open(const AudioClip& clip, int mixerRate,
-                                            int64_t startFrame, bool loop);
+  static std::shared_ptr<StreamCursor> Open(const AudioClip& clip, int mixerRate, int64_t startFrame, bool loop);
   ~StreamCursor();
   StreamCursor(const StreamCursor&) = delete;
   StreamCursor& operator=(const StreamCursor&) = delete;
@@ -43,8 +42,7 @@ class StreamCursor {
 
   // Consumer (the mixer): frames ready to read, from readIndex() on.
   int64_t Readable() const {
-    return static_cast<int64_t>(write_.load(std::memory_order_acquire) -
-                                read_.load(std::memory_order_relaxed));
+    return static_cast<int64_t>(write_.load(std::memory_order_acquire) - read_.load(std::memory_order_relaxed));
   }
   uint64_t readIndex() const { return read_.load(std::memory_order_relaxed); }
   // Floats a frame in the ring: 1 or 2.
@@ -58,8 +56,7 @@ class StreamCursor {
     return RING_FRAMES - static_cast<int64_t>(index & (RING_FRAMES - 1));
   }
   void Consume(int64_t frames) {
-    read_.store(read_.load(std::memory_order_relaxed) + static_cast<uint64_t>(frames),
-                std::memory_order_release);
+    read_.store(read_.load(std::memory_order_relaxed) + static_cast<uint64_t>(frames), std::memory_order_release);
   }
   // The decoder reached the end of a clip that does not loop; check before Readable().
   bool Ended() const { return end_.load(std::memory_order_acquire); }
@@ -86,9 +83,9 @@ class StreamCursor {
   std::atomic<bool> end_{false};
   std::atomic<bool> loop_{false};
   // Producer scratch.
-  std::vector<float> decoded_;   // ring frames at the mixer rate
-  std::vector<float> input_;     // ring frames at the file rate, waiting for the resampler
-  std::vector<float> scratch_;   // frames as stored in the file
+  std::vector<float> decoded_;  // ring frames at the mixer rate
+  std::vector<float> input_;    // ring frames at the file rate, waiting for the resampler
+  std::vector<float> scratch_;  // frames as stored in the file
   int64_t inputStart_ = 0;
   int64_t inputCount_ = 0;
   bool inputDone_ = false;

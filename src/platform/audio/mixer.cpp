@@ -92,8 +92,7 @@ void Mixer::CommitFrame() {
       ++g.openBatch;
       g.warnedFull = false;
     } else if (!g.warnedFull) {
-      Log::Warn("audio", "the audio thread is behind; {} sound commands wait for a later frame",
-                g.pending.size());
+      Log::Warn("audio", "the audio thread is behind; {} sound commands wait for a later frame", g.pending.size());
       g.warnedFull = true;
     }
   }
@@ -364,9 +363,7 @@ double Mixer::Time(VoiceHandle voice) const {
   return static_cast<double>(PositionFrames(voice.slot)) / sampleRate_;
 }
 
-bool Mixer::IsPlaying(VoiceHandle voice) const {
-  return Get(voice) != nullptr && PlayingNow(voice.slot);
-}
+bool Mixer::IsPlaying(VoiceHandle voice) const { return Get(voice) != nullptr && PlayingNow(voice.slot); }
 
 VoiceHandle Mixer::PlayOneShot(std::shared_ptr<AudioClip> clip, float volume, bool mute) {
   if (!clip) return {};

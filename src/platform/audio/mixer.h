@@ -82,7 +82,7 @@ class Mixer {
   void Advance(double seconds);
 
   // Voices (game thread). A handle that is stale or invalid is ignored by every call.
-  VoiceHandle AcquireVoice();           // invalid when all are in use
+  VoiceHandle AcquireVoice();             // invalid when all are in use
   void ReleaseVoice(VoiceHandle& voice);  // fades out, frees it, clears the handle
   bool IsLive(VoiceHandle voice) const;
   // Sets the clip to play (null for none); stops the voice and puts it back at 0.

@@ -18,7 +18,7 @@ namespace platform::audio {
 struct VoiceSource {
   const float* samples = nullptr;  // resident: interleaved, `channels` floats a frame
   int channels = 0;
-  int64_t frames = 0;              // clip length at the mixer rate
+  int64_t frames = 0;  // clip length at the mixer rate
   StreamCursor* stream = nullptr;
   bool empty() const { return samples == nullptr && stream == nullptr; }
   bool operator==(const VoiceSource&) const = default;
@@ -34,8 +34,8 @@ struct Command {
   CommandType type = CommandType::Params;
   uint16_t slot = 0;
   uint32_t generation = 0;  // of the voice's user; commands of a freed one are dropped
-  uint32_t seq = 0;     // per voice, so the game knows when its requests have been taken
-  uint64_t batch = 0;   // frame batch it belongs to
+  uint32_t seq = 0;         // per voice, so the game knows when its requests have been taken
+  uint64_t batch = 0;       // frame batch it belongs to
   // Locate
   bool setSource = false;
   VoiceSource source;
@@ -81,9 +81,9 @@ struct VoiceReport {
   std::atomic<int64_t> position{0};  // frames at the mixer rate
   std::atomic<bool> playing{false};
   std::atomic<uint32_t> appliedSeq{0};
-  std::atomic<uint32_t> endSeq{0};   // appliedSeq when the clip last ended by itself
-  std::atomic<uint32_t> ends{0};     // times the clip ended by itself
-  std::atomic<bool> freed{false};    // released and silent: the game may reuse the slot
+  std::atomic<uint32_t> endSeq{0};  // appliedSeq when the clip last ended by itself
+  std::atomic<uint32_t> ends{0};    // times the clip ended by itself
+  std::atomic<bool> freed{false};   // released and silent: the game may reuse the slot
 };
 
 // The fading-out end of a sound that was paused, stopped or jumped away from.
@@ -92,8 +92,8 @@ struct Tail {
   uint64_t index = 0;  // resident: frame; stream: ring index
   uint64_t batch = 0;  // the batch whose command started it
   bool loop = false;
-  int done = 0;        // frames of the fade rendered so far
-  float gain = 0.0f;   // at the start of the fade
+  int done = 0;       // frames of the fade rendered so far
+  float gain = 0.0f;  // at the start of the fade
   bool active = false;
 };
 
@@ -111,7 +111,7 @@ struct AudioVoice {
   Tail tail;
   uint32_t generation = 0;      // of the commands it follows
   uint32_t deadGeneration = 0;  // freed: commands up to this generation are stale
-  bool listed = false;  // in MixerAudio::active
+  bool listed = false;          // in MixerAudio::active
 };
 
 struct MixerAudio {
@@ -157,11 +157,11 @@ struct GameVoice {
   uint32_t locateSeq = 0;  // seq of the last command that set the position or playing
   uint32_t seenEnds = 0;
   std::shared_ptr<AudioClip> clip;
-  std::shared_ptr<const AudioPcm> pcm;        // resident clips
-  std::shared_ptr<StreamCursor> cursor;       // streamed clips
-  int64_t frames = 0;       // clip length at the mixer rate
-  int64_t position = 0;     // what the game last asked for, frames
-  bool playing = false;     // same
+  std::shared_ptr<const AudioPcm> pcm;   // resident clips
+  std::shared_ptr<StreamCursor> cursor;  // streamed clips
+  int64_t frames = 0;                    // clip length at the mixer rate
+  int64_t position = 0;                  // what the game last asked for, frames
+  bool playing = false;                  // same
   float volume = 1.0f;
   bool mute = false;
   bool loop = false;

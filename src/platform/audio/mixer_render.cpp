@@ -70,8 +70,7 @@ void MixerAudio::Apply(const Command& c) {
   v.generation = c.generation;
   switch (c.type) {
     case CommandType::Locate: {
-      bool moves = (c.setSource && !(c.source == v.source)) ||
-                   (c.position >= 0 && c.position != v.position);
+      bool moves = (c.setSource && !(c.source == v.source)) || (c.position >= 0 && c.position != v.position);
       bool wasPlaying = v.playing;
       if (wasPlaying && (moves || !c.play)) StartTail(v);
       if (c.setSource) v.source = c.source;
@@ -123,8 +122,7 @@ void MixerAudio::Free(int slot, AudioVoice& v) {
   r.freed.store(true, std::memory_order_release);
 }
 
-void MixerAudio::MixRamp(const float* in, int channels, int frames, float* out, float& gain,
-                         float target) {
+void MixerAudio::MixRamp(const float* in, int channels, int frames, float* out, float& gain, float target) {
   int i = 0;
   // The ramp, frame by frame, until the gain reaches its target.
   for (; i < frames && gain != target; ++i) {
@@ -182,8 +180,7 @@ void MixerAudio::RenderVoice(int slot, AudioVoice& v, float* out, int frames, bo
       MixRamp(s->FrameAt(at), s->channels(), n, out + 2 * done, v.gain, target);
       s->Consume(n);
       v.position += n;
-      if (v.position >= v.source.frames && v.loop && v.source.frames > 0)
-        v.position %= v.source.frames;
+      if (v.position >= v.source.frames && v.loop && v.source.frames > 0) v.position %= v.source.frames;
       done += n;
     }
     // A clip that ends with the buffer ends now, not at the next one.
@@ -205,8 +202,8 @@ void MixerAudio::RenderVoice(int slot, AudioVoice& v, float* out, int frames, bo
       break;
     }
     int n = static_cast<int>(std::min<int64_t>(frames - done, left));
-    MixRamp(v.source.samples + v.position * v.source.channels, v.source.channels, n,
-            out + 2 * done, v.gain, target);
+    MixRamp(v.source.samples + v.position * v.source.channels, v.source.channels, n, out + 2 * done, v.gain,
+            target);
     v.position += n;
     done += n;
   }
@@ -223,7 +220,8 @@ void MixerAudio::RenderTail(Tail& t, float* out, int frames, bool pumped) {
     if (StreamCursor* s = t.source.stream) {
       // Only frames still held in the ring (which a pumped render makes sure of).
       uint64_t read = s->readIndex();
-      if (pumped && i == 0 && t.index + static_cast<uint64_t>(n) > read + static_cast<uint64_t>(s->Readable())) s->Fill();
+      if (pumped && i == 0 && t.index + static_cast<uint64_t>(n) > read + static_cast<uint64_t>(s->Readable()))
+        s->Fill();
       if (t.index < read || t.index >= read + static_cast<uint64_t>(s->Readable())) {
         cut = true;
         break;

@@ -127,8 +127,7 @@ Resampler::Resampler(int inputRate, int outputRate, int channels) {
   soxr_io_spec_t io = soxr_io_spec(SOXR_FLOAT32_I, SOXR_FLOAT32_I);
   soxr_quality_spec_t quality = soxr_quality_spec(SOXR_HQ, 0);
   soxr_error_t err = nullptr;
-  soxr_ = soxr_create(inputRate, outputRate, static_cast<unsigned>(channels), &err, &io, &quality,
-                      nullptr);
+  soxr_ = soxr_create(inputRate, outputRate, static_cast<unsigned>(channels), &err, &io, &quality, nullptr);
   if (err) soxr_ = nullptr;
 }
 
@@ -140,29 +139,24 @@ void Resampler::Clear() {
   if (soxr_) soxr_clear(soxr_);
 }
 
-int64_t Resampler::Process(const float* in, int64_t inFrames, int64_t& inUsed, float* out,
-                           int64_t outCapacity) {
+int64_t Resampler::Process(const float* in, int64_t inFrames, int64_t& inUsed, float* out, int64_t outCapacity) {
   size_t used = 0, done = 0;
   inUsed = 0;
   if (!soxr_) return 0;
-  soxr_process(soxr_, in, static_cast<size_t>(inFrames), &used, out,
-               static_cast<size_t>(outCapacity), &done);
+  soxr_process(soxr_, in, static_cast<size_t>(inFrames), &used, out, static_cast<size_t>(outCapacity), &done);
   inUsed = static_cast<int64_t>(used);
   return static_cast<int64_t>(done);
 }
 
-std::vector<float> ResampleAll(const std::vector<float>& in, int channels, int inputRate,
-                               int outputRate) {
+std::vector<float> ResampleAll(const std::vector<float>& in, int channels, int inputRate, int outputRate) {
   size_t inFrames = in.size() / static_cast<size_t>(channels);
-  auto outFrames = static_cast<size_t>(
-      static_cast<double>(inFrames) * outputRate / inputRate + 0.5);
+  auto outFrames = static_cast<size_t>(static_cast<double>(inFrames) * outputRate / inputRate + 0.5);
   std::vector<float> out(outFrames * static_cast<size_t>(channels));
   soxr_io_spec_t io = soxr_io_spec(SOXR_FLOAT32_I, SOXR_FLOAT32_I);
   soxr_quality_spec_t quality = soxr_quality_spec(SOXR_VHQ, 0);
   size_t done = 0;
-  soxr_error_t err = soxr_oneshot(inputRate, outputRate, static_cast<unsigned>(channels),
-                                  in.data(), inFrames, nullptr, out.data(), outFrames, &done,
-                                  &io, &quality, nullptr);
+  soxr_error_t err = soxr_oneshot(inputRate, outputRate, static_cast<unsigned>(channels), in.data(), inFrames,
+                                  nullptr, out.data(), outFrames, &done, &io, &quality, nullptr);
   if (err) return {};
   out.resize(done * static_cast<size_t>(channels));
   return out;

@@ -85,8 +85,7 @@ class Resampler {
   void Clear();
   // Converts `inFrames` frames (null with 0 at the end of the input, to drain) into at
   // most `outCapacity` frames. Returns frames written; inUsed gets the input frames taken.
-  int64_t Process(const float* in, int64_t inFrames, int64_t& inUsed, float* out,
-                  int64_t outCapacity);
+  int64_t Process(const float* in, int64_t inFrames, int64_t& inUsed, float* out, int64_t outCapacity);
 
  private:
   soxr* soxr_ = nullptr;
@@ -94,7 +93,6 @@ class Resampler {
 };
 
 // Converts a whole interleaved buffer of `channels` channels from one rate to another.
-std::vector<float> ResampleAll(const std::vector<float>& in, int channels, int inputRate,
-                               int outputRate);
+std::vector<float> ResampleAll(const std::vector<float>& in, int channels, int inputRate, int outputRate);
 
 }  // namespace platform::audio

@@ -36,7 +36,9 @@ void CopyTransform(const Transform& o, Transform& c) {
 }  // namespace
 
 void RegisterCloner(std::type_index type, ComponentCloner cloner) { Cloners()[type] = std::move(cloner); }
-void RegisterDefaultCloner(std::type_index type, ComponentCloner cloner) { Cloners().emplace(type, std::move(cloner)); }
+void RegisterDefaultCloner(std::type_index type, ComponentCloner cloner) {
+  Cloners().emplace(type, std::move(cloner));
+}
 
 GameObject* CloneMap::Map(GameObject* original) const {
   auto it = objects_.find(original);

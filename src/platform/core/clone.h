@@ -43,11 +43,12 @@ void RegisterDefaultCloner(std::type_index type, ComponentCloner cloner);
 // Registers how to copy T: copy(original, copy, map) sets the copy's fields.
 template <typename T>
 void RegisterCloner(std::function<void(const T&, T&, const CloneMap&)> copy) {
-  RegisterCloner(std::type_index(typeid(T)),
-                 ComponentCloner{[](GameObject& target) -> Component* { return target.template AddComponent<T>(); },
-                                 [copy](const Component& o, Component& c, const CloneMap& map) {
-                                   copy(static_cast<const T&>(o), static_cast<T&>(c), map);
-                                 }});
+  RegisterCloner(
+      std::type_index(typeid(T)),
+      ComponentCloner{[](GameObject& target) -> Component* { return target.template AddComponent<T>(); },
+                      [copy](const Component& o, Component& c, const CloneMap& map) {
+                        copy(static_cast<const T&>(o), static_cast<T&>(c), map);
+                      }});
 }
 
 // Deep copy of a live object and its children under parent (local values kept), or as a

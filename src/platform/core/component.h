@@ -46,8 +46,7 @@ class Component : public Object {
 
   // Delayed calls addressed by name; game time. Cancelled when this component is destroyed.
   void Invoke(const std::string& name, float delaySeconds, std::function<void()> fn);
-  void InvokeRepeating(const std::string& name, float delaySeconds, float periodSeconds,
-                       std::function<void()> fn);
+  void InvokeRepeating(const std::string& name, float delaySeconds, float periodSeconds, std::function<void()> fn);
   void CancelInvoke(const std::string& name);
   void CancelInvoke();
   bool IsInvoking(const std::string& name) const;

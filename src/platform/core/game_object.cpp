@@ -40,8 +40,8 @@ GameObject* GameObject::CreateUI(const std::string& name, Transform* parent) {
   return object;
 }
 
-GameObject* GameObject::CreateUI(const std::string& name, Transform* parent, glm::vec2 anchor,
-                                 glm::vec2 position, glm::vec2 size) {
+GameObject* GameObject::CreateUI(const std::string& name, Transform* parent, glm::vec2 anchor, glm::vec2 position,
+                                 glm::vec2 size) {
   GameObject* o = CreateUI(name, parent);
   o->transform()->SetAnchor(anchor);
   o->transform()->SetAnchoredPosition(position);

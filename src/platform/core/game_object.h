@@ -20,8 +20,8 @@ class GameObject : public Object {
   static GameObject* CreateUI(const std::string& name, Transform* parent);
   // Same, anchored at `anchor` of the parent's rect (both anchors at one point), placed at
   // `position` from it and `size` big: how scene layouts place most of their elements.
-  static GameObject* CreateUI(const std::string& name, Transform* parent, glm::vec2 anchor,
-                              glm::vec2 position, glm::vec2 size);
+  static GameObject* CreateUI(const std::string& name, Transform* parent, glm::vec2 anchor, glm::vec2 position,
+                              glm::vec2 size);
   // First active object of that name anywhere, in hierarchy order (roots of the active
   // scene first, then the objects kept across loads).
   static GameObject* Find(const std::string& name);

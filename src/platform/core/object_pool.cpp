@@ -71,7 +71,8 @@ GameObject* ObjectPool::Take() { return Take(transform()->position(), transform(
 
 void ObjectPool::Return(GameObject* object) {
   if (!object) return;
-  auto it = std::find_if(entries_.begin(), entries_.end(), [object](const Entry& e) { return e.object.Is(object); });
+  auto it =
+      std::find_if(entries_.begin(), entries_.end(), [object](const Entry& e) { return e.object.Is(object); });
   if (it == entries_.end()) {
     Log::Warn("pool", "{}: {} was not made by this pool; it is only deactivated",
               gameObject() ? gameObject()->Path() : std::string("?"), object->Path());
@@ -116,7 +117,8 @@ int ObjectPool::totalCount() const {
 }
 
 bool ObjectPool::Owns(const GameObject* object) const {
-  return object && std::any_of(entries_.begin(), entries_.end(), [object](const Entry& e) { return e.object.Is(object); });
+  return object &&
+         std::any_of(entries_.begin(), entries_.end(), [object](const Entry& e) { return e.object.Is(object); });
 }
 
 std::string ObjectPool::DumpState() const {

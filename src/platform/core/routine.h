@@ -35,9 +35,7 @@ enum class WaitKind { None, NextFrame, GameTime, RealTime, Predicate, Routine };
 class Routine {
  public:
   struct promise_type {
-    Routine get_return_object() {
-      return Routine(std::coroutine_handle<promise_type>::from_promise(*this));
-    }
+    Routine get_return_object() { return Routine(std::coroutine_handle<promise_type>::from_promise(*this)); }
     std::suspend_always initial_suspend() noexcept { return {}; }
     std::suspend_always final_suspend() noexcept { return {}; }
     void return_void() {}
@@ -45,8 +43,8 @@ class Routine {
 
     // What the routine waits for; set by the awaiters below.
     WaitKind wait = WaitKind::None;
-    double until = 0.0;     // seconds of game or real time
-    long long frame = 0;    // frame in which the wait began
+    double until = 0.0;   // seconds of game or real time
+    long long frame = 0;  // frame in which the wait began
     std::function<bool()> predicate;
     std::shared_ptr<RoutineState> child;
     std::exception_ptr error;

@@ -119,10 +119,9 @@ void Scheduler::Resume(const std::shared_ptr<RoutineState>& state) {
     }
     Finish(*state);
     // The routine that awaited this one goes on in the same frame, as soon as its wait ends.
-    if (auto waiter = state->waiter.lock();
-        waiter && !waiter->done && !waiter->running && waiter->coroutine &&
-        waiter->coroutine.promise().wait == WaitKind::Routine &&
-        waiter->coroutine.promise().child == state)
+    if (auto waiter = state->waiter.lock(); waiter && !waiter->done && !waiter->running && waiter->coroutine &&
+                                            waiter->coroutine.promise().wait == WaitKind::Routine &&
+                                            waiter->coroutine.promise().child == state)
       Resume(waiter);
   } else if (state->stopped) {
     Finish(*state);
@@ -179,14 +178,14 @@ void Scheduler::TickRoutines() {
     }
     if (Ready(*state)) Resume(state);
   }
-  routines_.erase(std::remove_if(routines_.begin(), routines_.end(),
-                                 [](const auto& s) { return s->done && !s->running; }),
-                  routines_.end());
+  routines_.erase(
+      std::remove_if(routines_.begin(), routines_.end(), [](const auto& s) { return s->done && !s->running; }),
+      routines_.end());
 }
 
 size_t Scheduler::runningRoutines() const {
-  return static_cast<size_t>(std::count_if(routines_.begin(), routines_.end(),
-                                           [](const auto& s) { return !s->done; }));
+  return static_cast<size_t>(
+      std::count_if(routines_.begin(), routines_.end(), [](const auto& s) { return !s->done; }));
 }
 
 void Scheduler::Invoke(Component* host, const std::string& name, double due, double period,

@@ -19,7 +19,7 @@ struct RoutineState {
   bool done = false;
   bool stopped = false;
   bool running = false;
-  bool ownedByParent = false;    // started by co_await: stopped with its parent
+  bool ownedByParent = false;          // started by co_await: stopped with its parent
   std::weak_ptr<RoutineState> waiter;  // the routine that co_awaits this one, if any
 };
 
@@ -35,8 +35,7 @@ class Scheduler {
   void TickRoutines();
   size_t runningRoutines() const;
 
-  void Invoke(Component* host, const std::string& name, double due, double period,
-              std::function<void()> fn);
+  void Invoke(Component* host, const std::string& name, double due, double period, std::function<void()> fn);
   void CancelInvoke(const Component* host, const std::string* name);
   bool IsInvoking(const Component* host, const std::string& name) const;
   // Calls every delayed call that is due, in the order they were asked for.

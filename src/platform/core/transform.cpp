@@ -146,9 +146,7 @@ glm::quat Transform::rotation() const {
   return q;
 }
 
-void Transform::SetRotation(glm::quat q) {
-  rotation_ = parent_ ? glm::inverse(parent_->rotation()) * q : q;
-}
+void Transform::SetRotation(glm::quat q) { rotation_ = parent_ ? glm::inverse(parent_->rotation()) * q : q; }
 
 glm::vec3 Transform::lossyScale() const {
   glm::vec3 s = scale_;

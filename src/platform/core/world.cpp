@@ -150,7 +150,8 @@ void World::Unregister(Component* component) {
 
 void World::Awaken(Component* c) {
   if (deferDepth_ > 0) {
-    if (std::find(pendingAwake_.begin(), pendingAwake_.end(), c) == pendingAwake_.end()) pendingAwake_.push_back(c);
+    if (std::find(pendingAwake_.begin(), pendingAwake_.end(), c) == pendingAwake_.end())
+      pendingAwake_.push_back(c);
     return;
   }
   if (c->awoken_) return;

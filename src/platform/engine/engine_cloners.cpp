@@ -32,11 +32,12 @@ void CopyCollider(const Collider2D& o, Collider2D& c) {
 // Listeners added in code are not copied: they were bound to the original's objects.
 void RegisterEngineCloners() {
   auto add = []<typename T>(std::function<void(const T&, T&, const CloneMap&)> copy) {
-    RegisterDefaultCloner(std::type_index(typeid(T)),
-                          ComponentCloner{[](GameObject& target) -> Component* { return target.AddComponent<T>(); },
-                                          [copy](const Component& o, Component& c, const CloneMap& map) {
-                                            copy(static_cast<const T&>(o), static_cast<T&>(c), map);
-                                          }});
+    RegisterDefaultCloner(
+        std::type_index(typeid(T)),
+        ComponentCloner{[](GameObject& target) -> Component* { return target.AddComponent<T>(); },
+                        [copy](const Component& o, Component& c, const CloneMap& map) {
+                          copy(static_cast<const T&>(o), static_cast<T&>(c), map);
+                        }});
   };
   add.operator()<Image>([](const Image& o, Image& c, const CloneMap&) {
     c.color = o.color;

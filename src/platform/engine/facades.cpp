@@ -15,7 +15,7 @@ void Quit() { Engine::Current().RequestQuit(); }
 namespace Input {
 namespace {
 int Index(Key key) { return static_cast<int>(key); }
-}
+}  // namespace
 bool GetKeyDown(Key key) { return Engine::Current().input().pressed[Index(key)]; }
 bool GetKeyUp(Key key) { return Engine::Current().input().released[Index(key)]; }
 bool GetKey(Key key) { return Engine::Current().input().down[Index(key)]; }

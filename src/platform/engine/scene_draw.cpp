@@ -15,9 +15,9 @@ namespace platform {
 namespace {
 
 struct Mapping {
-  float scale;        // canvas pixels -> output pixels
-  glm::vec2 offset;   // output pixels of the canvas's top-left corner
-  glm::vec2 canvas;   // canvas size
+  float scale;       // canvas pixels -> output pixels
+  glm::vec2 offset;  // output pixels of the canvas's top-left corner
+  glm::vec2 canvas;  // canvas size
   glm::vec2 ToOutput(glm::vec2 c) const {
     return {offset.x + (c.x + canvas.x * 0.5f) * scale, offset.y + (canvas.y * 0.5f - c.y) * scale};
   }
@@ -44,7 +44,8 @@ ClipRect ToClip(const CanvasClip& c, const Mapping& map) {
   return r;
 }
 
-void CollectSprites(GameObject* o, const glm::mat4& parent, std::vector<std::pair<SpriteRenderer*, glm::mat4>>& out) {
+void CollectSprites(GameObject* o, const glm::mat4& parent,
+                    std::vector<std::pair<SpriteRenderer*, glm::mat4>>& out) {
   if (!o->activeSelf() || o->GetComponent<Canvas>()) return;
   glm::mat4 world = parent * o->transform()->LocalMatrix();
   if (auto* s = o->GetComponent<SpriteRenderer>(); s && s->enabled() && s->sprite) out.emplace_back(s, world);
@@ -145,7 +146,9 @@ void Engine::BuildDrawList(DrawList& out) const {
       glm::vec2 size = s.size() / s.pixelsPerUnit;
       glm::vec2 mn = -s.pivot * size;
       glm::mat4 m = world;
-      if (sr->flipX) m = m * glm::mat4(glm::vec4(-1, 0, 0, 0), glm::vec4(0, 1, 0, 0), glm::vec4(0, 0, 1, 0), glm::vec4(0, 0, 0, 1));
+      if (sr->flipX)
+        m = m *
+            glm::mat4(glm::vec4(-1, 0, 0, 0), glm::vec4(0, 1, 0, 0), glm::vec4(0, 0, 1, 0), glm::vec4(0, 0, 0, 1));
       Quad(item, m, mn, size, map, unitsToCanvas, camPos);
       out.items.push_back(std::move(item));
     }

@@ -36,7 +36,6 @@ void DumpObject(GameObject* o, const std::string& parentPath, ordered_json& out)
 }
 }  // namespace
 
-
 std::string DumpScene() {
   Engine& e = Engine::Current();
   ordered_json dump;

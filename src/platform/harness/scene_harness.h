@@ -19,13 +19,13 @@
 namespace platform {
 
 struct HarnessOptions {
-  std::string scene;                 // opened at once when set
+  std::string scene;  // opened at once when set
   glm::ivec2 screen{1080, 1920};
-  std::string resourceDir;           // default: the build's resources
-  std::string dataDir;               // default: a fresh temporary folder, removed afterwards
+  std::string resourceDir;  // default: the build's resources
+  std::string dataDir;      // default: a fresh temporary folder, removed afterwards
   int targetFrameRate = 30;
   unsigned seed = 1;
-  std::string recordPath;            // WAV of the mixed audio
+  std::string recordPath;  // WAV of the mixed audio
 };
 
 class SceneHarness {

@@ -67,10 +67,14 @@ std::optional<Script> ParseScript(const std::string& text, std::string* error) {
     const std::string& cmd = w[1];
     if (cmd == "key") {
       if (w.size() != 4) return fail("usage: key down|up|tap <KEY>");
-      if (w[2] == "down") c.kind = ScriptCommand::Kind::KeyDown;
-      else if (w[2] == "up") c.kind = ScriptCommand::Kind::KeyUp;
-      else if (w[2] == "tap") c.kind = ScriptCommand::Kind::KeyTap;
-      else return fail("key action must be down, up or tap, not '" + w[2] + "'");
+      if (w[2] == "down")
+        c.kind = ScriptCommand::Kind::KeyDown;
+      else if (w[2] == "up")
+        c.kind = ScriptCommand::Kind::KeyUp;
+      else if (w[2] == "tap")
+        c.kind = ScriptCommand::Kind::KeyTap;
+      else
+        return fail("key action must be down, up or tap, not '" + w[2] + "'");
       c.key = KeyFromName(w[3]);
       if (c.key == Key::None) return fail("unknown key '" + w[3] + "'");
     } else if (cmd == "click") {

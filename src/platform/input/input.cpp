@@ -10,11 +10,13 @@ struct KeyNameEntry {
   const char* name;
 };
 constexpr KeyNameEntry KEY_NAMES[] = {
-    {Key::A, "A"},         {Key::S, "S"},         {Key::W, "W"},           {Key::D, "D"},
-    {Key::K, "K"},         {Key::L, "L"},         {Key::M, "M"},           {Key::X, "X"},
-    {Key::P, "P"},         {Key::R, "R"},         {Key::Left, "LEFT"},     {Key::Right, "RIGHT"},
-    {Key::Up, "UP"},       {Key::Down, "DOWN"},   {Key::Space, "SPACE"},   {Key::Escape, "ESCAPE"},
-    {Key::Return, "RETURN"}, {Key::Backspace, "BACKSPACE"}, {Key::F11, "F11"},
+    {Key::A, "A"},           {Key::S, "S"},           {Key::W, "W"},
+    {Key::D, "D"},           {Key::K, "K"},           {Key::L, "L"},
+    {Key::M, "M"},           {Key::X, "X"},           {Key::P, "P"},
+    {Key::R, "R"},           {Key::Left, "LEFT"},     {Key::Right, "RIGHT"},
+    {Key::Up, "UP"},         {Key::Down, "DOWN"},     {Key::Space, "SPACE"},
+    {Key::Escape, "ESCAPE"}, {Key::Return, "RETURN"}, {Key::Backspace, "BACKSPACE"},
+    {Key::F11, "F11"},
 };
 }  // namespace
 

@@ -11,9 +11,25 @@ namespace platform {
 
 enum class Key {
   None,
-  A, S, W, D, K, L, M, X, P, R,
-  Left, Right, Up, Down,
-  Space, Escape, Return, Backspace, F11,
+  A,
+  S,
+  W,
+  D,
+  K,
+  L,
+  M,
+  X,
+  P,
+  R,
+  Left,
+  Right,
+  Up,
+  Down,
+  Space,
+  Escape,
+  Return,
+  Backspace,
+  F11,
   Count
 };
 
@@ -56,8 +72,8 @@ glm::vec2 PointerPosition();  // canvas pixels, centre origin, y up
 // The keys of the four lanes: lane 0 is A or Left, 1 S or Down, 2 W or Up, 3 D or Right. A
 // gamepad's face buttons and d-pad arrive as these keys.
 inline constexpr int LANE_COUNT = 4;
-inline constexpr std::array<std::array<Key, 2>, LANE_COUNT> LANE_KEYS = {{
-    {Key::A, Key::Left}, {Key::S, Key::Down}, {Key::W, Key::Up}, {Key::D, Key::Right}}};
+inline constexpr std::array<std::array<Key, 2>, LANE_COUNT> LANE_KEYS = {
+    {{Key::A, Key::Left}, {Key::S, Key::Down}, {Key::W, Key::Up}, {Key::D, Key::Right}}};
 
 namespace Input {
 // Either key of the lane went down (up) this frame; false for a lane outside 0..3.

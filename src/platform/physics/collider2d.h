@@ -35,16 +35,16 @@ class Collider2D : public Component {
  protected:
   // Adds this collider's shape to body, placed at `center` (body-local units) and turned by
   // `angle` (radians, body-local), with the object's world scale.
-  virtual b2Fixture* CreateShape(b2Body* body, const b2FixtureDef& def, glm::vec2 center,
-                                 float angle, glm::vec2 scale) = 0;
+  virtual b2Fixture* CreateShape(b2Body* body, const b2FixtureDef& def, glm::vec2 center, float angle,
+                                 glm::vec2 scale) = 0;
 
  private:
   friend class Rigidbody2D;
   friend class PhysicsWorld;
   void Attach();
   void Detach();
-  void Release();       // the world or the body went: forget pointers without Box2D calls
-  void ReadTransform(); // lone static body follows the transform
+  void Release();        // the world or the body went: forget pointers without Box2D calls
+  void ReadTransform();  // lone static body follows the transform
 
   PhysicsWorld* world_ = nullptr;
   Rigidbody2D* rigidbody_ = nullptr;

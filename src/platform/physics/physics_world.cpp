@@ -75,7 +75,8 @@ void PhysicsWorld::Add(Rigidbody2D* body) {
 }
 void PhysicsWorld::Remove(Rigidbody2D* body) { Erase(bodies_, body); }
 void PhysicsWorld::Add(Collider2D* collider) {
-  if (std::find(colliders_.begin(), colliders_.end(), collider) == colliders_.end()) colliders_.push_back(collider);
+  if (std::find(colliders_.begin(), colliders_.end(), collider) == colliders_.end())
+    colliders_.push_back(collider);
 }
 void PhysicsWorld::Remove(Collider2D* collider) { Erase(colliders_, collider); }
 

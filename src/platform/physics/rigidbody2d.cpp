@@ -238,7 +238,8 @@ void Rigidbody2D::WriteTransform() {
 
 std::string Rigidbody2D::DumpState() const {
   glm::vec2 p = position(), v = velocity();
-  return nlohmann::ordered_json{{"type", BodyTypeName(type_)}, {"position", {p.x, p.y}}, {"velocity", {v.x, v.y}}}.dump();
+  return nlohmann::ordered_json{{"type", BodyTypeName(type_)}, {"position", {p.x, p.y}}, {"velocity", {v.x, v.y}}}
+      .dump();
 }
 
 }  // namespace platform

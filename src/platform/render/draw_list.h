@@ -41,8 +41,8 @@ struct DrawItem {
 };
 
 struct DrawList {
-  int width = 0, height = 0;          // output size in pixels
-  glm::vec4 clearColor{0, 0, 0, 1};   // letterbox bars and background
+  int width = 0, height = 0;         // output size in pixels
+  glm::vec4 clearColor{0, 0, 0, 1};  // letterbox bars and background
   std::vector<DrawItem> items;
 };
 

@@ -112,16 +112,14 @@ bool DecodeImage(const std::string& filePath, Texture& out, std::string* error) 
   return true;
 }
 
-bool WritePng(const std::string& path, int w, int h, const std::vector<uint8_t>& rgba,
-              std::string* error) {
+bool WritePng(const std::string& path, int w, int h, const std::vector<uint8_t>& rgba, std::string* error) {
   // 32768 px a side keeps w * h * 4 far from overflowing an int pitch.
   if (w <= 0 || h <= 0 || w > 32768 || h > 32768) {
-    return Fail(error, path + ": cannot write a " + std::to_string(w) + "x" + std::to_string(h) +
-                           " picture");
+    return Fail(error, path + ": cannot write a " + std::to_string(w) + "x" + std::to_string(h) + " picture");
   }
   if (rgba.size() != static_cast<size_t>(w) * static_cast<size_t>(h) * 4) {
-    return Fail(error, path + ": " + std::to_string(rgba.size()) + " bytes of pixels for a " +
-                           std::to_string(w) + "x" + std::to_string(h) + " picture");
+    return Fail(error, path + ": " + std::to_string(rgba.size()) + " bytes of pixels for a " + std::to_string(w) +
+                           "x" + std::to_string(h) + " picture");
   }
   // Written beside the target and renamed, so a reader never sees half a file.
   const std::string temp = path + ".part";

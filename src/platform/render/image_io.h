@@ -17,7 +17,6 @@ bool DecodeImage(const std::string& filePath, Texture& out, std::string* error);
 // Writes w x h straight-alpha RGBA8 pixels (rows top to bottom) as a PNG file.
 // False (with the reason in *error, or logged when error is null) if the size does not match
 // the pixel count or the file cannot be written.
-bool WritePng(const std::string& path, int w, int h, const std::vector<uint8_t>& rgba,
-              std::string* error);
+bool WritePng(const std::string& path, int w, int h, const std::vector<uint8_t>& rgba, std::string* error);
 
 }  // namespace platform

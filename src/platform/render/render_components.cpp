@@ -17,7 +17,9 @@ std::vector<Camera*>& Cameras() {
 }  // namespace
 
 void Camera::Awake() { Cameras().push_back(this); }
-void Camera::OnDestroy() { Cameras().erase(std::remove(Cameras().begin(), Cameras().end(), this), Cameras().end()); }
+void Camera::OnDestroy() {
+  Cameras().erase(std::remove(Cameras().begin(), Cameras().end(), this), Cameras().end());
+}
 
 Camera* Camera::main() {
   auto& all = Cameras();

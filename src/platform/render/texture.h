@@ -22,9 +22,9 @@ struct Texture {
 struct Sprite {
   std::string name;
   std::shared_ptr<Texture> texture;
-  int x = 0, y = 0, w = 0, h = 0;    // pixels, from the picture's top-left corner
-  glm::vec2 pivot{0.5f, 0.5f};       // relative to the rect, (0,0) bottom-left
-  float pixelsPerUnit = 100.0f;      // world sprites: pixels per world unit
+  int x = 0, y = 0, w = 0, h = 0;  // pixels, from the picture's top-left corner
+  glm::vec2 pivot{0.5f, 0.5f};     // relative to the rect, (0,0) bottom-left
+  float pixelsPerUnit = 100.0f;    // world sprites: pixels per world unit
   glm::vec2 size() const { return {static_cast<float>(w), static_cast<float>(h)}; }
 };
 

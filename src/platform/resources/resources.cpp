@@ -113,7 +113,8 @@ bool Resources::CheckPath(const std::string& path, const char* kind) {
 }
 
 namespace {
-std::string NotFound(const std::string& path, const char* what, const std::string& root, const std::string& overlay) {
+std::string NotFound(const std::string& path, const char* what, const std::string& root,
+                     const std::string& overlay) {
   std::string where = overlay.empty() ? root : overlay + " or " + root;
   return fmt::format("{}: not found (no {} in {})", path, what, where);
 }
@@ -183,7 +184,8 @@ SpritePtr Resources::LoadSprite(const std::string& reference) {
     if (!sheet) return nullptr;
     for (const SpritePtr& sprite : sheet->sprites)
       if (sprite->name == name) return sprite;
-    Fail("sprite:" + reference, fmt::format("{}: no sprite named \"{}\" in the sheet {}", reference, name, sheetPath));
+    Fail("sprite:" + reference,
+         fmt::format("{}: no sprite named \"{}\" in the sheet {}", reference, name, sheetPath));
     return nullptr;
   }
   if (auto it = sprites_.find(reference); it != sprites_.end()) return it->second;
@@ -251,8 +253,8 @@ std::shared_ptr<const Resources::Sheet> Resources::LoadSheetEntry(const std::str
   if (!doc) return nullptr;
   JsonNode root = doc->Root();
   if (!root.IsObject() || !root["image"].IsString() || !root["sprites"].IsArray()) {
-    Fail(key, fmt::format("{}: not a sprite sheet ({}): it needs an \"image\" name and a \"sprites\" list",
-                          path, file));
+    Fail(key, fmt::format("{}: not a sprite sheet ({}): it needs an \"image\" name and a \"sprites\" list", path,
+                          file));
     return nullptr;
   }
   std::string folder = Folder(path);
@@ -293,8 +295,8 @@ std::shared_ptr<const Resources::Sheet> Resources::LoadSheetEntry(const std::str
       problem = "has no name";
     else if (sprite->w <= 0 || sprite->h <= 0 || sprite->x < 0 || sprite->y < 0 ||
              sprite->x > texture->width - sprite->w || sprite->y > texture->height - sprite->h)
-      problem = fmt::format("\"{}\" has a rectangle {},{} {}x{} outside the {}x{} picture", sprite->name, sprite->x,
-                            sprite->y, sprite->w, sprite->h, texture->width, texture->height);
+      problem = fmt::format("\"{}\" has a rectangle {},{} {}x{} outside the {}x{} picture", sprite->name,
+                            sprite->x, sprite->y, sprite->w, sprite->h, texture->width, texture->height);
     if (problem.empty()) {
       sheet->sprites.push_back(std::move(sprite));
     } else {
@@ -313,8 +315,7 @@ std::shared_ptr<const Resources::Sheet> Resources::LoadSheetEntry(const std::str
 // resources, cached by path (failures too, so each is reported once).
 template <typename T>
 std::shared_ptr<const T> Resources::LoadJsonObject(Cache<const T>& cache, const std::string& path,
-                                                   const char* kind, const char* extension,
-                                                   const char* what) {
+                                                   const char* kind, const char* extension, const char* what) {
   if (auto it = cache.find(path); it != cache.end()) return it->second;
   cache[path] = nullptr;
   if (!CheckPath(path, kind)) return nullptr;
@@ -417,8 +418,8 @@ void Resources::UnloadUnused() {
 }
 
 size_t Resources::cachedCount() const {
-  return texts_.size() + jsons_.size() + sprites_.size() + sheets_.size() + templates_.size() + animationSets_.size() +
-         settings_.size() + audio_.size() + fonts_.size();
+  return texts_.size() + jsons_.size() + sprites_.size() + sheets_.size() + templates_.size() +
+         animationSets_.size() + settings_.size() + audio_.size() + fonts_.size();
 }
 
 }  // namespace platform

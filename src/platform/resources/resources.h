@@ -95,14 +95,13 @@ class Resources : public SpriteSource {
                                        std::string* error);
   std::shared_ptr<const Sheet> LoadSheetEntry(const std::string& path);
   std::shared_ptr<JsonDocument> ParseJsonFile(const std::string& key, const std::string& path,
-                                              const char* extension, const char* what,
-                                              std::string& file);
+                                              const char* extension, const char* what, std::string& file);
 
   template <typename T>
   using Cache = std::map<std::string, std::shared_ptr<T>, std::less<>>;
   template <typename T>
-  std::shared_ptr<const T> LoadJsonObject(Cache<const T>& cache, const std::string& path,
-                                          const char* kind, const char* extension, const char* what);
+  std::shared_ptr<const T> LoadJsonObject(Cache<const T>& cache, const std::string& path, const char* kind,
+                                          const char* extension, const char* what);
 
   std::string resourceDir_;
   std::string overlayDir_;

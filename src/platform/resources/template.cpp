@@ -47,7 +47,8 @@ struct NodeReader {
 
   template <int N>
   void Vec(const JsonNode& parent, const char* key, glm::vec<N, float>& out, const std::string& where) {
-    if (!ReadVec<N>(parent[key], out)) problems.Add(fmt::format("{}: \"{}\" is not a list of {} numbers", where, key, N));
+    if (!ReadVec<N>(parent[key], out))
+      problems.Add(fmt::format("{}: \"{}\" is not a list of {} numbers", where, key, N));
   }
 
   void Graphic(const JsonNode& j, TemplateNode& node, const std::string& where) {

@@ -38,9 +38,9 @@ struct TemplateNode {
 
   enum class Graphic { None, Sprite, Image };
   Graphic graphic = Graphic::None;
-  SpritePtr sprite;          // of the sprite renderer or image; null when absent or missing
+  SpritePtr sprite;  // of the sprite renderer or image; null when absent or missing
   glm::vec4 color{1.0f};
-  int order = 0;             // sprite renderer sorting order
+  int order = 0;              // sprite renderer sorting order
   bool raycastTarget = true;  // image
 
   bool hasAnimator = false;
@@ -62,8 +62,7 @@ class Template {
 
   // Reads the JSON of a .prefab.json file; sprites and animation sets load through resources.
   // Problems are logged under the path and left out; a root that is not an object gives null.
-  static std::shared_ptr<Template> FromJson(const JsonNode& root, const std::string& path,
-                                            Resources& resources);
+  static std::shared_ptr<Template> FromJson(const JsonNode& root, const std::string& path, Resources& resources);
 };
 
 // Builds a template under parent (local values), or as a scene root when parent is null.

@@ -97,14 +97,14 @@ class Signal {
 
   // A member function of an object: AddListener(this, &Menu::OnTokens).
   template <typename C, typename M>
-    requires std::is_member_function_pointer_v<M>
+  requires std::is_member_function_pointer_v<M>
   void AddListener(C* object, M method) {
     static_assert(std::is_invocable_v<M, C*, Args&...>, "the listener does not take this signal's payload");
     Add(signal_detail::MakeKey(static_cast<const void*>(object), method), signal_detail::LifeOf(object),
         [object, method](Args... args) { std::invoke(method, object, args...); });
   }
   template <typename C, typename M>
-    requires std::is_member_function_pointer_v<M>
+  requires std::is_member_function_pointer_v<M>
   void RemoveListener(C* object, M method) {
     Remove(signal_detail::MakeKey(static_cast<const void*>(object), method));
   }
@@ -117,7 +117,7 @@ class Signal {
   }
   // A callable owned by an engine object ends with it.
   template <typename C>
-    requires std::derived_from<C, Object>
+  requires std::derived_from<C, Object>
   void AddListener(C* owner, Listener listener) {
     signal_detail::ListenerKey key;
     key.object = static_cast<const void*>(owner);
@@ -139,7 +139,7 @@ class Signal {
   void RemoveAllListeners() { list_ = std::make_shared<const std::vector<Entry>>(); }
 
   template <typename C, typename M>
-    requires std::is_member_function_pointer_v<M>
+  requires std::is_member_function_pointer_v<M>
   bool HasListener(C* object, M method) const {
     auto key = signal_detail::MakeKey(static_cast<const void*>(object), method);
     for (const Entry& e : *list_)

@@ -26,8 +26,7 @@ bool Prefs::Open(const std::string& path, std::string* error) {
     db_ = nullptr;
     return false;
   };
-  if (sqlite3_open_v2(path.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) !=
-      SQLITE_OK)
+  if (sqlite3_open_v2(path.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK)
     return fail("cannot open");
   sqlite3_busy_timeout(db_, 2000);
   const char* setup =
@@ -36,8 +35,9 @@ bool Prefs::Open(const std::string& path, std::string* error) {
       "CREATE TABLE IF NOT EXISTS prefs(key TEXT PRIMARY KEY NOT NULL, value INTEGER NOT NULL);";
   if (sqlite3_exec(db_, setup, nullptr, nullptr, nullptr) != SQLITE_OK) return fail("cannot set up");
   if (sqlite3_prepare_v2(db_, "SELECT value FROM prefs WHERE key=?1", -1, &get_, nullptr) != SQLITE_OK ||
-      sqlite3_prepare_v2(db_, "INSERT INTO prefs(key,value) VALUES(?1,?2) "
-                              "ON CONFLICT(key) DO UPDATE SET value=excluded.value",
+      sqlite3_prepare_v2(db_,
+                         "INSERT INTO prefs(key,value) VALUES(?1,?2) "
+                         "ON CONFLICT(key) DO UPDATE SET value=excluded.value",
                          -1, &set_, nullptr) != SQLITE_OK ||
       sqlite3_prepare_v2(db_, "DELETE FROM prefs WHERE key=?1", -1, &del_, nullptr) != SQLITE_OK)
     return fail("cannot prepare");

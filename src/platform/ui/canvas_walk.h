@@ -20,8 +20,8 @@ struct CanvasClip {
 struct CanvasVisit {
   GameObject* object;
   const glm::mat4& world;
-  float alpha;        // product of the enabled canvas groups above and on the object
-  bool hitsAllowed;   // no group above blocks raycasts
+  float alpha;       // product of the enabled canvas groups above and on the object
+  bool hitsAllowed;  // no group above blocks raycasts
   const CanvasClip& clip;
 };
 

@@ -8,7 +8,10 @@
 
 namespace platform {
 
-class EventTrigger : public Component, public PointerDownHandler, public PointerUpHandler, public PointerClickHandler {
+class EventTrigger : public Component,
+                     public PointerDownHandler,
+                     public PointerUpHandler,
+                     public PointerClickHandler {
  public:
   std::vector<std::function<void()>> onDown, onUp, onClick;
 

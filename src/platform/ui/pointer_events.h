@@ -6,9 +6,9 @@
 namespace platform {
 
 struct PointerEvent {
-  glm::vec2 position{0.0f};       // canvas pixels, centre origin, y up
+  glm::vec2 position{0.0f};  // canvas pixels, centre origin, y up
   glm::vec2 pressPosition{0.0f};
-  glm::vec2 delta{0.0f};          // since the previous drag event
+  glm::vec2 delta{0.0f};  // since the previous drag event
 };
 
 class PointerDownHandler {

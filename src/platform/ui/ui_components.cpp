@@ -33,7 +33,8 @@ void Canvas::Fit() {
 }
 
 std::string CanvasGroup::DumpState() const {
-  return nlohmann::json{{"alpha", alpha}, {"blocksRaycasts", blocksRaycasts}, {"interactable", interactable}}.dump();
+  return nlohmann::json{{"alpha", alpha}, {"blocksRaycasts", blocksRaycasts}, {"interactable", interactable}}
+      .dump();
 }
 
 float GroupAlpha(const GameObject* object) {
@@ -185,9 +186,7 @@ float ScrollList::ContentHeight() const {
   return h - spacing + padding;
 }
 
-float ScrollList::MaxScroll() const {
-  return std::max(0.0f, ContentHeight() - transform()->rectSize().y);
-}
+float ScrollList::MaxScroll() const { return std::max(0.0f, ContentHeight() - transform()->rectSize().y); }
 
 void ScrollList::LateLayout() {
   if (!content) return;

@@ -21,7 +21,9 @@ void Fail(std::string_view condition, std::string_view message, const char* file
 
 void CheckReferences(std::string_view owner, std::initializer_list<Reference> refs, const char* file, int line) {
   for (const Reference& r : refs)
-    if (!r.set) Fail(std::string(r.name) + " != nullptr", fmt::format("{}: the layout did not set {}", owner, r.name), file, line);
+    if (!r.set)
+      Fail(std::string(r.name) + " != nullptr", fmt::format("{}: the layout did not set {}", owner, r.name), file,
+           line);
 }
 
 }  // namespace platform::assert_detail

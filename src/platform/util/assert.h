@@ -25,11 +25,13 @@ void CheckReferences(std::string_view owner, std::initializer_list<Reference> re
 #ifdef HYMNAL_NO_ASSERTS
 #define HYMNAL_ASSERT(cond, message) static_cast<void>(sizeof(!(cond)) + sizeof(message))
 #define HYMNAL_ASSERT_REFS(owner, ...) \
-  static_cast<void>(sizeof(owner) + sizeof(std::initializer_list<::platform::assert_detail::Reference>{__VA_ARGS__}))
+  static_cast<void>(sizeof(owner) +    \
+                    sizeof(std::initializer_list<::platform::assert_detail::Reference>{__VA_ARGS__}))
 #else
 #define HYMNAL_ASSERT(cond, message) \
   ((cond) ? static_cast<void>(0) : ::platform::assert_detail::Fail(#cond, (message), __FILE__, __LINE__))
 #define HYMNAL_ASSERT_REFS(owner, ...) \
   ::platform::assert_detail::CheckReferences((owner), {__VA_ARGS__}, __FILE__, __LINE__)
 #endif
-#define HYMNAL_REF(field) ::platform::assert_detail::Reference{(field) != nullptr, #field}
+#define HYMNAL_REF(field) \
+  ::platform::assert_detail::Reference { (field) != nullptr, #field }

@@ -63,7 +63,8 @@ float AnimationCurve::Evaluate(float t) const {
   if (std::isnan(t) || t <= keys_.front().time) return keys_.front().value;
   if (t >= keys_.back().time) return keys_.back().value;
   // First key after t; the segment is [right - 1, right] and has a positive span.
-  auto right = std::upper_bound(keys_.begin(), keys_.end(), t, [](float time, const Keyframe& k) { return time < k.time; });
+  auto right =
+      std::upper_bound(keys_.begin(), keys_.end(), t, [](float time, const Keyframe& k) { return time < k.time; });
   const Keyframe& a = *(right - 1);
   const Keyframe& b = *right;
   float span = b.time - a.time;

@@ -81,7 +81,7 @@ int ClampToInt(long long v) {
 // For text that from_chars found out of the double range: +inf/-inf when the value is huge,
 // 0 when it is tiny. digits is the text after the sign.
 double Saturated(std::string_view digits, bool negative) {
-  long intDigits = 0;       // significant digits before the point
+  long intDigits = 0;        // significant digits before the point
   long zerosAfterPoint = 0;  // zeros between the point and the first non-zero digit
   bool seenNonZero = false;
   bool afterPoint = false;
@@ -96,8 +96,10 @@ double Saturated(std::string_view digits, bool negative) {
         ++intDigits;
       }
     } else if (!seenNonZero) {
-      if (c == '0') ++zerosAfterPoint;
-      else seenNonZero = true;
+      if (c == '0')
+        ++zerosAfterPoint;
+      else
+        seenNonZero = true;
     }
   }
   long exponent = 0;
@@ -379,7 +381,8 @@ double JsonNode::AsDouble() const {
     case JsonKind::UInt: return static_cast<double>(data->value.u);
     case JsonKind::Double: return data->value.d;
     case JsonKind::Bool: return data->value.b ? 1 : 0;
-    case JsonKind::String: return ReadTextNumber(Tree().Text(data->value.text.offset, data->value.text.length)).real;
+    case JsonKind::String:
+      return ReadTextNumber(Tree().Text(data->value.text.offset, data->value.text.length)).real;
     default: return 0;
   }
 }

@@ -25,9 +25,8 @@ std::shared_ptr<spdlog::logger>& Shared() {
 spdlog::logger& Logger() { return *Shared(); }
 
 void SetLevel(Level level) {
-  static const spdlog::level::level_enum map[] = {spdlog::level::debug, spdlog::level::info,
-                                                   spdlog::level::warn, spdlog::level::err,
-                                                   spdlog::level::off};
+  static const spdlog::level::level_enum map[] = {spdlog::level::debug, spdlog::level::info, spdlog::level::warn,
+                                                  spdlog::level::err, spdlog::level::off};
   Shared()->set_level(map[static_cast<int>(level)]);
 }
 
@@ -45,8 +44,6 @@ void SetLogFile(const std::string& path) {
 }
 
 int ErrorCount() { return errors.load(); }
-void NoteError() {
-  errors.fetch_add(1);
-}
+void NoteError() { errors.fetch_add(1); }
 
 }  // namespace platform::Log

@@ -21,7 +21,8 @@ class HeadlessBackend : public Backend {
       info.channels = 2;
       info.format = SF_FORMAT_WAV | SF_FORMAT_FLOAT;
       record_ = sf_open(options_.recordPath.c_str(), SFM_WRITE, &info);
-      if (!record_) Log::Error("headless", "{}: cannot write the recording: {}", options_.recordPath, sf_strerror(nullptr));
+      if (!record_)
+        Log::Error("headless", "{}: cannot write the recording: {}", options_.recordPath, sf_strerror(nullptr));
     }
   }
   ~HeadlessBackend() override {

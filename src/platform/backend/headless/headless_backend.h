@@ -13,7 +13,7 @@ struct HeadlessOptions {
   glm::ivec2 screen{1080, 1920};
   std::string recordPath;  // WAV file of the mixed audio; empty: discard it
   bool drawEveryFrame = false;
-  std::string fontPath;    // for texts in screenshots
+  std::string fontPath;  // for texts in screenshots
 };
 
 std::unique_ptr<Backend> MakeHeadlessBackend(HeadlessOptions options = {});

@@ -17,7 +17,7 @@ class FramePacer {
  private:
   int rate_ = 0;
   double frameStart_ = 0.0;
-  double next_ = 0.0;   // when the next frame is due
+  double next_ = 0.0;     // when the next frame is due
   bool running_ = false;  // next_ follows from earlier frames at the same rate
 };
 

@@ -30,8 +30,10 @@ OffscreenRenderer::~OffscreenRenderer() = default;
 bool OffscreenRenderer::Prepare(int width, int height, std::string* error) {
   if (width <= 0 || height <= 0 || width > MAX_SIZE || height > MAX_SIZE) {
     const std::string message = "cannot draw offscreen at " + std::to_string(width) + "x" + std::to_string(height);
-    if (error) *error = message;
-    else Log::Error("render", "{}", message);
+    if (error)
+      *error = message;
+    else
+      Log::Error("render", "{}", message);
     return false;
   }
   if (impl_ && impl_->surface->w == width && impl_->surface->h == height) return true;
@@ -42,8 +44,10 @@ bool OffscreenRenderer::Prepare(int width, int height, std::string* error) {
   if (impl->surface) impl->renderer = SDL_CreateSoftwareRenderer(impl->surface);
   if (!impl->renderer) {
     const std::string message = std::string("cannot make the offscreen renderer: ") + SDL_GetError();
-    if (error) *error = message;
-    else Log::Error("render", "{}", message);
+    if (error)
+      *error = message;
+    else
+      Log::Error("render", "{}", message);
     return false;
   }
   impl->draw = std::make_unique<SdlDraw>(impl->renderer, fontPath_);
@@ -62,8 +66,8 @@ bool OffscreenRenderer::RenderToPixels(const DrawList& list, std::vector<uint8_t
   SDL_LockSurface(s);
   const auto* src = static_cast<const uint8_t*>(s->pixels);
   for (int y = 0; y < s->h; ++y) {
-    std::memcpy(rgba.data() + rowBytes * static_cast<size_t>(y), src + static_cast<size_t>(s->pitch) * static_cast<size_t>(y),
-                rowBytes);
+    std::memcpy(rgba.data() + rowBytes * static_cast<size_t>(y),
+                src + static_cast<size_t>(s->pitch) * static_cast<size_t>(y), rowBytes);
   }
   SDL_UnlockSurface(s);
   return true;

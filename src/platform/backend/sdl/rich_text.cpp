@@ -13,14 +13,12 @@ struct NamedColor {
 
 // Web-style values, so "green" is the dark green text markup has always meant.
 constexpr NamedColor NAMED_COLORS[] = {
-    {"red", 0xff0000ff},      {"green", 0x008000ff},   {"blue", 0x0000ffff},
-    {"yellow", 0xffff00ff},   {"white", 0xffffffff},   {"black", 0x000000ff},
-    {"orange", 0xffa500ff},   {"cyan", 0x00ffffff},    {"magenta", 0xff00ffff},
-    {"grey", 0x808080ff},     {"gray", 0x808080ff},    {"purple", 0x800080ff},
-    {"brown", 0xa52a2aff},    {"lime", 0x00ff00ff},    {"navy", 0x000080ff},
-    {"teal", 0x008080ff},     {"silver", 0xc0c0c0ff},  {"maroon", 0x800000ff},
-    {"olive", 0x808000ff},    {"aqua", 0x00ffffff},    {"fuchsia", 0xff00ffff},
-    {"lightblue", 0xadd8e6ff}, {"darkblue", 0x0000a0ff}, {"clear", 0x00000000},
+    {"red", 0xff0000ff},     {"green", 0x008000ff},     {"blue", 0x0000ffff},     {"yellow", 0xffff00ff},
+    {"white", 0xffffffff},   {"black", 0x000000ff},     {"orange", 0xffa500ff},   {"cyan", 0x00ffffff},
+    {"magenta", 0xff00ffff}, {"grey", 0x808080ff},      {"gray", 0x808080ff},     {"purple", 0x800080ff},
+    {"brown", 0xa52a2aff},   {"lime", 0x00ff00ff},      {"navy", 0x000080ff},     {"teal", 0x008080ff},
+    {"silver", 0xc0c0c0ff},  {"maroon", 0x800000ff},    {"olive", 0x808000ff},    {"aqua", 0x00ffffff},
+    {"fuchsia", 0xff00ffff}, {"lightblue", 0xadd8e6ff}, {"darkblue", 0x0000a0ff}, {"clear", 0x00000000},
 };
 
 int HexDigit(char c) {

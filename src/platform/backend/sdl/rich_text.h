@@ -11,8 +11,8 @@
 namespace platform {
 
 struct TextStyle {
-  bool hasColor = false;   // false: the text's own colour
-  glm::vec4 color{1.0f};   // 0..1 components, used when hasColor
+  bool hasColor = false;  // false: the text's own colour
+  glm::vec4 color{1.0f};  // 0..1 components, used when hasColor
   bool bold = false;
   bool operator==(const TextStyle& o) const {
     return hasColor == o.hasColor && bold == o.bold && (!hasColor || color == o.color);

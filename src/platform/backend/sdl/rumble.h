@@ -10,10 +10,10 @@
 namespace platform {
 
 struct RumblePulse {
-  double at = 0.0;       // seconds after the pattern starts
-  uint16_t low = 0;      // low-frequency motor, 0..65535
-  uint16_t high = 0;     // high-frequency motor, 0..65535
-  uint32_t millis = 0;   // how long the motors run
+  double at = 0.0;      // seconds after the pattern starts
+  uint16_t low = 0;     // low-frequency motor, 0..65535
+  uint16_t high = 0;    // high-frequency motor, 0..65535
+  uint32_t millis = 0;  // how long the motors run
 };
 
 // The pulses of a pattern, in order of time.

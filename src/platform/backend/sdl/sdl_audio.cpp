@@ -7,7 +7,6 @@
 
 #include <algorithm>
 
-
 namespace platform {
 
 SdlAudio::SdlAudio(const RealClock& clock, int bufferFrames, Tap tap)

@@ -1,8 +1,8 @@
 #pragma once
 // The audio device: interleaved stereo float at the mixer's rate, the installed mixer rendered
-// in the device's callback (RenderCurrentMixer, which is safe against the mixer going away). Opened at the end of the first frame, when the mixer is known. With no
-// device (none present, or it went away and no other opens) the game runs silent: the frame renders its share of
-// audio and drops it, so sources' clocks go on.
+// in the device's callback (RenderCurrentMixer, which is safe against the mixer going away). Opened at the end of
+// the first frame, when the mixer is known. With no device (none present, or it went away and no other opens) the
+// game runs silent: the frame renders its share of audio and drops it, so sources' clocks go on.
 #include "platform/backend/sdl/real_clock.h"
 
 #include <cstdint>

@@ -79,7 +79,7 @@ class SdlBackend final : public Backend {
   std::unique_ptr<OffscreenRenderer> offscreen_;  // screenshots the window cannot give
   bool started_ = false;
   double lastBegin_ = 0.0;
-  int vsyncRate_ = -1;  // the target rate vsync was last set for
+  int vsyncRate_ = -1;      // the target rate vsync was last set for
   glm::ivec2 windowed_{0};  // window size before going fullscreen
   std::vector<HeldEvent> held_;
   std::map<SDL_JoystickID, SDL_GameController*> pads_;
@@ -294,8 +294,10 @@ bool SdlBackend::Screenshot(const DrawList& list, const std::string& path) {
 }
 
 void SdlBackend::SetScreenSaverAllowed(bool allowed) {
-  if (allowed) SDL_EnableScreenSaver();
-  else SDL_DisableScreenSaver();
+  if (allowed)
+    SDL_EnableScreenSaver();
+  else
+    SDL_DisableScreenSaver();
 }
 
 void SdlBackend::ToggleFullscreen() {
@@ -346,7 +348,8 @@ void SdlBackend::PlayDueRumble() {
   duePulses_.clear();
   rumble_.TakeDue(clock_.Now(), duePulses_);
   for (const RumblePulse& p : duePulses_)
-    for (auto& [id, pad] : pads_) SDL_GameControllerRumble(pad, p.low, p.high, p.millis);  // pads without motors ignore it
+    for (auto& [id, pad] : pads_)
+      SDL_GameControllerRumble(pad, p.low, p.high, p.millis);  // pads without motors ignore it
 }
 
 }  // namespace

@@ -9,7 +9,7 @@
 namespace platform {
 
 struct SdlOptions {
-  int width = 540;   // window size in screen points (portrait by default)
+  int width = 540;  // window size in screen points (portrait by default)
   int height = 960;
   bool fullscreen = false;
   std::string fontPath;

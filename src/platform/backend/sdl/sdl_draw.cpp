@@ -48,14 +48,14 @@ SDL_Texture* SdlDraw::Upload(const std::shared_ptr<const Texture>& texture) {
   }
   CachedTexture entry;
   entry.source = texture;
-  const size_t expected = static_cast<size_t>(std::max(texture->width, 0)) *
-                          static_cast<size_t>(std::max(texture->height, 0)) * 4;
+  const size_t expected =
+      static_cast<size_t>(std::max(texture->width, 0)) * static_cast<size_t>(std::max(texture->height, 0)) * 4;
   if (texture->width <= 0 || texture->height <= 0 || texture->rgba.size() != expected) {
     Log::Error("render", "{}: {}x{} picture with {} bytes of pixels, not drawn", texture->path, texture->width,
                texture->height, texture->rgba.size());
   } else {
-    entry.texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC,
-                                      texture->width, texture->height);
+    entry.texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, texture->width,
+                                      texture->height);
     if (!entry.texture) {
       Log::Error("render", "{}: cannot make a {}x{} texture: {}", texture->path, texture->width, texture->height,
                  SDL_GetError());

@@ -107,7 +107,8 @@ void SdlEventTranslator::Translate(const SDL_Event& e, double when, const Window
     case SDL_KEYDOWN:
     case SDL_KEYUP:
       if (e.key.repeat) return;  // held keys: one down edge only
-      key(e.type == SDL_KEYDOWN ? InputEventType::KeyDown : InputEventType::KeyUp, KeyFromScancode(e.key.keysym.scancode));
+      key(e.type == SDL_KEYDOWN ? InputEventType::KeyDown : InputEventType::KeyUp,
+          KeyFromScancode(e.key.keysym.scancode));
       return;
     case SDL_CONTROLLERBUTTONDOWN:
     case SDL_CONTROLLERBUTTONUP:
@@ -162,9 +163,15 @@ void SdlEventTranslator::Translate(const SDL_Event& e, double when, const Window
       UpdatePause(when, out);
       return;
     case SDL_APP_WILLENTERBACKGROUND:
-    case SDL_APP_DIDENTERBACKGROUND: background_ = true; UpdatePause(when, out); return;
+    case SDL_APP_DIDENTERBACKGROUND:
+      background_ = true;
+      UpdatePause(when, out);
+      return;
     case SDL_APP_WILLENTERFOREGROUND:
-    case SDL_APP_DIDENTERFOREGROUND: background_ = false; UpdatePause(when, out); return;
+    case SDL_APP_DIDENTERFOREGROUND:
+      background_ = false;
+      UpdatePause(when, out);
+      return;
     case SDL_QUIT:
     case SDL_APP_TERMINATING: {
       if (quitSent_) return;

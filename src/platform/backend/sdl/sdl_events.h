@@ -48,7 +48,8 @@ class SdlEventTranslator {
 
  private:
   enum class Pointer { None, Mouse, Touch };
-  void Emit(InputEventType type, glm::vec2 pixel, double when, const WindowGeometry& g, std::vector<InputEvent>& out);
+  void Emit(InputEventType type, glm::vec2 pixel, double when, const WindowGeometry& g,
+            std::vector<InputEvent>& out);
   void UpdatePause(double when, std::vector<InputEvent>& out);
 
   Pointer owner_ = Pointer::None;  // the one pointer: the mouse's left button or a finger

@@ -36,7 +36,8 @@ bool CanOpen(const std::string& path) {
 size_t SdlText::StringKeyHash::operator()(const StringKey& k) const {
   size_t h = std::hash<std::string>()(k.text);
   h ^= std::hash<uint64_t>()((static_cast<uint64_t>(k.pixelSize) << 33) ^ (static_cast<uint64_t>(k.rgb) << 1) ^
-                             (k.bold ? 1u : 0u)) + 0x9e3779b97f4a7c15ull + (h << 6) + (h >> 2);
+                             (k.bold ? 1u : 0u)) +
+       0x9e3779b97f4a7c15ull + (h << 6) + (h >> 2);
   return h;
 }
 

@@ -77,9 +77,7 @@ class LineBuilder {
         for (Piece& p : token.pieces) pendingSpaces_.push_back(p);
         pendingWidth_ += Measure(token);
         return;
-      case TokenKind::Word:
-        AddWord(token);
-        return;
+      case TokenKind::Word: AddWord(token); return;
     }
   }
 
@@ -173,14 +171,13 @@ class LineBuilder {
   float lineWidth_ = 0.0f;
   std::vector<Piece> pendingSpaces_;
   float pendingWidth_ = 0.0f;
-  bool wrapped_ = false;   // the current line began at a wrap, not at the start or a newline
-  bool started_ = false;   // something (a word or a newline) has been laid out
+  bool wrapped_ = false;  // the current line began at a wrap, not at the start or a newline
+  bool started_ = false;  // something (a word or a newline) has been laid out
 };
 
 }  // namespace
 
-std::vector<LayoutLine> LayoutText(const std::vector<TextRun>& runs, float maxWidth,
-                                   const MeasureText& measure) {
+std::vector<LayoutLine> LayoutText(const std::vector<TextRun>& runs, float maxWidth, const MeasureText& measure) {
   std::vector<Token> tokens = Tokenize(runs);
   if (tokens.empty()) return {};
   LineBuilder builder(maxWidth, measure);

@@ -11,10 +11,10 @@
 namespace platform {
 
 struct LayoutSegment {
-  std::string text;   // one style, no newline
+  std::string text;  // one style, no newline
   TextStyle style;
-  float x = 0.0f;     // pixels from the start of the line
-  float width = 0.0f; // pixels
+  float x = 0.0f;      // pixels from the start of the line
+  float width = 0.0f;  // pixels
 };
 
 struct LayoutLine {
@@ -28,7 +28,6 @@ using MeasureText = std::function<float(std::string_view text, bool bold)>;
 // Breaks runs into lines. maxWidth <= 0 wraps only at '\n'. A word wider than maxWidth on its
 // own line is broken between characters. Spaces where a line wraps are dropped; spaces after an
 // explicit newline are kept. An empty text gives no lines; "a\n" gives two.
-std::vector<LayoutLine> LayoutText(const std::vector<TextRun>& runs, float maxWidth,
-                                   const MeasureText& measure);
+std::vector<LayoutLine> LayoutText(const std::vector<TextRun>& runs, float maxWidth, const MeasureText& measure);
 
 }  // namespace platform
