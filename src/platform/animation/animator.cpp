@@ -1,6 +1,7 @@
 #include "platform/animation/animator.h"
 
 #include "platform/core/game_object.h"
+#include "platform/core/service_slot.h"
 #include "platform/render/sprite_renderer.h"
 #include "platform/ui/image.h"
 #include "platform/util/log.h"
@@ -17,17 +18,11 @@ namespace {
 constexpr double FRAME_EPSILON = 1e-4;
 }  // namespace
 
-namespace {
-AnimatorRegistry* installed = nullptr;
-}  // namespace
-
 AnimatorRegistry* AnimatorRegistry::Install(AnimatorRegistry* registry) {
-  AnimatorRegistry* previous = installed;
-  installed = registry;
-  return previous;
+  return ServiceSlot<AnimatorRegistry>::Install(registry);
 }
 
-AnimatorRegistry* AnimatorRegistry::Installed() { return installed; }
+AnimatorRegistry* AnimatorRegistry::Installed() { return ServiceSlot<AnimatorRegistry>::Get(); }
 
 void AnimatorRegistry::Register(Animator* animator) { animators_.push_back(animator); }
 
@@ -48,13 +43,14 @@ void AnimatorRegistry::Compact() {
 }
 
 Animator::~Animator() {
-  if (registered_ && installed) installed->Unregister(this);
+  if (AnimatorRegistry* registry = AnimatorRegistry::Installed(); registered_ && registry)
+    registry->Unregister(this);
 }
 
 void Animator::Awake() {
   FindGraphic();
-  if (!registered_ && installed) {
-    installed->Register(this);
+  if (AnimatorRegistry* registry = AnimatorRegistry::Installed(); !registered_ && registry) {
+    registry->Register(this);
     registered_ = true;
   }
 }

@@ -1,6 +1,7 @@
 #include "platform/animation/tween.h"
 
 #include "platform/core/game_object.h"
+#include "platform/core/service_slot.h"
 #include "platform/ui/canvas_group.h"
 #include "platform/ui/graphic.h"
 
@@ -165,19 +166,11 @@ size_t TweenManager::activeCount() const {
 
 // ---- Facade -----------------------------------------------------------------------------
 
-namespace {
-TweenManager* installed = nullptr;
-}  // namespace
-
-TweenManager* TweenManager::Install(TweenManager* manager) {
-  TweenManager* previous = installed;
-  installed = manager;
-  return previous;
-}
+TweenManager* TweenManager::Install(TweenManager* manager) { return ServiceSlot<TweenManager>::Install(manager); }
 
 namespace Tween {
 namespace {
-TweenManager& M() { return *installed; }
+TweenManager& M() { return *ServiceSlot<TweenManager>::Get(); }
 glm::vec4 V(glm::vec3 v) { return {v, 0.0f}; }
 glm::vec3 V3(glm::vec4 v) { return glm::vec3(v); }
 }  // namespace

@@ -1,5 +1,6 @@
 #include "platform/physics/physics_world.h"
 
+#include "platform/core/service_slot.h"
 #include "platform/physics/collider2d.h"
 #include "platform/physics/rigidbody2d.h"
 
@@ -10,7 +11,6 @@
 namespace platform {
 namespace {
 constexpr float DEFAULT_GRAVITY = -9.81f;
-PhysicsWorld* installed = nullptr;
 
 template <typename T>
 void Erase(std::vector<T*>& list, T* item) {
@@ -28,13 +28,8 @@ PhysicsWorld::~PhysicsWorld() {
   bodies_.clear();
 }
 
-PhysicsWorld& PhysicsWorld::Get() { return *installed; }
-
-PhysicsWorld* PhysicsWorld::Install(PhysicsWorld* world) {
-  PhysicsWorld* previous = installed;
-  installed = world;
-  return previous;
-}
+PhysicsWorld& PhysicsWorld::Get() { return *ServiceSlot<PhysicsWorld>::Get(); }
+PhysicsWorld* PhysicsWorld::Install(PhysicsWorld* world) { return ServiceSlot<PhysicsWorld>::Install(world); }
 
 glm::vec2 PhysicsWorld::gravity() const {
   b2Vec2 g = world_->GetGravity();

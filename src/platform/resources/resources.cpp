@@ -2,6 +2,7 @@
 
 #include "platform/animation/animation_set.h"
 #include "platform/audio/audio_clip.h"
+#include "platform/core/service_slot.h"
 #include "platform/render/image_io.h"
 #include "platform/resources/template.h"
 #include "platform/util/log.h"
@@ -63,17 +64,8 @@ Resources::Resources(std::string resourceDir, std::string overlayDir)
 
 Resources::~Resources() = default;
 
-namespace {
-Resources* installed = nullptr;
-}  // namespace
-
-Resources& Resources::Get() { return *installed; }
-
-Resources* Resources::Install(Resources* resources) {
-  Resources* previous = installed;
-  installed = resources;
-  return previous;
-}
+Resources& Resources::Get() { return *ServiceSlot<Resources>::Get(); }
+Resources* Resources::Install(Resources* resources) { return ServiceSlot<Resources>::Install(resources); }
 
 bool Resources::IsSafePath(std::string_view path) {
   if (path.empty() || path.size() > 1024) return false;
