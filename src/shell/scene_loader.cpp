@@ -50,13 +50,15 @@ platform::Routine SceneLoader::LoadAsyncScene(std::string sceneName) {
     overlay->SetActive(false);
     co_return;
   }
+  // Every switch starts the next scene at 30 frames a second; a scene that wants another rate sets it
+  // when it opens and keeps it until the next switch.
+  platform::Application::SetTargetFrameRate(30);
   auto operation = platform::SceneManager::LoadSceneAsync(sceneName);
   while (!operation->isDone && generation == loadGeneration_) co_await platform::NextFrame();
 }
 
 void SceneLoader::UnLoad() {
   if (!isLoading) return;
-  platform::Application::SetTargetFrameRate(30);
   platform::SceneManager::UnloadUnusedAssets();
   isLoading = false;
   overlay->SetActive(false);

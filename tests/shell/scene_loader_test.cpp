@@ -65,17 +65,19 @@ TEST_F(SceneLoaderTest, SwitchWaitsForTheAdAndKeepsTheOverlayUntilUnLoad) {
 
   h.Seconds(1.0);  // the ad is on screen: nothing loads yet
   EXPECT_NE(h.engine().activeSceneName(), "ShellTestTarget");
+  platform::Application::SetTargetFrameRate(60);  // the scene being left asked for another rate
   fake->events.interstitialClosed.Fire();
   h.Frames(2);
   EXPECT_EQ(h.engine().activeSceneName(), "ShellTestTarget");
+  EXPECT_EQ(platform::Application::targetFrameRate(), 30);  // the switch brought it back
 
   h.Seconds(1.0);  // the opened scene has not said it is ready
   EXPECT_TRUE(OverlayUp());
-  platform::Application::SetTargetFrameRate(60);
+  platform::Application::SetTargetFrameRate(60);  // the opened scene asks for its own rate
   loader->UnLoad();
   EXPECT_FALSE(OverlayUp());
   EXPECT_FALSE(loader->isLoading);
-  EXPECT_EQ(platform::Application::targetFrameRate(), 30);
+  EXPECT_EQ(platform::Application::targetFrameRate(), 60);  // and keeps it
 
   platform::Application::SetTargetFrameRate(45);
   loader->UnLoad();  // no switch under way: nothing changes
