@@ -61,7 +61,7 @@ void BattleSceneController::HandleKeys() {
 void BattleSceneController::UpdateHealth() {
   if (health > BattleRules::HEALTH_MAX) {
     health = BattleRules::HEALTH_MAX;
-  } else if (health < 0.0f && !lossHandled_) {
+  } else if (health < -BattleRules::HEALTH_TOLERANCE && !lossHandled_) {
     lossHandled_ = true;
     startGame = false;
     voice->Pause();

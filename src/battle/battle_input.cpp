@@ -5,6 +5,7 @@
 #include "battle/battle_rules.h"
 #include "battle/game_utils_screen.h"
 #include "battle/note_item.h"
+#include "config/game_config.h"
 #include "platform/animation/animator.h"
 #include "platform/animation/tween.h"
 #include "platform/core/game_object.h"
@@ -13,6 +14,7 @@
 #include "platform/ui/image.h"
 #include "platform/util/random.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace hymnal {
@@ -23,7 +25,8 @@ bool IsLane(int direct) { return direct >= 0 && direct < 4; }
 }  // namespace
 
 void BattleSceneController::OnNoteDown(int direct) {
-  if (!IsLane(direct)) return;
+  // While paused, the resume countdown included, the notes stand still: no press is taken, like the keys.
+  if (!IsLane(direct) || GameConfig::BattlePause) return;
   const size_t lane = static_cast<size_t>(direct);
   platform::Animator* receptor = listNote[lane];
   receptor->transform()->SetLocalScale(1.0f);
@@ -45,8 +48,7 @@ void BattleSceneController::OnNoteDown(int direct) {
 
   NoteItem* note = queue.front();
   const float h = GameUtils::GetScreeHeight();
-  const float distance =
-      std::fabs(note->position() + h - GameUtils::ConvertHeightWithCurrentScreen(BattleRules::HIT_LINE_DESIGN));
+  const float distance = std::fabs(note->position() + h - BattleRules::HIT_LINE_FROM_BOTTOM);
   const EatType judgement = BattleRules::Judge(distance, h);
   SpawnEatEffect(direct, judgement);
 
@@ -63,7 +65,7 @@ void BattleSceneController::OnNoteDown(int direct) {
 }
 
 void BattleSceneController::OnNoteUp(int direct) {
-  if (!IsLane(direct)) return;
+  if (!IsLane(direct) || GameConfig::BattlePause) return;
   const size_t lane = static_cast<size_t>(direct);
   Invoke("PlayBfIdle", IDLE_AFTER_RELEASE, [this] { PlayBfIdle(); });
   listNote[lane]->transform()->SetLocalScale(1.0f);
@@ -112,8 +114,11 @@ void BattleSceneController::OnAddNewNote(NoteItem* note) {
 void BattleSceneController::OnRemoveNote(int direct) {
   health -= BattleRules::HEALTH_MISS;
   if (!IsLane(direct)) return;
+  // The note that was missed marks itself before it reports; a held note ahead of it stays.
   auto& queue = listNoteItem[static_cast<size_t>(direct)];
-  if (!queue.empty()) queue.erase(queue.begin());
+  const auto missed = std::find_if(queue.begin(), queue.end(),
+                                   [](const NoteItem* n) { return n->status == NoteItemStatus::MISS; });
+  if (missed != queue.end()) queue.erase(missed);
 }
 
 void BattleSceneController::OnEatLongNote(int direct) { OnNoteUp(direct); }

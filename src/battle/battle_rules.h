@@ -11,10 +11,14 @@ inline constexpr float HEALTH_START = 5.0f;
 inline constexpr float HEALTH_MAX = 10.0f;
 // Health lost by a missed note and by a press judged SHIT or a hold held under a quarter.
 inline constexpr float HEALTH_MISS = 0.05f;
+// Health sums of 0.05 steps drift by float rounding (100 misses from 5 give -9.3e-7); within this of 0
+// the battle goes on.
+inline constexpr float HEALTH_TOLERANCE = 1e-4f;
 // The opponent holds each pose at least this long; chart milliseconds.
 inline constexpr float DAD_POSE_MIN_MS = 300.0f;
-// The hit line lies this many design pixels above the bottom of the travel (y = -(H - 95)).
-inline constexpr float HIT_LINE_DESIGN = 95.0f;
+// The receptors are drawn and notes judged this many canvas pixels above the bottom of the travel, on
+// every screen height (y = -(H - 95)).
+inline constexpr float HIT_LINE_FROM_BOTTOM = 95.0f;
 
 // By the distance from the hit line, canvas pixels, on a canvas of height h: up to
 // conv(60) SICK, conv(120) GOOD, conv(180) BAD, beyond SHIT (conv scales 1920 to h).

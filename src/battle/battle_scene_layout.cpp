@@ -4,6 +4,7 @@
 // pause, win and lose screens with their buttons.
 #include "battle/battle_scene_layout.h"
 
+#include "battle/battle_rules.h"
 #include "battle/battle_scene_controller.h"
 #include "battle/note_item.h"
 #include "battle/note_spawn_controller.h"
@@ -36,7 +37,6 @@ using namespace platform;
 
 constexpr float LANE_X[4] = {-405.0f, -135.0f, 135.0f, 405.0f};  // canvas pixels from the centre
 constexpr float LANE_WIDTH = 270.0f;                             // the four tap columns fill the width
-constexpr float HIT_LINE_FROM_BOTTOM = 95.0f;                    // design pixels
 constexpr float LABEL_FROM_BOTTOM = 330.0f;
 constexpr int NOTE_PREWARM = 32;
 constexpr int LABEL_PREWARM = 4;
@@ -164,7 +164,7 @@ void BuildBattleScene() {
     Image* receptor = ui::Image({.name = "listNote" + l,
                                  .parent = root->transform(),
                                  .anchor = {0.5f, 0.0f},
-                                 .position = {x, HIT_LINE_FROM_BOTTOM},
+                                 .position = {x, BattleRules::HIT_LINE_FROM_BOTTOM},
                                  .size = {160.0f, 160.0f},
                                  .hideWithoutSprite = true});
     c->listNote[i] = AddAnimator(receptor->gameObject(), noteSet, "Note0 " + l);
@@ -178,7 +178,7 @@ void BuildBattleScene() {
     Image* flash = ui::Image({.name = "listEffect" + l,
                               .parent = root->transform(),
                               .anchor = {0.5f, 0.0f},
-                              .position = {x, HIT_LINE_FROM_BOTTOM},
+                              .position = {x, BattleRules::HIT_LINE_FROM_BOTTOM},
                               .size = {192.0f, 192.0f},
                               .scale = 1.5f,
                               .hideWithoutSprite = true,

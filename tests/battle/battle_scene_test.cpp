@@ -2,6 +2,7 @@
 // the win and the loss, and a whole battle played by a scripted player.
 #include "battle_test_support.h"
 
+#include "battle/battle_rules.h"
 #include "battle/battle_scene_controller.h"
 #include "config/stored_keys.h"
 #include "platform/animation/animator.h"
@@ -38,9 +39,10 @@ class BattleSceneTest : public ::testing::Test {
     h.reset();
     GameConfig::ResetToDefaults();
   }
-  void Open(int frameRate = 60) {
+  void Open(int frameRate = 60, glm::ivec2 screen = {1080, 1920}) {
     h.reset();  // one engine at a time
-    h = std::make_unique<platform::SceneHarness>(platform::HarnessOptions{.targetFrameRate = frameRate});
+    h = std::make_unique<platform::SceneHarness>(
+        platform::HarnessOptions{.screen = screen, .targetFrameRate = frameRate});
     h->Open("BattleScene");
     h->engine().time().targetFrameRate = frameRate;  // the scene asked for 60; tests may step finer
     platform::GameObject* o = h->Find("Canvas/BattleSceneController");
@@ -235,6 +237,70 @@ TEST_F(BattleSceneTest, HoldOutlastingItsTravelLeavesTheLaneFree) {
   h->KeyDown(LANE_KEYS[0]);
   EXPECT_EQ(next->status, NoteItemStatus::ATE);
   EXPECT_NEAR(c->health, 5.15f, 1e-5);
+}
+
+TEST_F(BattleSceneTest, JudgedOnTheLineTheReceptorsAreDrawnAt) {
+  for (glm::ivec2 screen : {glm::ivec2{1080, 1920}, glm::ivec2{1080, 2400}}) {
+    Open(60, screen);
+    const float h = GameUtils::GetScreeHeight();
+    // Canvas coordinates have their origin at the centre, y up.
+    const float receptorFromTop = h / 2.0f - platform::CanvasCentre(c->listNote[1]->gameObject()).y;
+    ASSERT_NEAR(receptorFromTop, h - 95.0f, 1e-3) << screen.y;
+    const float sick = GameUtils::ConvertHeightWithCurrentScreen(60.0f);
+    for (float side : {1.0f, -1.0f}) {
+      c->health = 5.0f;
+      Place(1, -receptorFromTop + side * (sick - 1.0f));
+      c->OnNoteDown(1);
+      EXPECT_NEAR(c->health - 5.0f, 0.2f, 1e-5) << screen.y << " high, " << side * (sick - 1.0f) << " px";
+    }
+  }
+}
+
+TEST_F(BattleSceneTest, MissBehindAHeldNoteKeepsTheHold) {
+  Open();
+  NoteItem* hold = Place(0, test::HitLine(), 1000.0f);
+  c->OnNoteDown(0);
+  ASSERT_EQ(hold->status, NoteItemStatus::EATING);
+  NoteItem* late = Place(0, test::HitLine() - 300.0f);  // past its miss line: missed on the next frame
+  h->Frames(1);
+  EXPECT_EQ(late->status, NoteItemStatus::MISS);
+  ASSERT_EQ(c->listNoteItem[0].size(), 1u);
+  EXPECT_EQ(c->listNoteItem[0].front(), hold);
+  EXPECT_NEAR(c->health, 4.95f, 1e-5);
+  ASSERT_TRUE(FramesUntil([&] { return hold->status == NoteItemStatus::ATE; }, 300));  // released by itself
+  EXPECT_NEAR(c->health, 5.15f, 1e-5);
+  EXPECT_TRUE(c->listNoteItem[0].empty());
+}
+
+TEST_F(BattleSceneTest, HundredMissesFromFiveLeaveTheBattleRunningAtZero) {
+  Open();  // during the countdown no note of the chart is missed by itself
+  c->health = BattleRules::HEALTH_START;
+  for (int i = 0; i < 100; ++i) platform::SignalHub::Get<RemoveNoteSignal>().Dispatch(i % 4);
+  h->Frames(2);
+  EXPECT_NEAR(c->health, 0.0f, 1e-5);
+  EXPECT_FALSE(c->lossHandled());
+  EXPECT_FALSE(c->loseCanvas->activeSelf());
+  platform::SignalHub::Get<RemoveNoteSignal>().Dispatch(0);
+  h->Frames(1);
+  EXPECT_TRUE(c->loseCanvas->activeSelf());
+}
+
+TEST_F(BattleSceneTest, CountdownAfterResumeTakesNoTaps) {
+  Open();
+  h->Seconds(7.0);
+  ASSERT_TRUE(c->startGame);
+  c->OnPauseClick();
+  c->OnResumeClick();
+  h->Seconds(1.5);
+  ASSERT_TRUE(GameConfig::BattlePause);
+  NoteItem* note = Place(2, test::HitLine());
+  const glm::vec2 lane2 = platform::CanvasCentre(h->Find("Canvas/BattleSceneController/btnLane2"));
+  h->PointerDown(lane2);
+  h->PointerUp(lane2);
+  EXPECT_EQ(note->status, NoteItemStatus::CANEAT);
+  EXPECT_EQ(c->health, 5.0f);
+  EXPECT_EQ(c->listNoteItem[2].back(), note);
+  EXPECT_EQ(c->listNote[2]->currentState(), "Note0 2");
 }
 
 TEST_F(BattleSceneTest, OpponentHoldsEachPoseAtLeast300Ms) {

@@ -83,10 +83,8 @@ inline Note MakeNote(float timeMs, int lane, float lengthMs = 0.0f, std::string 
   return n;
 }
 
-// The y of the hit line on the current canvas.
-inline float HitLine() {
-  return -(GameUtils::GetScreeHeight() - GameUtils::ConvertHeightWithCurrentScreen(95.0f));
-}
+// The y of the hit line on the current canvas: where the receptors are drawn.
+inline float HitLine() { return -(GameUtils::GetScreeHeight() - 95.0f); }
 
 // The events of the analytics file, one JSON object each.
 inline std::vector<nlohmann::json> Events(const std::string& dataDir) {
