@@ -100,26 +100,26 @@ struct Battle {
     }
     return notes.empty() ? 0.0f : notes[best].time;
   }
-  // Runs the countdown, then moves song, spawner and battle clock to 1.5 s before `at`.
+  // Runs the countdown, then moves the song to 1.5 s before `at`; the lane clock follows the
+  // music there on the next frame (and runs on the frame clock where there is none).
   void SeekTo(float at) {
     while (!c->startGame) engine->Step();
-    const float spawnClock = std::max(0.0f, at - 1500.0f);
+    const float song = std::max(0.0f, at - 1500.0f);
     NoteSpawnController* s = c->noteSpawnController;
     const auto& notes = c->song.bfNotes;
-    s->noteIdx = static_cast<int>(std::lower_bound(notes.begin(), notes.end(), spawnClock,
+    s->noteIdx = static_cast<int>(std::lower_bound(notes.begin(), notes.end(), song + 1425.0f,
                                                    [](const Note& n, float t) { return n.time < t; }) -
                                   notes.begin());
-    s->time = spawnClock;
-    c->time = spawnClock - 1343.75f;
+    s->songZeroMs = s->laneMs() - song;
     const auto& dad = c->song.dadNotes;
     c->dadNoteIdx = static_cast<int>(
-        std::lower_bound(dad.begin(), dad.end(), c->time, [](const Note& n, float t) { return n.time < t; }) -
+        std::lower_bound(dad.begin(), dad.end(), song, [](const Note& n, float t) { return n.time < t; }) -
         dad.begin());
-    for (platform::AudioSource* track : {c->voice, c->inst}) track->SetTime(c->time / 1000.0);
+    for (platform::AudioSource* track : {c->voice, c->inst}) track->SetTime(song / 1000.0);
   }
   // Presses each lane's first note on the frame it is nearest the line; holds until released.
   void Player() {
-    const float line = -(GameUtils::GetScreeHeight() - GameUtils::ConvertHeightWithCurrentScreen(95.0f));
+    const float line = -(GameUtils::GetScreeHeight() - 95.0f);
     const float step = 2.0f * GameUtils::GetScreeHeight() / GameUtils::TimeToMove / 60.0f;
     for (int lane = 0; lane < 4; ++lane) {
       const size_t i = static_cast<size_t>(lane);

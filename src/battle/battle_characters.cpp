@@ -113,7 +113,7 @@ void BattleSceneController::LoadCharacter() {
   if (SceneLoader* loader = SceneLoader::instance()) loader->UnLoad();
   StartRoutine(Countdown([this] {
     Invoke("StartPlayMusic", timeStartMusic, [this] { StartPlayMusic(); });
-    noteSpawnController->StartSpawn(song.bfNotes);
+    noteSpawnController->StartSpawn(song.bfNotes, static_cast<double>(timeStartMusic) * 1000.0);
   }));
 }
 

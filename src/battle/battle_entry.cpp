@@ -26,6 +26,8 @@
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
+
 namespace hymnal {
 
 float BattleSceneController::TimeStartPlay = 0.0f;
@@ -54,7 +56,8 @@ void BattleSceneController::Awake() {
     queue.clear();
     queue.reserve(LANE_QUEUE_RESERVE);  // a lane never holds more at once: no allocation per note
   }
-  listTimeClick = {0.0f, 0.0f, 0.0f, 0.0f};
+  listTimeClick = {0.0, 0.0, 0.0, 0.0};
+  noteSpawnController->music = voice;
   listDadPrefab.clear();
   listBfPrefab.clear();
   listDadAnim.clear();
@@ -131,8 +134,11 @@ platform::Routine BattleSceneController::Countdown(std::function<void()> onEnd) 
 }
 
 void BattleSceneController::StartPlayMusic() {
+  // The delayed call comes on a frame, up to one after the lead-in's end: the music starts as
+  // far into the song as the lane clock has run past it, so the clock hands over without a jump.
+  const double late = std::max(0.0, noteSpawnController->SongTime() / 1000.0);
   for (platform::AudioSource* track : {voice, inst}) {
-    track->SetTime(0.0);
+    track->SetTime(late);
     track->Play();
   }
   startGame = true;

@@ -3,6 +3,7 @@
 #include "battle/battle_scene_controller.h"
 
 #include "battle/battle_rules.h"
+#include "battle/note_spawn_controller.h"
 #include "charts/icon_lookup.h"
 #include "config/game_config.h"
 #include "platform/animation/animator.h"
@@ -40,6 +41,8 @@ void BattleSceneController::Update() {
   HandleKeys();
   UpdateHealth();
   if (!startGame) return;
+  time = static_cast<float>(noteSpawnController->LaneTimeAt(platform::Time::realtimeSinceStartup()) -
+                            noteSpawnController->songZeroMs);
 
   if (voice->clip() && voice->time() >= voice->clip()->length() - WIN_BEFORE_END_SECONDS) {
     voice->Pause();
@@ -48,14 +51,21 @@ void BattleSceneController::Update() {
     ShowWinCanvas();
   }
   PlayOpponent();
-  time += platform::Time::deltaTime() * 1000.0f;
 }
 
+// Each press and release at its own event's time: of the lane's two keys, the one that moved.
 void BattleSceneController::HandleKeys() {
-  for (int lane = 0; lane < platform::LANE_COUNT; ++lane)
-    if (platform::Input::GetLaneDown(lane)) OnNoteDown(lane);
-  for (int lane = 0; lane < platform::LANE_COUNT; ++lane)
-    if (platform::Input::GetLaneUp(lane)) OnNoteUp(lane);
+  using platform::Input::GetKeyUp;
+  for (int lane = 0; lane < platform::LANE_COUNT; ++lane) {
+    const auto& keys = platform::LANE_KEYS[static_cast<size_t>(lane)];
+    if (platform::Input::GetLaneDown(lane))
+      OnNoteDownAt(lane, platform::Input::KeyDownTimestamp(GetKeyDown(keys[0]) ? keys[0] : keys[1]));
+  }
+  for (int lane = 0; lane < platform::LANE_COUNT; ++lane) {
+    const auto& keys = platform::LANE_KEYS[static_cast<size_t>(lane)];
+    if (platform::Input::GetLaneUp(lane))
+      OnNoteUpAt(lane, platform::Input::KeyUpTimestamp(GetKeyUp(keys[0]) ? keys[0] : keys[1]));
+  }
 }
 
 void BattleSceneController::UpdateHealth() {

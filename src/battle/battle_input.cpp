@@ -5,6 +5,7 @@
 #include "battle/battle_rules.h"
 #include "battle/game_utils_screen.h"
 #include "battle/note_item.h"
+#include "battle/note_spawn_controller.h"
 #include "config/game_config.h"
 #include "platform/animation/animator.h"
 #include "platform/animation/tween.h"
@@ -25,6 +26,12 @@ bool IsLane(int direct) { return direct >= 0 && direct < 4; }
 }  // namespace
 
 void BattleSceneController::OnNoteDown(int direct) {
+  OnNoteDownAt(direct, platform::Time::realtimeSinceStartup());
+}
+
+void BattleSceneController::OnNoteUp(int direct) { OnNoteUpAt(direct, platform::Time::realtimeSinceStartup()); }
+
+void BattleSceneController::OnNoteDownAt(int direct, double realtime) {
   // While paused, the resume countdown included, the notes stand still: no press is taken, like the keys.
   if (!IsLane(direct) || GameConfig::BattlePause) return;
   const size_t lane = static_cast<size_t>(direct);
@@ -39,17 +46,20 @@ void BattleSceneController::OnNoteDown(int direct) {
   receptor->transform()->SetLocalScale(BattleRules::ReceptorPressScale(noteIdx));
 
   auto& queue = listNoteItem[lane];
-  if (queue.empty() || queue.front()->status != NoteItemStatus::CANEAT) return;
+  if (queue.empty()) return;
+  NoteItem* note = queue.front();
+  if (note->status != NoteItemStatus::MOVING && note->status != NoteItemStatus::CANEAT) return;
+  const double pressMs = noteSpawnController->LaneTimeAt(realtime);
+  const double errorMs = pressMs - note->lineTime();
+  if (errorMs < -BattleRules::HITTABLE_BEFORE_MS || errorMs >= note->missAfterMs()) return;
+  note->MakeHittable();
   CancelInvoke("PlayBfIdle");
   if (tugOWar_)
     PlayState(VisibleDad(), bfPoseStates_[lane]);
   else
     PlayState(VisibleBf(), LANE_POSES[lane]);
 
-  NoteItem* note = queue.front();
-  const float h = GameUtils::GetScreeHeight();
-  const float distance = std::fabs(note->position() + h - BattleRules::HIT_LINE_FROM_BOTTOM);
-  const EatType judgement = BattleRules::Judge(distance, h);
+  const EatType judgement = BattleRules::Judge(errorMs);
   SpawnEatEffect(direct, judgement);
 
   if (note->type == NoteItemType::SHORT) {
@@ -60,11 +70,11 @@ void BattleSceneController::OnNoteDown(int direct) {
   } else {
     listMask[lane]->SetEnabled(true);
     note->status = NoteItemStatus::EATING;
-    listTimeClick[lane] = static_cast<float>(platform::Time::timeSinceLevelLoad());
+    listTimeClick[lane] = pressMs;
   }
 }
 
-void BattleSceneController::OnNoteUp(int direct) {
+void BattleSceneController::OnNoteUpAt(int direct, double realtime) {
   if (!IsLane(direct) || GameConfig::BattlePause) return;
   const size_t lane = static_cast<size_t>(direct);
   Invoke("PlayBfIdle", IDLE_AFTER_RELEASE, [this] { PlayBfIdle(); });
@@ -75,7 +85,9 @@ void BattleSceneController::OnNoteUp(int direct) {
   auto& queue = listNoteItem[lane];
   if (queue.empty() || queue.front()->status != NoteItemStatus::EATING) return;
   NoteItem* note = queue.front();
-  const float heldMs = (static_cast<float>(platform::Time::timeSinceLevelLoad()) - listTimeClick[lane]) * 1000.0f;
+  // A hold ends at its release or, released by itself, when its tail has passed the line.
+  const double releaseMs = std::min(noteSpawnController->LaneTimeAt(realtime), note->lineTime() + note->tailMs());
+  const float heldMs = static_cast<float>(releaseMs - listTimeClick[lane]);
   health += BattleRules::HoldHealth(heldMs, note->duration);
   note->status = NoteItemStatus::ATE;
   note->ReturnToPool();

@@ -2,15 +2,15 @@
 
 #include "charts/note_skins.h"
 
-namespace hymnal::BattleRules {
-namespace {
-float Conv(float design, float h) { return design / 1920.0f * h; }
-}  // namespace
+#include <cmath>
 
-EatType Judge(float distance, float h) {
-  if (distance <= Conv(60.0f, h)) return EatType::SICK;
-  if (distance <= Conv(120.0f, h)) return EatType::GOOD;
-  if (distance <= Conv(180.0f, h)) return EatType::BAD;
+namespace hymnal::BattleRules {
+EatType Judge(double errorMs) {
+  // A bound holds to a tenth of a microsecond, whatever the rounding of the clock that gave the time.
+  const double e = std::fabs(errorMs) - 1e-4;
+  if (e <= SICK_MS) return EatType::SICK;
+  if (e <= GOOD_MS) return EatType::GOOD;
+  if (e <= BAD_MS) return EatType::BAD;
   return EatType::SHIT;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // The controller of "BattleScene": the selected mod's song as a battle. The player hits the
-// falling notes of four lanes, judged by each note's distance from the hit line; health
+// falling notes of four lanes, each press judged at its own moment (its input event's time on
+// the lane clock) against the note's moment on the hit line; health
 // starts at 5, is capped at 10 and below 0 loses; a song played to within half a second of
 // its end wins 2 tokens. The opponent poses through its own notes by itself.
 //
@@ -90,18 +91,21 @@ class BattleSceneController : public platform::Component {
   int dadNoteIdx = 0;                                        // next opponent note
   int bfNoteIdx = 0;                                         // set at entry, not otherwise used
   float timeStartMusic = 0.0f;                               // music delay after the countdown, seconds (1.34375)
-  float time = 0.0f;       // battle clock, ms, from the music start while the battle runs
+  float time = 0.0f;       // song time, ms, from the music start (the lane clock) while the battle runs
   bool startGame = false;  // from the music start until the win or the loss
   std::array<std::vector<NoteItem*>, 4> listNoteItem;  // lane queues, spawn order
-  std::array<float, 4> listTimeClick{};                // seconds since scene load of each lane's held press
+  std::array<double, 4> listTimeClick{};               // lane time of each lane's held press, ms
   platform::GameObject* pauseCanvas = nullptr;
   platform::GameObject* winCanvas = nullptr;
   platform::GameObject* loseCanvas = nullptr;
   platform::CanvasGroup* canvasGroup = nullptr;  // on this object; lane taps pass through it
 
-  // Lane presses and releases (keys, tap areas, the automatic release of a held note).
+  // Lane presses and releases (keys, tap areas, the automatic release of a held note), at the
+  // moment given on the engine's real-time clock (an input event's timestamp, seconds), or now.
   void OnNoteDown(int direct);
   void OnNoteUp(int direct);
+  void OnNoteDownAt(int direct, double realtime);
+  void OnNoteUpAt(int direct, double realtime);
   void OnNoteClicking(int direct);
   // Buttons.
   void OnPauseClick();

@@ -146,8 +146,8 @@ void BuildBattleScene() {
                                      .size = {LANE_WIDTH, 0.0f},
                                      .hits = true});
     auto* trigger = tapArea->AddComponent<EventTrigger>();
-    trigger->onDown.push_back([c, lane] { c->OnNoteDown(lane); });
-    trigger->onUp.push_back([c, lane] { c->OnNoteUp(lane); });
+    trigger->onDown.push_back([c, lane] { c->OnNoteDownAt(lane, Input::PointerTimestamp()); });
+    trigger->onUp.push_back([c, lane] { c->OnNoteUpAt(lane, Input::PointerTimestamp()); });
     trigger->onClick.push_back([c, lane] { c->OnNoteClicking(lane); });
 
     glm::vec4 glow = LANE_COLOURS[lane];

@@ -1,6 +1,8 @@
 #include "battle/note_item.h"
 
+#include "battle/battle_rules.h"
 #include "battle/game_utils_screen.h"
+#include "battle/note_spawn_controller.h"
 #include "charts/note_skins.h"
 #include "config/game_config.h"
 #include "config/stored_keys.h"
@@ -25,6 +27,12 @@ using platform::SignalHub;
 
 size_t LaneIndex(int lane) { return static_cast<size_t>(((lane % 4) + 4) % 4); }
 
+// 2H / (TimeToMove * 1000) canvas pixels per ms, in double so times of travel come out exact.
+double Speed() {
+  return 2.0 * static_cast<double>(GameUtils::GetScreeHeight()) /
+         (static_cast<double>(GameUtils::TimeToMove) * 1000.0);
+}
+
 }  // namespace
 
 void NoteItem::Awake() {
@@ -37,7 +45,7 @@ void NoteItem::Awake() {
 }
 
 void NoteItem::SetData(int lane, float lenght, float dur, std::shared_ptr<const platform::AnimationSet> anim,
-                       const std::string& swapTo) {
+                       const std::string& swapTo, double tripStartMs) {
   charToSwap = swapTo;
   direct = lane;
   duration = dur;
@@ -56,8 +64,9 @@ void NoteItem::SetData(int lane, float lenght, float dur, std::shared_ptr<const 
   }
   type = length > 0.0f ? NoteItemType::LONG : NoteItemType::SHORT;
   status = NoteItemStatus::MOVING;
-  elapsed_ = 0.0f;
+  tripStartMs_ = tripStartMs;
   travelling_ = true;
+  Place();
 
   SignalHub::Get<AddNewNoteSignal>().Dispatch(this);
   if (!travel_.IsRunning()) {
@@ -71,13 +80,12 @@ platform::Routine NoteItem::Lerp() {
   for (;;) {
     if (!self) co_return;
     if (travelling_ && !GameConfig::BattlePause) {
-      // The position set now is the one of the elapsed time before this frame's step, so a
-      // note shows y = 0 on the frame it leaves.
-      const float t = std::clamp(elapsed_ / GameUtils::TimeToMove, 0.0f, 1.0f);
-      elapsed_ += platform::Time::deltaTime();
-      const float h = GameUtils::GetScreeHeight();
-      SetPosition(-2.0f * h * t);
-      if (elapsed_ >= GameUtils::TimeToMove) EndOfTravel();
+      if (!spawner) ownClockMs_ += static_cast<double>(platform::Time::deltaTime()) * 1000.0;
+      Place();
+      if (elapsed_ >= GameUtils::TimeToMove)
+        EndOfTravel();
+      else
+        CheckState();
     }
     co_await platform::NextFrame();
   }
@@ -95,9 +103,42 @@ void NoteItem::EndOfTravel() {
   ReturnToPool();
 }
 
+void NoteItem::Place() {
+  elapsed_ = static_cast<float>((laneNow() - tripStartMs_) / 1000.0);
+  const float t = std::clamp(elapsed_ / GameUtils::TimeToMove, 0.0f, 1.0f);
+  transform()->SetAnchoredPosition({0.0f, -2.0f * GameUtils::GetScreeHeight() * t});
+}
+
 float NoteItem::position() const { return transform()->anchoredPosition().y; }
 
-void NoteItem::SetPosition(float y) { transform()->SetAnchoredPosition({0.0f, y}); }
+void NoteItem::SetPosition(float y) {
+  tripStartMs_ = laneNow() + static_cast<double>(y) / Speed();
+  transform()->SetAnchoredPosition({0.0f, y});
+}
+
+double NoteItem::laneNow() const {
+  if (const NoteSpawnController* s = spawner.Get()) return s->laneMs();
+  return ownClockMs_;
+}
+
+double NoteItem::lineTime() const { return tripStartMs_ + NoteSpawnController::TravelToLineMs(); }
+
+// The tail's length as time: the chart length less conv(120) of travel, at most H of travel.
+double NoteItem::tailMs() const {
+  if (type != NoteItemType::LONG) return 0.0;
+  const double travelMs = static_cast<double>(GameUtils::TimeToMove) * 1000.0;
+  return std::clamp(static_cast<double>(duration) - 120.0 / 3840.0 * travelMs, 0.0, travelMs / 2.0);
+}
+
+double NoteItem::missAfterMs() const {
+  return type == NoteItemType::LONG ? tailMs() + BattleRules::HOLD_MISS_AFTER_TAIL_MS : BattleRules::MISS_AFTER_MS;
+}
+
+void NoteItem::MakeHittable() {
+  if (status != NoteItemStatus::MOVING) return;
+  status = NoteItemStatus::CANEAT;
+  if (!charToSwap.empty()) SignalHub::Get<SwapBfCharSignal>().Dispatch(charToSwap);
+}
 
 void NoteItem::ReturnToPool() {
   travelling_ = false;
@@ -108,26 +149,19 @@ void NoteItem::ReturnToPool() {
     gameObject()->SetActive(false);
 }
 
-void NoteItem::Update() {
-  if (GameConfig::BattlePause || !travelling_) return;
-  CheckState();
-}
-
+// By the lane time of the frame against the note's moment on the line (ms, late positive).
 void NoteItem::CheckState() {
-  const float h = GameUtils::GetScreeHeight();
-  const float y = position();
-  const float a = type == NoteItemType::LONG ? length + 105.0f : 210.0f;
-  if (y <= -(a + (h - 95.0f)) && status == NoteItemStatus::CANEAT) {
+  const double late = laneNow() - lineTime();
+  if (late >= missAfterMs() && status == NoteItemStatus::CANEAT) {
     travelling_ = false;
     platform::Tween::Kill(transform());
     status = NoteItemStatus::MISS;
     SignalHub::Get<RemoveNoteSignal>().Dispatch(direct);
     ReturnToPool();
-  } else if (y <= -(a + (h - 200.0f)) && status == NoteItemStatus::EATING) {
+  } else if (late >= tailMs() && status == NoteItemStatus::EATING) {
     SignalHub::Get<OnEatLongNoteSignal>().Dispatch(direct);
-  } else if (y <= -(h - 310.0f) && status == NoteItemStatus::MOVING) {
-    status = NoteItemStatus::CANEAT;
-    if (!charToSwap.empty()) SignalHub::Get<SwapBfCharSignal>().Dispatch(charToSwap);
+  } else if (late >= -BattleRules::HITTABLE_BEFORE_MS && status == NoteItemStatus::MOVING) {
+    MakeHittable();
   }
 }
 

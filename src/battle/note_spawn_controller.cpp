@@ -1,9 +1,11 @@
 #include "battle/note_spawn_controller.h"
 
+#include "battle/battle_rules.h"
 #include "battle/game_utils_screen.h"
 #include "battle/note_item.h"
 #include "charts/song_resources.h"
 #include "config/game_config.h"
+#include "platform/audio/audio_source.h"
 #include "platform/core/game_object.h"
 #include "platform/core/object_pool.h"
 #include "platform/core/time.h"
@@ -13,6 +15,7 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <cmath>
 
 namespace hymnal {
 
@@ -23,22 +26,58 @@ void NoteSpawnController::Awake() {
     NoteAnimator = skin->FindAnimationSet();
 }
 
-void NoteSpawnController::StartSpawn(const std::vector<Note>& notes) {
+void NoteSpawnController::StartSpawn(const std::vector<Note>& notes, double leadInMs) {
   listNotes = notes;
   noteIdx = 0;
-  time = 0.0f;
+  songZeroMs = laneMs_ + leadInMs;
   startSpawn = true;
 }
 
+double NoteSpawnController::TravelToLineMs() {
+  const double h = GameUtils::GetScreeHeight();
+  return (h - static_cast<double>(BattleRules::HIT_LINE_FROM_BOTTOM)) * GameUtils::TimeToMove * 1000.0 / (2.0 * h);
+}
+
+double NoteSpawnController::LaneTimeAt(double realtime) const {
+  if (GameConfig::BattlePause || !clockStarted_) return laneMs_;
+  return laneMs_ + (realtime - clockRealtime_) * 1000.0;
+}
+
+void NoteSpawnController::AdvanceClock() {
+  const double now = platform::Time::realtimeSinceStartup();
+  if (!clockStarted_) {
+    clockStarted_ = true;  // 0 on the first frame
+  } else {
+    double next = laneMs_ + static_cast<double>(platform::Time::deltaTime()) * 1000.0;
+    if (music && music->isPlaying()) {
+      // The audio position moves in blocks; the frame clock carries the lanes between them and
+      // is drawn toward the music a little each frame.
+      const double gap = songZeroMs + music->time() * 1000.0 - next;
+      next += std::fabs(gap) > MAX_SLEW_MS ? gap : gap * SLEW;
+    }
+    laneMs_ = next;
+  }
+  clockRealtime_ = now;
+  time = static_cast<float>(laneMs_);
+}
+
 void NoteSpawnController::Update() {
-  if (GameConfig::BattlePause || !startSpawn) return;
-  const int count = static_cast<int>(listNotes.size());
-  if (noteIdx < count && time >= listNotes[static_cast<size_t>(noteIdx)].time) {
-    Spawn(listNotes[static_cast<size_t>(noteIdx)]);
+  if (GameConfig::BattlePause) {
+    clockRealtime_ = platform::Time::realtimeSinceStartup();
+    return;
+  }
+  AdvanceClock();
+  if (!startSpawn) return;
+  const double travel = TravelToLineMs();
+  const size_t count = listNotes.size();
+  while (static_cast<size_t>(noteIdx) < count) {
+    const Note& note = listNotes[static_cast<size_t>(noteIdx)];
+    const double tripStart = LineTime(note.time) - travel;
+    if (laneMs_ < tripStart) break;
+    Release(note, tripStart);
     ++noteIdx;
   }
-  if (noteIdx >= count) startSpawn = false;
-  time += platform::Time::deltaTime() * 1000.0f;
+  if (static_cast<size_t>(noteIdx) >= count) startSpawn = false;
 }
 
 float NoteSpawnController::TailLength(float lengthMs) {
@@ -48,7 +87,9 @@ float NoteSpawnController::TailLength(float lengthMs) {
   return std::min(tail, GameUtils::GetScreeHeight());
 }
 
-void NoteSpawnController::Spawn(const Note& note) {
+void NoteSpawnController::Spawn(const Note& note) { Release(note, laneMs_); }
+
+void NoteSpawnController::Release(const Note& note, double tripStartMs) {
   if (note.direct < 0 || note.direct > 3 || !pool) return;
   platform::Transform* anchor = listTrans[static_cast<size_t>(note.direct)];
   if (!anchor) return;
@@ -61,12 +102,16 @@ void NoteSpawnController::Spawn(const Note& note) {
   if (!item) return;
   item->pool = pool;
   item->routineHost = this;
-  item->SetData(note.direct, tail, note.length, NoteAnimator, note.charToSwap);
+  item->spawner = this;
+  item->SetData(note.direct, tail, note.length, NoteAnimator, note.charToSwap, tripStartMs);
 }
 
 std::string NoteSpawnController::DumpState() const {
-  return nlohmann::json{
-      {"startSpawn", startSpawn}, {"noteIdx", noteIdx}, {"notes", listNotes.size()}, {"time", time}}
+  return nlohmann::json{{"startSpawn", startSpawn},
+                        {"noteIdx", noteIdx},
+                        {"notes", listNotes.size()},
+                        {"time", time},
+                        {"songZeroMs", songZeroMs}}
       .dump();
 }
 

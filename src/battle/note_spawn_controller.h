@@ -1,7 +1,13 @@
 #pragma once
-// Releases the player's notes of a battle chart on a millisecond clock: at most one note a
-// frame, each from the pool at its lane's anchor. Idle until StartSpawn, and again after the
-// last note. While the battle is paused its clock stands still.
+// Releases the player's notes of a battle chart and keeps the lanes' clock. Each note is
+// released when its place by time comes onto the lane, every due note on the same frame, so a
+// chord leaves together. Idle until StartSpawn, and again after the last note. While the
+// battle is paused its clock stands still.
+//
+// The lane clock (ms) runs on the frame clock from the spawner's first frame. Once a music
+// source plays it follows that source's playback position on the audio clock, smoothed
+// between audio blocks so it moves every frame; a note of chart time T meets the hit line
+// when the music plays T (plus the player's audio offset).
 #include "charts/note.h"
 #include "platform/core/component.h"
 
@@ -11,6 +17,7 @@
 
 namespace platform {
 class AnimationSet;
+class AudioSource;
 class ObjectPool;
 class Transform;
 }  // namespace platform
@@ -19,17 +26,37 @@ namespace hymnal {
 
 class NoteSpawnController : public platform::Component {
  public:
+  // Largest gap between the lane clock and the music it follows that is smoothed away; a
+  // larger one (a seek, a stall) is taken at once. ms.
+  static constexpr double MAX_SLEW_MS = 100.0;
+  // Part of the gap taken each frame.
+  static constexpr double SLEW = 0.1;
+
   std::vector<Note> listNotes;                                 // to release, sorted by time (ms)
   std::array<platform::Transform*, 4> listTrans{};             // lane anchors, by lane
   platform::ObjectPool* pool = nullptr;                        // the pool on this object
+  platform::AudioSource* music = nullptr;                      // the clock follows it while it plays
   bool startSpawn = false;                                     // notes remain to be released
   int noteIdx = 0;                                             // next note of listNotes
-  float time = 0.0f;                                           // ms since StartSpawn
+  float time = 0.0f;                                           // the lane clock, ms
+  double songZeroMs = 0.0;                                     // lane time at which chart time 0 sounds
+  float audioOffsetMs = 0.0f;                                  // the player's audio offset, ms; later is positive
   std::shared_ptr<const platform::AnimationSet> NoteAnimator;  // of "Prefabs/Skin/NoteSkin"
 
-  void StartSpawn(const std::vector<Note>& notes);
-  // Releases one note now.
+  // Starts releasing notes; chart time 0 sounds leadInMs from now (when the music starts).
+  void StartSpawn(const std::vector<Note>& notes, double leadInMs = 0.0);
+  // Releases one note now, at the anchor: it meets the line one travel-to-line from now.
   void Spawn(const Note& note);
+  // Lane time at which a note of chart time chartMs meets the hit line.
+  double LineTime(float chartMs) const { return songZeroMs + chartMs + audioOffsetMs; }
+  // Song time (ms, 0 when chart time 0 sounds) of the lane clock.
+  double SongTime() const { return laneMs_ - songZeroMs; }
+  // The lane clock at a moment of the engine's real-time clock (an input event's timestamp,
+  // seconds): the frame's lane time moved by the real time between them. Exact between frames
+  // while the clock runs; the frame's lane time while it stands still.
+  double LaneTimeAt(double realtime) const;
+  // Ms of lane time from a note's release at the anchor to the hit line, (H - 95) / speed.
+  static double TravelToLineMs();
   // Tail length in canvas pixels of a note of chart length lengthMs: lengthMs * speed -
   // conv(120) when positive, else 0, and at most H.
   static float TailLength(float lengthMs);
@@ -38,6 +65,17 @@ class NoteSpawnController : public platform::Component {
   void Update() override;
   std::string DumpState() const override;
   const char* TypeName() const override { return "NoteSpawnController"; }
+
+  // The lane clock at full precision; `time` shows it.
+  double laneMs() const { return laneMs_; }
+
+ private:
+  void Release(const Note& note, double tripStartMs);
+  void AdvanceClock();
+
+  double laneMs_ = 0.0;
+  double clockRealtime_ = 0.0;  // engine real time of the frame laneMs_ belongs to, seconds
+  bool clockStarted_ = false;
 };
 
 }  // namespace hymnal

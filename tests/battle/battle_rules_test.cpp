@@ -6,16 +6,19 @@
 namespace hymnal {
 namespace {
 
-TEST(BattleRules, JudgementBoundsScaleWithTheCanvas) {
+TEST(BattleRules, JudgementBoundsAreTheDesignPixelsAsTimes) {
   struct Row {
-    float distance, h;
+    double errorMs;
     EatType want;
   };
-  for (Row r : {Row{0, 1920, EatType::SICK}, Row{60, 1920, EatType::SICK}, Row{60.01f, 1920, EatType::GOOD},
-                Row{120, 1920, EatType::GOOD}, Row{121, 1920, EatType::BAD}, Row{180, 1920, EatType::BAD},
-                Row{181, 1920, EatType::SHIT}, Row{75, 2400, EatType::SICK}, Row{76, 2400, EatType::GOOD},
-                Row{225, 2400, EatType::BAD}, Row{226, 2400, EatType::SHIT}})
-    EXPECT_EQ(BattleRules::Judge(r.distance, r.h), r.want) << r.distance << " px at H " << r.h;
+  for (Row r : {Row{0, EatType::SICK}, Row{46.875, EatType::SICK}, Row{46.876, EatType::GOOD},
+                Row{93.75, EatType::GOOD}, Row{93.751, EatType::BAD}, Row{140.625, EatType::BAD},
+                Row{140.626, EatType::SHIT}, Row{500, EatType::SHIT}}) {
+    EXPECT_EQ(BattleRules::Judge(r.errorMs), r.want) << r.errorMs << " ms late";
+    EXPECT_EQ(BattleRules::Judge(-r.errorMs), r.want) << r.errorMs << " ms early";
+  }
+  EXPECT_DOUBLE_EQ(BattleRules::HITTABLE_BEFORE_MS, 167.96875);
+  EXPECT_DOUBLE_EQ(BattleRules::MISS_AFTER_MS, 164.0625);
   EXPECT_FLOAT_EQ(BattleRules::ShortNoteHealth(EatType::SICK), 0.2f);
   EXPECT_FLOAT_EQ(BattleRules::ShortNoteHealth(EatType::GOOD), 0.1f);
   EXPECT_FLOAT_EQ(BattleRules::ShortNoteHealth(EatType::BAD), -0.02f);

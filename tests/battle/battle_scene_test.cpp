@@ -134,7 +134,7 @@ TEST_F(BattleSceneTest, HealthIsCappedAndLostBelowZeroOnce) {
 
 TEST_F(BattleSceneTest, PressesOnAMovingNoteOrAnEmptyLaneOnlyAnimate) {
   Open();
-  NoteItem* moving = Place(1, test::HitLine());
+  NoteItem* moving = Place(1, test::HitLine() + 220.0f);  // 172 ms early: not yet hittable
   moving->status = NoteItemStatus::MOVING;
   const int labels = c->listPoolEatEffect[1]->inactiveCount();
   for (int lane : {0, 1}) {
@@ -199,7 +199,10 @@ TEST_F(BattleSceneTest, HoldPressedOnTheLineScoredByTheTimeHeld) {
     NoteItem* note = c->listNoteItem[3].front();
     ASSERT_TRUE(FramesUntil([&] { return note->position() <= test::HitLine() + 1e-2f; }, 400));
     ASSERT_NEAR(note->position(), test::HitLine(), 1e-2);
-    h->KeyDown(LANE_KEYS[3]);
+    // Pressed at this frame's moment, though the event is read with the next frame.
+    h->engine().InjectEvent(
+        {platform::InputEventType::KeyDown, LANE_KEYS[3], {}, h->engine().time().realtimeSinceStartup});
+    h->Frames(1);
     EXPECT_EQ(note->status, NoteItemStatus::EATING);
     EXPECT_EQ(c->health, 5.0f);  // the press alone is worth nothing
     EXPECT_TRUE(c->listMask[3]->enabled());
@@ -308,10 +311,10 @@ TEST_F(BattleSceneTest, OpponentHoldsEachPoseAtLeast300Ms) {
   h->Seconds(0.6);
   c->song.dadNotes = {MakeNote(1000.0f, 1), MakeNote(2000.0f, 3, 500.0f)};
   c->startGame = true;  // the battle clock runs; the song is far from its end
-  // The frame step tests the clock before advancing it: a pose shows on the frame after.
+  c->noteSpawnController->songZeroMs = c->noteSpawnController->laneMs();  // and starts now
+  // The pose of the first frame whose song time is at least ms (frames 16.67 ms apart).
   auto poseAt = [&](float ms) {
     FramesUntil([&] { return c->time >= ms; }, 400);
-    h->Frames(1);
     return Dad()->currentState();
   };
   EXPECT_EQ(poseAt(980.0f), "idle");

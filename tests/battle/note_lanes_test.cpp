@@ -1,5 +1,5 @@
-// The spawner and the falling notes on bare lanes: release clock, travel, the three state
-// tests, pause, and the signals the notes raise.
+// The spawner and the falling notes on bare lanes: the lane clock, placement by time, the three
+// state tests, pause, and the signals the notes raise.
 #include "battle_test_support.h"
 
 #include "config/stored_keys.h"
@@ -27,6 +27,7 @@ class NoteLanesTest : public ::testing::Test {
     h = std::make_unique<platform::SceneHarness>(
         platform::HarnessOptions{.screen = screen, .targetFrameRate = 60});
     h->Open("BattleTestLanes");
+    h->Frames(1);  // the lane clock starts on the spawner's first frame
     spawner = test::Spawner();
     ASSERT_NE(spawner, nullptr);
     signals = std::make_unique<test::SignalRecorder>();
@@ -79,37 +80,45 @@ TEST_F(NoteLanesTest, TailLengthAndTypeOnEveryScreen) {
   }
 }
 
-TEST_F(NoteLanesTest, OneNoteAFrameAndTheTravelLagsOneFrame) {
+// Every due note leaves on the same frame, and each is drawn where the lane clock puts it: on
+// the hit line at its chart time after the lead-in.
+TEST_F(NoteLanesTest, DueNotesLeaveTogetherPlacedByTheirTime) {
   Open();
-  spawner->StartSpawn({MakeNote(0.0f, 0), MakeNote(0.0f, 1), MakeNote(-5.0f, 2), MakeNote(40.0f, 3)});
+  spawner->StartSpawn({MakeNote(-5.0f, 2), MakeNote(0.0f, 0), MakeNote(0.0f, 1), MakeNote(40.0f, 3)}, 1500.0);
+  const double speed = 2.0 * 1920.0 / 3000.0;
+  const double travel = 1825.0 / speed;  // 1425.78 ms from the anchor to the line
+  auto expectPlacedByTime = [&] {
+    for (size_t i = 0; i < signals->added.size(); ++i) {
+      const NoteItem* note = signals->added[i];
+      const double chart = std::array<double, 4>{-5.0, 0.0, 0.0, 40.0}[i];
+      EXPECT_DOUBLE_EQ(note->lineTime(), spawner->songZeroMs + chart);
+      EXPECT_NEAR(note->position(), -(spawner->laneMs() - (note->lineTime() - travel)) * speed, 1e-2) << i;
+    }
+  };
+  // Due 74.2 ms (and 69.2 ms) after the start: the fifth frame at 60 a second.
+  h->Frames(4);
+  EXPECT_TRUE(signals->added.empty());
   h->Frames(1);
-  ASSERT_EQ(signals->added.size(), 1u);
-  NoteItem* first = signals->added[0];
-  EXPECT_EQ(first->position(), 0.0f);  // still at the anchor on the frame it left
-  h->Frames(1);
-  ASSERT_EQ(signals->added.size(), 2u);
-  NoteItem* second = signals->added[1];
-  EXPECT_EQ(second->position(), 0.0f);
-  EXPECT_NEAR(first->position(), -Step(), 1e-3);
-  h->Frames(1);
-  ASSERT_EQ(signals->added.size(), 3u);  // due before the start: on the next free frame
-  h->Frames(1);
-  EXPECT_EQ(signals->added.size(), 4u);
+  ASSERT_EQ(signals->added.size(), 3u);  // the chord leaves whole
+  EXPECT_EQ(signals->added[1]->position(), signals->added[2]->position());
+  expectPlacedByTime();
+  h->Frames(2);
+  ASSERT_EQ(signals->added.size(), 4u);
   EXPECT_FALSE(spawner->startSpawn);
-  EXPECT_EQ(first->gameObject()->transform()->parent()->gameObject()->name, "listTrans0");
+  EXPECT_EQ(signals->added[1]->gameObject()->transform()->parent()->gameObject()->name, "listTrans0");
+  expectPlacedByTime();
 
-  // The second note stays one frame behind the first all the way down.
-  ASSERT_TRUE(FramesUntil([&] { return first->position() <= test::HitLine(); }));
-  EXPECT_NEAR(second->position() - first->position(), Step(), 1e-2);
-  // The first reached the line 1425.78 ms after it left, to the frame.
-  const double travelled = first->elapsed() - 1.0 / 60.0;
-  EXPECT_GE(travelled * 1000.0, 1425.78125 - 1e-3);
-  EXPECT_LT(travelled * 1000.0, 1425.78125 + 1000.0 / 60.0);
+  NoteItem* onBeat = signals->added[1];
+  ASSERT_TRUE(FramesUntil([&] { return onBeat->position() <= test::HitLine(); }));
+  expectPlacedByTime();
+  EXPECT_GE(spawner->SongTime(), 0.0);
+  EXPECT_LT(spawner->SongTime(), 1000.0 / 60.0);
+  EXPECT_NEAR(signals->added[3]->position() - onBeat->position(), 40.0 * speed, 1e-2);
 }
 
 TEST_F(NoteLanesTest, PauseFreezesNotesSpawnerAndStates) {
   Open();
-  spawner->StartSpawn({MakeNote(0.0f, 0), MakeNote(400.0f, 1)});
+  spawner->StartSpawn({MakeNote(0.0f, 0), MakeNote(400.0f, 1)}, 1500.0);
   h->Frames(10);
   ASSERT_EQ(signals->added.size(), 1u);
   NoteItem* note = signals->added[0];
@@ -132,16 +141,16 @@ TEST_F(NoteLanesTest, PauseFreezesNotesSpawnerAndStates) {
 
 TEST_F(NoteLanesTest, SwapRaisedOnceWhenHittableAndMissRaisedOnce) {
   Open();
-  spawner->StartSpawn({MakeNote(0.0f, 2, 0.0f, "BoxBf"), MakeNote(0.0f, 3)});
-  h->Frames(2);
+  spawner->StartSpawn({MakeNote(0.0f, 2, 0.0f, "BoxBf"), MakeNote(0.0f, 3)}, 1500.0);
+  h->Frames(5);
   ASSERT_EQ(signals->added.size(), 2u);
   NoteItem* swapping = signals->added[0];
   NoteItem* plain = signals->added[1];
   const float caneatLine = -(GameUtils::GetScreeHeight() - 310.0f);
   ASSERT_TRUE(FramesUntil([&] { return swapping->status == NoteItemStatus::CANEAT; }));
-  // The test reads the position its frame began with; the travel has moved on one step since.
-  EXPECT_LE(swapping->position(), caneatLine - Step() + 1e-3);
-  EXPECT_GT(swapping->position(), caneatLine - 2.0f * Step() - 1e-3);
+  // The state and the place come from the same frame's lane time.
+  EXPECT_LE(swapping->position(), caneatLine + 1e-2);
+  EXPECT_GT(swapping->position(), caneatLine - Step() - 1e-2);
   EXPECT_EQ(signals->swaps, std::vector<std::string>{"BoxBf"});
 
   // Never tapped: each short note is missed once, below the line, and leaves the lane.
@@ -162,8 +171,8 @@ TEST_F(NoteLanesTest, HeldNoteReleasesItselfEveryFrameUntilLetGo) {
   note->status = NoteItemStatus::EATING;  // as a press does
   const float tailEndAtLine = test::HitLine() - note->length;
   ASSERT_TRUE(FramesUntil([&] { return !signals->eaten.empty(); }));
-  EXPECT_LE(note->position(), tailEndAtLine - Step() + 1e-3);
-  EXPECT_GT(note->position(), tailEndAtLine - 2.0f * Step() - 1e-3);
+  EXPECT_LE(note->position(), tailEndAtLine + 1e-2);
+  EXPECT_GT(note->position(), tailEndAtLine - Step() - 1e-2);
 
   h->Frames(4);
   EXPECT_EQ(signals->eaten, (std::vector<int>{1, 1, 1, 1, 1}));  // every frame

@@ -140,7 +140,8 @@ void Engine::ReadInput() {
   events_buffer_.clear();
   backend_->PollEvents(events_buffer_);
   for (InputEvent& e : injected_) {
-    e.timestamp = time_.realtimeSinceStartup;
+    e.timestamp =
+        e.timestamp > 0.0 ? std::min(e.timestamp, time_.realtimeSinceStartup) : time_.realtimeSinceStartup;
     events_buffer_.push_back(e);
   }
   injected_.clear();
@@ -158,9 +159,11 @@ void Engine::ReadInput() {
         if (k > 0 && k < KEYS && input_.down[k]) {
           input_.down[k] = false;
           input_.released[k] = true;
+          input_.releaseTime[k] = e.timestamp;
         }
         break;
       case InputEventType::PointerDown:
+        input_.pointerTime = e.timestamp;
         input_.pointerDown = input_.pointerPressed = true;
         input_.pointerPosition = e.position;
         events_->PointerDown(e.position);
@@ -170,6 +173,7 @@ void Engine::ReadInput() {
         events_->PointerMove(e.position);
         break;
       case InputEventType::PointerUp:
+        input_.pointerTime = e.timestamp;
         input_.pointerDown = false;
         input_.pointerReleased = true;
         input_.pointerPosition = e.position;

@@ -90,7 +90,9 @@ class Engine : public World {
   void BuildDrawList(DrawList& out) const;
   bool Screenshot(const std::string& path);
 
-  // Input that arrives with the next frame's events (scripts, tests).
+  // Input that arrives with the next frame's events (scripts, tests). An event without a
+  // timestamp (0) takes the frame's real time; one that has a time of its own (a scripted
+  // moment between frames) keeps it, up to the frame's real time.
   void InjectEvent(const InputEvent& event) { injected_.push_back(event); }
 
   // Hooks the app layer adds to every frame (the script runner, the dump).

@@ -20,6 +20,8 @@ bool GetKeyDown(Key key) { return Engine::Current().input().pressed[Index(key)];
 bool GetKeyUp(Key key) { return Engine::Current().input().released[Index(key)]; }
 bool GetKey(Key key) { return Engine::Current().input().down[Index(key)]; }
 double KeyDownTimestamp(Key key) { return Engine::Current().input().pressTime[Index(key)]; }
+double KeyUpTimestamp(Key key) { return Engine::Current().input().releaseTime[Index(key)]; }
+double PointerTimestamp() { return Engine::Current().input().pointerTime; }
 bool GetPointerDown() { return Engine::Current().input().pointerPressed; }
 bool GetPointerUp() { return Engine::Current().input().pointerReleased; }
 bool GetPointer() { return Engine::Current().input().pointerDown; }

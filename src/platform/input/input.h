@@ -51,6 +51,8 @@ struct InputState {
   bool pressed[static_cast<int>(Key::Count)] = {};   // went down this frame
   bool released[static_cast<int>(Key::Count)] = {};  // went up this frame
   double pressTime[static_cast<int>(Key::Count)] = {};
+  double releaseTime[static_cast<int>(Key::Count)] = {};
+  double pointerTime = 0.0;  // of the last pointer event, set before its handlers run
   bool pointerDown = false;
   bool pointerPressed = false;
   bool pointerReleased = false;
@@ -63,6 +65,9 @@ bool GetKeyUp(Key key);
 bool GetKey(Key key);
 // Real-time timestamp of the event that pressed key this frame (for latency measurement).
 double KeyDownTimestamp(Key key);
+double KeyUpTimestamp(Key key);
+// Real-time timestamp of the pointer event being handled (or the last one handled this frame).
+double PointerTimestamp();
 bool GetPointerDown();
 bool GetPointerUp();
 bool GetPointer();
