@@ -1,7 +1,10 @@
 // The battle: frame CPU of the densest 10 s of the "hollow hymn" battle, headless with every
 // frame drawn (target <= 2 ms median), with a player hitting every note; heap allocations a
 // frame in the note path once warm (target 0); the scene's opening, from entry to the loading
-// overlay going down, less its fixed 0.5 s wait (target <= 50 ms after the first visit).
+// overlay going down, less its fixed 0.5 s wait (target <= 50 ms after the first visit); the
+// judgement's error against the press event's own time over 10,000 presses at random sub-frame
+// moments (target max <= 1 ms); a press to the first presented frame with its receptor lit
+// (target <= one frame).
 //
 // Allocations are counted by replacing the global operator new of this binary: each thread
 // counts its own, so only the game thread's are read.
@@ -12,12 +15,15 @@
 #include "battle/note_item.h"
 #include "battle/note_spawn_controller.h"
 #include "config/game_config.h"
+#include "platform/animation/animator.h"
+#include "platform/audio/audio_clip.h"
 #include "platform/audio/audio_source.h"
 #include "platform/backend/headless/headless_backend.h"
 #include "platform/core/game_object.h"
 #include "platform/engine/engine.h"
 #include "platform/harness/object_path.h"
 #include "platform/render/draw_list.h"
+#include "platform/util/random.h"
 
 #include <algorithm>
 #include <chrono>
@@ -25,6 +31,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <new>
+#include <random>
 #include <vector>
 
 // The replacements pair new with malloc and delete with free; inlined into this file the
@@ -226,5 +233,78 @@ void BM_BattleSceneOpen(benchmark::State& state) {
   state.counters["max_ms"] = Percentile(opens, 1.0);
 }
 BENCHMARK(BM_BattleSceneOpen)->Unit(benchmark::kMillisecond)->Iterations(10);
+
+// Presses at random sub-frame moments from -40 to +40 ms about a note's moment on the line,
+// with the music playing, at 30 (Arg 30) and 60 (Arg 60) frames a second: the error of the
+// judged time against the event's own time. The event's moment on the lane clock is taken from
+// the frame the note was placed in, a few frames before the press, so the clock's smoothing
+// between them counts too.
+void BM_BattleJudgementError(benchmark::State& state) {
+  const int rate = static_cast<int>(state.range(0));
+  Battle b(false);
+  std::vector<double> errors;
+  std::mt19937 random(7);
+  std::uniform_real_distribution<double> offset(-40.0, 40.0);
+  for (auto _ : state) {
+    b.engine->time().targetFrameRate = rate;
+    b.c->song.bfNotes.clear();  // only the notes placed here
+    while (!b.c->startGame) b.engine->Step();
+    b.Frames(10);
+    NoteSpawnController* s = b.c->noteSpawnController;
+    const double dt = 1.0 / rate;
+    const float line = -(GameUtils::GetScreeHeight() - 95.0f);
+    for (int press = 0; press < 5000; ++press) {
+      if (b.c->voice->time() > b.c->voice->clip()->length() - 5.0)
+        for (platform::AudioSource* track : {b.c->voice, b.c->inst}) track->SetTime(1.0);
+      s->Spawn(Note{});  // lane 0
+      if (b.c->listNoteItem[0].empty()) break;
+      NoteItem* note = b.c->listNoteItem[0].back();
+      note->SetPosition(line + 80.0f);  // on the line 62.5 ms from now
+      const double lineReal = b.engine->time().realtimeSinceStartup + (note->lineTime() - s->laneMs()) / 1000.0;
+      const double want = offset(random);
+      const double at = lineReal + want / 1000.0;
+      while (b.engine->time().realtimeSinceStartup + dt <= at) b.engine->Step();
+      b.engine->InjectEvent({platform::InputEventType::KeyDown, LANE_KEYS[0], {}, at});
+      b.engine->Step();
+      errors.push_back(std::fabs(b.c->lastErrorMs - want));
+      b.engine->InjectEvent({platform::InputEventType::KeyUp, LANE_KEYS[0]});
+      b.engine->Step();
+      b.c->health = 5.0f;
+    }
+  }
+  state.counters["presses"] = static_cast<double>(errors.size());
+  state.counters["median_ms"] = Percentile(errors, 0.5);
+  state.counters["max_ms"] = Percentile(errors, 1.0);
+}
+BENCHMARK(BM_BattleJudgementError)->Arg(30)->Arg(60)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// A press at a random moment between two frames to the first presented frame that shows its
+// receptor pressed, in real time of the frame clock, at 60 frames a second (every frame drawn).
+void BM_BattlePressToLitReceptor(benchmark::State& state) {
+  Battle b(true);
+  std::vector<double> latencies;
+  std::mt19937 random(11);
+  std::uniform_real_distribution<double> phase(0.0, 1.0);
+  for (auto _ : state) {
+    while (!b.c->startGame) b.engine->Step();
+    const double dt = 1.0 / b.engine->time().targetFrameRate;
+    for (int press = 0; press < 120; ++press) {
+      const double at = b.engine->time().realtimeSinceStartup + phase(random) * dt;
+      b.engine->InjectEvent({platform::InputEventType::KeyDown, LANE_KEYS[2], {}, at});
+      int frames = 0;
+      do {
+        b.engine->Step();
+        ++frames;
+      } while (b.c->listNote[2]->currentState() != "Note0 2 click" && frames < 10);
+      latencies.push_back((b.engine->time().realtimeSinceStartup - at) * 1000.0);
+      b.engine->InjectEvent({platform::InputEventType::KeyUp, LANE_KEYS[2]});
+      b.engine->Step();
+    }
+  }
+  state.counters["frame_ms"] = 1000.0 / b.engine->time().targetFrameRate;
+  state.counters["median_ms"] = Percentile(latencies, 0.5);
+  state.counters["max_ms"] = Percentile(latencies, 1.0);
+}
+BENCHMARK(BM_BattlePressToLitReceptor)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace

@@ -179,7 +179,8 @@ std::string BattleSceneController::DumpState() const {
                         {"listDadName", listDadName},
                         {"listBfName", listBfName},
                         {"laneQueues", queues},
-                        {"timeStartMusic", timeStartMusic}}
+                        {"timeStartMusic", timeStartMusic},
+                        {"lastErrorMs", lastErrorMs}}
       .dump();
 }
 

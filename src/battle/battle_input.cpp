@@ -59,6 +59,7 @@ void BattleSceneController::OnNoteDownAt(int direct, double realtime) {
   else
     PlayState(VisibleBf(), LANE_POSES[lane]);
 
+  lastErrorMs = errorMs;
   const EatType judgement = BattleRules::Judge(errorMs);
   SpawnEatEffect(direct, judgement);
 

@@ -94,7 +94,8 @@ class BattleSceneController : public platform::Component {
   float time = 0.0f;       // song time, ms, from the music start (the lane clock) while the battle runs
   bool startGame = false;  // from the music start until the win or the loss
   std::array<std::vector<NoteItem*>, 4> listNoteItem;  // lane queues, spawn order
-  std::array<double, 4> listTimeClick{};               // lane time of each lane's held press, ms
+  double lastErrorMs = 0.0;  // the last judged press from its note's moment on the line, ms, late positive
+  std::array<double, 4> listTimeClick{};  // lane time of each lane's held press, ms
   platform::GameObject* pauseCanvas = nullptr;
   platform::GameObject* winCanvas = nullptr;
   platform::GameObject* loseCanvas = nullptr;
