@@ -8,9 +8,10 @@
 // in the same frame start on the same sample, whether a device or the headless pump renders.
 // What the audio thread reports back (positions, ends) comes through atomics.
 //
-// Clicks. A voice that starts in the middle of a clip fades in over FADE_SECONDS; a pause, a
-// stop or a jump while playing fades the old sound out over the same time, and volume changes
-// ramp. The sum is soft-clipped above SOFT_CLIP_KNEE, so many loud voices never wrap.
+// Clicks. A voice that starts in the middle of a clip fades in over FADE_SECONDS; a pause (a
+// scheduled one too), a stop or a jump while playing fades the old sound out over the same
+// time, and volume changes ramp. The sum is soft-clipped above SOFT_CLIP_KNEE, so many loud
+// voices never wrap.
 #include "platform/audio/frame_carry.h"
 
 #include <cstdint>
@@ -90,6 +91,12 @@ class Mixer {
   void Play(VoiceHandle voice);  // from the current position; nothing when already playing
   void Pause(VoiceHandle voice);
   void Stop(VoiceHandle voice);  // and back to 0
+  // Schedules the end of playback (a stop at a sample): the voice halts when its position
+  // reaches the first sample at or after `seconds` of the clip, on that sample of the audio
+  // clock, and fades out there as a pause does; the position stays there, so Time reads the end and Play goes on from it. A
+  // pause, a stop, a new position or clip, or another PauseAt replaces it; a place already
+  // passed (not looping) pauses at once.
+  void PauseAt(VoiceHandle voice, double seconds);
   // Position in the clip's seconds, clamped to 0..length.
   void SetTime(VoiceHandle voice, double seconds);
   // volume is clamped to 0..1.
