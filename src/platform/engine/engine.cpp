@@ -139,9 +139,10 @@ void Engine::ReadInput() {
   input_.pointerPressed = input_.pointerReleased = false;
   events_buffer_.clear();
   backend_->PollEvents(events_buffer_);
-  for (InputEvent& e : injected_) {
-    e.timestamp = time_.realtimeSinceStartup;
-    events_buffer_.push_back(e);
+  for (size_t i = 0; i < inputHooks_.size(); ++i) inputHooks_[i]();
+  for (Injected& in : injected_) {
+    if (!in.dated) in.event.timestamp = time_.realtimeSinceStartup;
+    events_buffer_.push_back(in.event);
   }
   injected_.clear();
   for (const InputEvent& e : events_buffer_) {

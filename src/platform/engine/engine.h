@@ -90,11 +90,16 @@ class Engine : public World {
   void BuildDrawList(DrawList& out) const;
   bool Screenshot(const std::string& path);
 
-  // Input that arrives with the next frame's events (scripts, tests).
-  void InjectEvent(const InputEvent& event) { injected_.push_back(event); }
+  // Input that arrives with the next frame's events (scripts, tests), dated at that frame's
+  // time; InjectEventAt keeps the event's own timestamp.
+  void InjectEvent(const InputEvent& event) { injected_.push_back({event, false}); }
+  void InjectEventAt(const InputEvent& event) { injected_.push_back({event, true}); }
 
-  // Hooks the app layer adds to every frame (the script runner, the dump).
+  // Hooks the app layer adds to every frame (the script runner, the dump), run before it.
   void AddFrameHook(std::function<void()> hook) { frameHooks_.push_back(std::move(hook)); }
+  // Hooks run as the frame reads its input, its time already advanced: what they inject
+  // lands in this frame, whose span of real time ends at time().realtimeSinceStartup.
+  void AddInputHook(std::function<void()> hook) { inputHooks_.push_back(std::move(hook)); }
 
   void SetScreenSaverAllowed(bool allowed);
 
@@ -111,7 +116,11 @@ class Engine : public World {
   std::string dataDir_;
   InputState input_;
   std::vector<InputEvent> events_buffer_;
-  std::vector<InputEvent> injected_;
+  struct Injected {
+    InputEvent event;
+    bool dated = false;  // keeps its timestamp
+  };
+  std::vector<Injected> injected_;
   std::unique_ptr<Mixer> mixer_;
   std::unique_ptr<Resources> resources_;
   std::unique_ptr<Prefs> prefs_;
@@ -134,6 +143,7 @@ class Engine : public World {
   bool inFrame_ = false;
   bool paused_ = false;
   std::vector<std::function<void()>> frameHooks_;
+  std::vector<std::function<void()>> inputHooks_;
   Engine* previous_ = nullptr;
 };
 
