@@ -108,6 +108,9 @@ void Engine::Step() {
   scheduler().TickInvokes();
   tweens_->Tick(time_.deltaTime, time_.unscaledDeltaTime);
   animators_->Tick(time_.deltaTime);
+  // What the frame's updates asked of the mixer goes out before drawing, which can take
+  // milliseconds: a tap's sound waits for the next device buffer, not for the present too.
+  mixer_->CommitFrame();
   if (backend_->WantsDraw()) {
     DrawList list;
     BuildDrawList(list);
