@@ -6,11 +6,17 @@
 //     estimate until it plays (one more buffer, the one the device is playing meanwhile).
 //     Target: one frame (60 fps) plus one buffer at most. "seen": until the Update that reads
 //     the press, the part of the wait that is the frame's.
+//   BM_TapToSlice: the same at the Play scene's 30 fps, for a tap that plays a slice of a track
+//     as the section player does (jump, play, pause scheduled at the slice's end): the event's
+//     timestamp -> the slice's first sample rendered into a device buffer. A press wakes the
+//     frame loop, so the target is one audio buffer plus 2 ms however the tap falls in the
+//     frame.
 //   BM_DemoFrame: the engine demo scene at 60 fps, keys pressed now and then: CPU per frame of
 //     the game thread and of the whole process (audio thread, renderer threads).
 #include <benchmark/benchmark.h>
 
 #include "platform/audio/audio_clip.h"
+#include "platform/audio/audio_source.h"
 #include "platform/audio/mixer.h"
 #include "platform/backend/sdl/sdl_backend.h"
 #include "platform/core/component.h"
@@ -50,7 +56,7 @@ using namespace platform;
 constexpr int FPS = 60;
 constexpr int RATE = 48000;
 
-std::unique_ptr<Engine> OpenEngine(SdlOptions sdl, const std::string& dataDir) {
+std::unique_ptr<Engine> OpenEngine(SdlOptions sdl, const std::string& dataDir, int fps = FPS) {
   VirtualDisplay::Driver();
   std::string error;
   auto backend = MakeSdlBackend(sdl, &error);
@@ -60,7 +66,7 @@ std::unique_ptr<Engine> OpenEngine(SdlOptions sdl, const std::string& dataDir) {
   options.dataDir = dataDir;
   options.openPrefs = false;
   auto engine = std::make_unique<Engine>(std::move(backend), options);
-  engine->time().targetFrameRate = FPS;
+  engine->time().targetFrameRate = fps;
   return engine;
 }
 
@@ -107,7 +113,7 @@ void OnAudio(const float* samples, int frames, double when) {
   const double stamp = probe.keyStamp.load();
   if (stamp < 0) return;
   for (int i = 0; i < frames; ++i) {
-    if (std::fabs(samples[2 * i]) > 0.01f) {
+    if (samples[2 * i] != 0.0f) {  // all else is silent: a fade-in's first sample counts
       probe.rendered.store(when + static_cast<double>(i) / RATE - stamp);
       probe.keyStamp.store(-1.0);
       return;
@@ -115,21 +121,11 @@ void OnAudio(const float* samples, int frames, double when) {
   }
 }
 
-void BM_InputToSound(benchmark::State& state) {
-  const std::string dir = (std::filesystem::temp_directory_path() / "hymnal_sdl_bench").string();
-  SdlOptions sdl;
-  sdl.audioTap = &OnAudio;
-  auto engine = OpenEngine(sdl, dir);
-  if (!engine) {
-    state.SkipWithError("no window opens");
-    return;
-  }
-  // 20 ms of a steady level: its first sample is unmistakable.
-  auto clip = AudioClip::FromSamples("probe", std::vector<float>(RATE / 50, 0.5f), 1, RATE);
-  GameObject::Create("probe")->AddComponent<SoundOnKey>()->clip = clip;
-  for (int i = 0; i < 10; ++i) engine->Step();  // device open and running
+// Presses Space from another thread at random moments of the frame, once an iteration, and
+// records the latency counters; `fps` is the engine's rate.
+void MeasureKeyToSound(benchmark::State& state, Engine& engine, int fps, double targetSeconds) {
+  for (int i = 0; i < 10; ++i) engine.Step();  // device open and running
 
-  // Keys pressed from another thread at random moments of the frame.
   std::atomic<bool> want{false}, stop{false};
   std::thread presser([&] {
     std::mt19937 rng(7);
@@ -151,8 +147,8 @@ void BM_InputToSound(benchmark::State& state) {
     probe.rendered.store(-1.0);
     want.store(true);
     int frames = 0;
-    while (probe.rendered.load() < 0 && frames < 2 * FPS) {
-      engine->Step();
+    while (probe.rendered.load() < 0 && frames < 2 * fps) {
+      engine.Step();
       ++frames;
     }
     const double r = probe.rendered.load();
@@ -163,7 +159,7 @@ void BM_InputToSound(benchmark::State& state) {
     rendered.push_back(r);
     seen.push_back(probe.seenAt);
     state.SetIterationTime(r);
-    for (int i = 0; i < 3; ++i) engine->Step();  // let the key go up
+    for (int i = 0; i < 3; ++i) engine.Step();  // let the key go up
   }
   stop.store(true);
   presser.join();
@@ -178,12 +174,64 @@ void BM_InputToSound(benchmark::State& state) {
   state.counters["seen_max_ms"] = 1000 * Percentile(seen, 1.0);
   state.counters["played_median_ms"] = 1000 * (Percentile(rendered, 0.5) + buffer);
   state.counters["played_max_ms"] = 1000 * (Percentile(rendered, 1.0) + buffer);
-  state.counters["target_ms"] = 1000 * (1.0 / FPS + buffer);
+  state.counters["target_ms"] = 1000 * (targetSeconds + buffer);
   state.SetLabel(VirtualDisplay::Driver() + ", disk audio");
+}
+
+void BM_InputToSound(benchmark::State& state) {
+  const std::string dir = (std::filesystem::temp_directory_path() / "hymnal_sdl_bench").string();
+  SdlOptions sdl;
+  sdl.audioTap = &OnAudio;
+  auto engine = OpenEngine(sdl, dir);
+  if (!engine) {
+    state.SkipWithError("no window opens");
+    return;
+  }
+  // 20 ms of a steady level: its first sample is unmistakable.
+  auto clip = AudioClip::FromSamples("probe", std::vector<float>(RATE / 50, 0.5f), 1, RATE);
+  GameObject::Create("probe")->AddComponent<SoundOnKey>()->clip = clip;
+  MeasureKeyToSound(state, *engine, FPS, 1.0 / FPS);
   engine.reset();
   std::filesystem::remove_all(dir);
 }
 BENCHMARK(BM_InputToSound)->Iterations(200)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// Plays a 20 ms slice of a track from its middle the frame Space goes down, as a tap on the
+// Play scene's next note does.
+class SliceOnKey : public Component {
+ public:
+  AudioSource* track = nullptr;
+  void Update() override {
+    if (!Input::GetKeyDown(Key::Space)) return;
+    const double stamp = Input::KeyDownTimestamp(Key::Space);
+    probe.seenAt = Engine::Current().backend().RealTime() - stamp;
+    probe.keyStamp.store(stamp);
+    track->SetTime(1.0);
+    track->Play();
+    track->PauseAt(1.02);
+  }
+};
+
+void BM_TapToSlice(benchmark::State& state) {
+  constexpr int PLAY_FPS = 30;
+  const std::string dir = (std::filesystem::temp_directory_path() / "hymnal_sdl_bench").string();
+  SdlOptions sdl;
+  sdl.audioTap = &OnAudio;
+  auto engine = OpenEngine(sdl, dir, PLAY_FPS);
+  if (!engine) {
+    state.SkipWithError("no window opens");
+    return;
+  }
+  GameObject* object = GameObject::Create("slice");
+  auto* track = object->AddComponent<AudioSource>();
+  track->SetClip(AudioClip::FromSamples("track", std::vector<float>(2 * RATE, 0.5f), 1, RATE));
+  object->AddComponent<SliceOnKey>()->track = track;
+  // A press wakes the frame loop: the frame's part of the wait is its work, not its period.
+  MeasureKeyToSound(state, *engine, PLAY_FPS, 0.002);
+  engine.reset();
+  std::filesystem::remove_all(dir);
+}
+BENCHMARK(BM_TapToSlice)->Iterations(200)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 // ---- Frame time of the demo -------------------------------------------------------------
 

@@ -43,10 +43,14 @@ void PlaySceneController::NewOnNoteClick(int idx) {
 }
 
 void PlaySceneController::PlaySlice(float from, float until) {
+  // The end goes to the audio thread with the start, so the slice ends on its own sample
+  // rather than at the first frame after it; the per-frame check then finds the tracks at it.
   voice->SetTime(from);
   voice->Play();
+  voice->PauseAt(until);
   inst->SetTime(voice->time());
   inst->Play();
+  inst->PauseAt(until);
   timePauseMusic = until;
 }
 

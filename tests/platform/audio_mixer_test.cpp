@@ -190,6 +190,77 @@ TEST(AudioMixer, StartsMidClipPausesAndVolumeChangesRampInsteadOfClicking) {
   EXPECT_FLOAT_EQ(soft[2 * 399], 0.1f);
 }
 
+// Renders until the voice has stood still for a while, in buffers of `buffer` frames, and
+// returns the left channel from the first buffer on.
+std::vector<float> RenderLeft(Mixer& m, int frames, int buffer) {
+  std::vector<float> left;
+  for (int done = 0; done < frames; done += buffer) {
+    std::vector<float> out = Render(m, buffer);
+    for (int i = 0; i < buffer; ++i) left.push_back(out[2 * static_cast<size_t>(i)]);
+  }
+  return left;
+}
+
+TEST(AudioMixer, PauseAtEndsOnItsSampleWithAFadeWhateverTheBuffer) {
+  // Played from 0.1 s for 0.441 s: 21168 frames, then the stop's fade.
+  const int sliceFrames = 21168;
+  for (int buffer : {1, 64, 441, 512, 1000, 21168, 30000}) {
+    Mixer m(RATE);
+    VoiceHandle v = Voice(m, Constant(0.5f, RATE));
+    m.SetTime(v, 0.1);
+    m.Play(v);
+    m.PauseAt(v, 0.1 + 0.441);
+    std::vector<float> left = RenderLeft(m, 2 * RATE / 3, buffer);
+    int last = -1;
+    for (int i = 0; i < static_cast<int>(left.size()); ++i)
+      if (left[static_cast<size_t>(i)] != 0.0f) last = i;
+    EXPECT_EQ(left[sliceFrames - 1], 0.5f) << buffer;  // full level up to the end
+    EXPECT_GT(last, sliceFrames) << buffer;            // then a fade, not a cut
+    EXPECT_LT(last, sliceFrames + FADE) << buffer;
+    for (int k = sliceFrames + 1; k < sliceFrames + FADE; ++k)
+      ASSERT_LE(left[static_cast<size_t>(k)], left[static_cast<size_t>(k - 1)]) << buffer;
+    EXPECT_FALSE(m.IsPlaying(v)) << buffer;
+    EXPECT_DOUBLE_EQ(m.Time(v), (4800.0 + sliceFrames) / RATE) << buffer;
+  }
+}
+
+TEST(AudioMixer, PauseAtKeepsThePlaceAndGivesWayToLaterRequests) {
+  Mixer m(RATE);
+  VoiceHandle v = Voice(m, RampClip(RATE));
+  m.Play(v);
+  m.PauseAt(v, 0.01);
+  Render(m, 960);
+  EXPECT_DOUBLE_EQ(m.Time(v), 0.01);
+  // Play goes on from the end of the slice, with nothing scheduled any more.
+  m.Play(v);
+  std::vector<float> out = Render(m, 960);
+  EXPECT_TRUE(m.IsPlaying(v));
+  EXPECT_FLOAT_EQ(out[2 * 959], RampAt(480 + 959, RATE));
+
+  // A jump drops the scheduled pause; a later PauseAt replaces an earlier one.
+  m.PauseAt(v, 0.05);
+  m.SetTime(v, 0.2);
+  Render(m, 4800);
+  EXPECT_TRUE(m.IsPlaying(v));
+  m.PauseAt(v, 0.4);
+  m.PauseAt(v, 0.35);
+  Render(m, 9600);
+  EXPECT_FALSE(m.IsPlaying(v));
+  EXPECT_DOUBLE_EQ(m.Time(v), 0.35);
+
+  // A place already passed pauses at once; one past the clip pauses at its end.
+  m.Play(v);
+  m.PauseAt(v, 0.1);
+  Render(m, 480);
+  EXPECT_FALSE(m.IsPlaying(v));
+  EXPECT_DOUBLE_EQ(m.Time(v), 0.35);
+  m.Play(v);
+  m.PauseAt(v, 5.0);
+  Render(m, RATE);
+  EXPECT_FALSE(m.IsPlaying(v));
+  EXPECT_DOUBLE_EQ(m.Time(v), 1.0);
+}
+
 TEST(AudioMixer, OneShotsOverlapAndFreeTheirVoicesWhenDone) {
   Mixer m(RATE);
   auto clip = Constant(0.3f, 1000);

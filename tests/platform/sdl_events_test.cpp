@@ -218,6 +218,36 @@ TEST(SdlEvents, PauseWhileMinimisedOrUnfocusedAndQuitOnce) {
   EXPECT_EQ(types(), std::vector<T>{T::Quit});
 }
 
+TEST(SdlEvents, PressesAndReleasesWakeTheFrameLoopMovesDoNot) {
+  SDL_Event pad{};
+  pad.type = SDL_CONTROLLERBUTTONDOWN;
+  pad.cbutton.button = SDL_CONTROLLER_BUTTON_A;
+  SDL_Event quit{};
+  quit.type = SDL_QUIT;
+  struct Case {
+    const char* what;
+    SDL_Event e;
+    bool wakes;
+  } cases[] = {
+      {"key down", KeyEvent(SDL_KEYDOWN, SDL_SCANCODE_A), true},
+      {"key up", KeyEvent(SDL_KEYUP, SDL_SCANCODE_LEFT), true},
+      {"key repeat", KeyEvent(SDL_KEYDOWN, SDL_SCANCODE_A, true), false},
+      {"unread key", KeyEvent(SDL_KEYDOWN, SDL_SCANCODE_F1), false},
+      {"pad button", pad, true},
+      {"mouse press", Mouse(SDL_MOUSEBUTTONDOWN, 10, 10), true},
+      {"mouse release", Mouse(SDL_MOUSEBUTTONUP, 10, 10), true},
+      {"right button", Mouse(SDL_MOUSEBUTTONDOWN, 10, 10, SDL_BUTTON_RIGHT), false},
+      {"finger's mouse copy", Mouse(SDL_MOUSEBUTTONDOWN, 10, 10, SDL_BUTTON_LEFT, SDL_TOUCH_MOUSEID), false},
+      {"mouse move", Mouse(SDL_MOUSEMOTION, 10, 10), false},
+      {"finger down", Finger(SDL_FINGERDOWN, 1, 0.5f, 0.5f), true},
+      {"finger up", Finger(SDL_FINGERUP, 1, 0.5f, 0.5f), true},
+      {"finger move", Finger(SDL_FINGERMOTION, 1, 0.5f, 0.5f), false},
+      {"window event", Window(SDL_WINDOWEVENT_FOCUS_LOST), false},
+      {"quit", quit, true},
+  };
+  for (const Case& c : cases) EXPECT_EQ(WakesFrameLoop(c.e), c.wakes) << c.what;
+}
+
 TEST(SdlEvents, EventTimesComeFromTheirTicks) {
   // Received at tick 5000 = 10.0 s: an event from tick 4990 happened 10 ms earlier.
   EXPECT_DOUBLE_EQ(EventTime(4990, 5000, 10.0), 9.99);

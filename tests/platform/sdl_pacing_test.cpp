@@ -50,6 +50,29 @@ TEST(FramePacer, NewRateCountsFromItsFirstFrameAndNoRateNeverSleeps) {
   EXPECT_DOUBLE_EQ(pacer.Deadline(0.08), 0.07 + 1.0 / 60);
 }
 
+TEST(FramePacer, AWakeStartsTheNextFrameAtOnceAndTheGridRestartsFromIt) {
+  FramePacer pacer;
+  const double p = 1.0 / 30;
+  pacer.BeginFrame(0.0, 30);
+  EXPECT_DOUBLE_EQ(pacer.Deadline(0.005), p);
+  // A tap 12 ms into the sleep: the next frame is due then, and its followers a period apart.
+  pacer.Wake(0.012);
+  pacer.BeginFrame(0.012, 30);
+  EXPECT_DOUBLE_EQ(pacer.Deadline(0.02), 0.012 + p);
+  pacer.BeginFrame(0.012 + p, 30);
+  EXPECT_DOUBLE_EQ(pacer.Deadline(0.012 + p + 0.01), 0.012 + 2 * p);
+  // Waking at or after the deadline changes nothing; nor does waking a loop with no rate.
+  pacer.BeginFrame(0.012 + 2 * p, 30);
+  const double due = pacer.Deadline(0.012 + 2 * p + 0.01);
+  pacer.Wake(due + 0.001);
+  pacer.BeginFrame(due + 0.001, 30);
+  EXPECT_DOUBLE_EQ(pacer.Deadline(due + 0.002), due + p);
+  FramePacer unpaced;
+  unpaced.BeginFrame(1.0, 0);
+  unpaced.Wake(1.0);
+  EXPECT_DOUBLE_EQ(unpaced.Deadline(1.01), 1.01);
+}
+
 TEST(Rumble, PulsesComeDueOnceAndANewPatternReplacesTheOld) {
   RumbleSchedule s;
   std::vector<RumblePulse> due;

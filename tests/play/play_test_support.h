@@ -82,15 +82,16 @@ class PlaySceneTest : public ::testing::Test {
 
   // A fresh engine on the fixture chart, with the launch steps done; the scene is not open yet.
   // Without a data folder the engine gets a fresh one of its own.
+  // recordPath: a WAV of the mixed audio, complete once the engine goes.
   void Prepare(const std::string& chartFixture = "rows.json", int modId = FIXTURE_MOD_ID,
-               const std::string& dataDir = "") {
+               const std::string& dataDir = "", const std::string& recordPath = "") {
     h.reset();  // one engine at a time
     resources.reset();
     GameConfig::ResetToDefaults();
     Nib::Audio::Reset();
     resources = std::make_unique<FixtureResources>(chartFixture);
     h = std::make_unique<platform::SceneHarness>(
-        platform::HarnessOptions{.resourceDir = resources->dir(), .dataDir = dataDir});
+        platform::HarnessOptions{.resourceDir = resources->dir(), .dataDir = dataDir, .recordPath = recordPath});
     PrepareLaunch();
     IronSourceManager::Instance()->isTest = true;  // every ad callback at once
     GameConfig::SelectingModId = modId;

@@ -4,10 +4,16 @@
 //   Bf row 1:  5.0 s lane 1, 5.5 s lane 2
 #include "play_test_support.h"
 
+#include "platform/audio/mixer.h"
 #include "platform/input/input.h"
 #include "platform/ui/image.h"
 #include "services/signals.h"
 #include "shell/scene_loader.h"
+
+#include <sndfile.h>
+
+#include <cmath>
+#include <vector>
 
 namespace hymnal::test {
 namespace {
@@ -71,6 +77,53 @@ TEST_F(PlaySceneTest, ARowOfThreeTappedInOrderSingsEachSliceThenTheNextRowFollow
   EXPECT_EQ(c.listNoteNeedClick[0]->currentState(), "Note0 3");
   EXPECT_EQ(Stored(Mod("_lastestDadSection")), 1);
   EXPECT_EQ(Stored(Mod("_lastestDadNote")), 3);
+}
+
+// The left channel of a WAV the harness recorded.
+std::vector<float> ReadLeft(const std::string& path) {
+  SF_INFO info{};
+  SNDFILE* f = sf_open(path.c_str(), SFM_READ, &info);
+  if (!f) return {};
+  std::vector<float> all(static_cast<size_t>(info.frames) * static_cast<size_t>(info.channels));
+  sf_readf_float(f, all.data(), info.frames);
+  sf_close(f);
+  std::vector<float> left;
+  for (size_t i = 0; i < all.size(); i += static_cast<size_t>(info.channels)) left.push_back(all[i]);
+  return left;
+}
+
+// On "odd_lengths.json": a row of 1.5 s for 0.441 s, 2.1 s for 0.317 s and 2.6 s for 0.203 s,
+// lengths that fall between frames at every rate.
+TEST_F(PlaySceneTest, ATappedSliceEndsOnItsSampleAtEveryFrameRate) {
+  const std::string wav = (std::filesystem::temp_directory_path() / "hymnal-slice-end.wav").string();
+  const int RATE = 48000, FADE = 144;  // the mixer's 3 ms fade
+  const double LENGTHS[3] = {0.441, 0.317, 0.203};
+  for (int fps : {30, 60, 24}) {
+    SCOPED_TRACE(std::to_string(fps) + " fps");
+    Prepare("odd_lengths.json", FIXTURE_MOD_ID, "", wav);
+    Open();
+    h->engine().time().targetFrameRate = fps;
+    h->Frames(2);
+    int64_t starts[3];
+    for (int i = 0; i < 3; ++i) {
+      // The frame that reads the key starts both tracks on the first sample it renders.
+      starts[i] = h->engine().mixer().framesRendered();
+      Lane(i);
+      h->Seconds(0.7);
+    }
+    h.reset();
+    std::vector<float> left = ReadLeft(wav);
+    for (int i = 0; i < 3; ++i) {
+      const int64_t end = starts[i] + static_cast<int64_t>(std::ceil(LENGTHS[i] * RATE));
+      ASSERT_GT(left.size(), static_cast<size_t>(end + RATE / 4));
+      double before = 0.0, after = 0.0;
+      for (int64_t k = end - 240; k < end; ++k) before += std::fabs(left[static_cast<size_t>(k)]);
+      for (int64_t k = end + FADE; k < end + RATE / 4; ++k) after += std::fabs(left[static_cast<size_t>(k)]);
+      EXPECT_GT(before, 0.0) << "note " << i;  // the slice sings to its last sample
+      EXPECT_EQ(after, 0.0) << "note " << i;   // and nothing of the next syllable follows its fade
+    }
+  }
+  std::filesystem::remove(wav);
 }
 
 TEST_F(PlaySceneTest, AnOutOfOrderTapSingsThatNoteWithAPulseAndTheRowStartsOver) {

@@ -80,6 +80,10 @@ void AudioSource::Pause() {
   if (mixer_) mixer_->Pause(voice_);
 }
 
+void AudioSource::PauseAt(double seconds) {
+  if (mixer_) mixer_->PauseAt(voice_, seconds);
+}
+
 void AudioSource::StopOneShots() {
   if (!mixer_) return;
   for (VoiceHandle& v : oneShots_) mixer_->ReleaseVoice(v);

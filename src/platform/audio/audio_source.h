@@ -40,6 +40,9 @@ class AudioSource : public Component {
   void Play();
   // Keeps the position; Play goes on from it. One-shots play on.
   void Pause();
+  // Pauses on the audio thread when playback reaches `seconds`, on that exact sample (see
+  // Mixer::PauseAt), so a slice ends where it should whatever the frame rate.
+  void PauseAt(double seconds);
   // Back to 0; one-shots stop too.
   void Stop();
   // Plays a clip once from its start on a voice of its own, over whatever else this source

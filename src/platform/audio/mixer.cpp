@@ -296,6 +296,16 @@ void Mixer::Pause(VoiceHandle voice) {
   gv->position = position;
 }
 
+void Mixer::PauseAt(VoiceHandle voice, double seconds) {
+  audio::GameVoice* gv = Get(voice);
+  if (!gv || !gv->clip) return;
+  audio::Command c{.type = audio::CommandType::PauseAt};
+  const double end = static_cast<double>(gv->frames);
+  const double at = std::isfinite(seconds) ? std::clamp(std::ceil(seconds * sampleRate_), 0.0, end) : end;
+  c.pauseAt = static_cast<int64_t>(at);
+  Send(voice.slot, c, false);
+}
+
 void Mixer::Stop(VoiceHandle voice) {
   audio::GameVoice* gv = Get(voice);
   if (!gv) return;

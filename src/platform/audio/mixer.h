@@ -3,14 +3,17 @@
 //
 // Threads. Render runs on the audio thread (the device callback, or the frame itself when
 // headless) and never allocates, locks or waits. Every other method belongs to the game
-// thread. The game's calls become commands that CommitFrame publishes as one batch at the end
-// of the frame; Render applies a whole batch at the start of one buffer, so two voices started
-// in the same frame start on the same sample, whether a device or the headless pump renders.
+// thread. The game's calls become commands that CommitFrame publishes as one batch: the
+// engine commits once its updates have run (before drawing) and again at the end of the frame
+// for what the end adds (destroys, a new scene); Render applies a whole batch at the start of
+// one buffer, so two voices started in the same updates start on the same sample, whether a
+// device or the headless pump renders.
 // What the audio thread reports back (positions, ends) comes through atomics.
 //
-// Clicks. A voice that starts in the middle of a clip fades in over FADE_SECONDS; a pause, a
-// stop or a jump while playing fades the old sound out over the same time, and volume changes
-// ramp. The sum is soft-clipped above SOFT_CLIP_KNEE, so many loud voices never wrap.
+// Clicks. A voice that starts in the middle of a clip fades in over FADE_SECONDS; a pause (a
+// scheduled one too), a stop or a jump while playing fades the old sound out over the same
+// time, and volume changes ramp. The sum is soft-clipped above SOFT_CLIP_KNEE, so many loud
+// voices never wrap.
 #include "platform/audio/frame_carry.h"
 
 #include <cstdint>
@@ -73,9 +76,9 @@ class Mixer {
   // runs repeat sample for sample.
   void Render(float* out, int frames);
 
-  // Game thread, once at the end of each frame: publishes this frame's commands as one batch
-  // and frees what the audio thread no longer uses. A backend whose device renders on its own
-  // thread calls it from EndFrame.
+  // Game thread: publishes the commands so far as one batch and frees what the audio thread
+  // no longer uses. The engine calls it after a frame's updates; a backend whose device
+  // renders on its own thread calls it again from EndFrame.
   void CommitFrame();
   // Game thread, headless: commits, then renders `seconds` of audio and drops it. Fractions of
   // a frame carry over to the next call, so 30 frames of 1/30 s render exactly 1 s.
@@ -90,6 +93,12 @@ class Mixer {
   void Play(VoiceHandle voice);  // from the current position; nothing when already playing
   void Pause(VoiceHandle voice);
   void Stop(VoiceHandle voice);  // and back to 0
+  // Schedules the end of playback (a stop at a sample): the voice halts when its position
+  // reaches the first sample at or after `seconds` of the clip, on that sample of the audio
+  // clock, and fades out there as a pause does; the position stays there, so Time reads the end and Play goes on
+  // from it. A pause, a stop, a new position or clip, or another PauseAt replaces it; a place already passed (not
+  // looping) pauses at once.
+  void PauseAt(VoiceHandle voice, double seconds);
   // Position in the clip's seconds, clamped to 0..length.
   void SetTime(VoiceHandle voice, double seconds);
   // volume is clamped to 0..1.

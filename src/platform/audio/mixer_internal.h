@@ -25,9 +25,10 @@ struct VoiceSource {
 };
 
 enum class CommandType : uint8_t {
-  Locate,  // set the source and/or position, and whether it plays
-  Halt,    // stop playing (pause or stop), maybe free the voice
-  Params,  // volume, mute, loop, free at the end
+  Locate,   // set the source and/or position, and whether it plays
+  Halt,     // stop playing (pause or stop), maybe free the voice
+  Params,   // volume, mute, loop, free at the end
+  PauseAt,  // halt once the position reaches a frame
 };
 
 struct Command {
@@ -44,6 +45,8 @@ struct Command {
   // Halt
   bool rewind = false;   // back to 0 (stop)
   bool release = false;  // free the voice once faded out
+  // PauseAt
+  int64_t pauseAt = -1;  // frames at the mixer rate
   // Params
   float volume = 1.0f;
   bool mute = false;
@@ -107,7 +110,8 @@ struct AudioVoice {
   bool autoRelease = false;
   bool releasing = false;
   float volume = 1.0f;
-  float gain = 0.0f;  // applied now; ramps toward mute ? 0 : volume
+  float gain = 0.0f;     // applied now; ramps toward mute ? 0 : volume
+  int64_t pauseAt = -1;  // position (frames) at which playback halts; -1: none
   Tail tail;
   uint32_t generation = 0;      // of the commands it follows
   uint32_t deadGeneration = 0;  // freed: commands up to this generation are stale
@@ -132,6 +136,8 @@ struct MixerAudio {
   void RenderVoice(int slot, AudioVoice& v, float* out, int frames, bool pumped);
   void RenderTail(Tail& t, float* out, int frames, bool pumped);
   void StartTail(AudioVoice& v);
+  // Halts a voice whose position has reached its pauseAt, fading out over the rest of out.
+  void PauseHere(AudioVoice& v, float* out, int frames, bool pumped);
   void End(int slot, AudioVoice& v);
   void Free(int slot, AudioVoice& v);
   void Report(int slot, const AudioVoice& v);

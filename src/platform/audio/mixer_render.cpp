@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 
 namespace platform::audio {
@@ -29,6 +30,9 @@ float SoftClip(float x, float knee) {
   float bent = knee + room * std::tanh((a - knee) / room);
   return x < 0.0f ? -bent : bent;
 }
+
+// Frames a voice may play before its pause point (all of them without one).
+int64_t UntilPause(const AudioVoice& v) { return v.pauseAt > v.position ? v.pauseAt - v.position : INT64_MAX; }
 
 }  // namespace
 
@@ -72,6 +76,7 @@ void MixerAudio::Apply(const Command& c) {
     case CommandType::Locate: {
       bool moves = (c.setSource && !(c.source == v.source)) || (c.position >= 0 && c.position != v.position);
       bool wasPlaying = v.playing;
+      if (moves) v.pauseAt = -1;
       if (wasPlaying && (moves || !c.play)) StartTail(v);
       if (c.setSource) v.source = c.source;
       if (c.position >= 0) v.position = c.position;
@@ -84,6 +89,7 @@ void MixerAudio::Apply(const Command& c) {
     case CommandType::Halt:
       StartTail(v);
       v.playing = false;
+      v.pauseAt = -1;
       if (c.rewind) v.position = 0;
       if (c.release) {
         v.releasing = true;
@@ -95,6 +101,15 @@ void MixerAudio::Apply(const Command& c) {
       v.mute = c.mute;
       v.loop = c.loop;
       v.autoRelease = c.autoRelease;
+      break;
+    case CommandType::PauseAt:
+      v.pauseAt = c.pauseAt;
+      // A place already passed halts at once, as a pause would.
+      if (v.playing && !v.loop && v.pauseAt <= v.position) {
+        StartTail(v);
+        v.playing = false;
+        v.pauseAt = -1;
+      }
       break;
   }
   Report(slot, v);
@@ -162,6 +177,10 @@ void MixerAudio::RenderVoice(int slot, AudioVoice& v, float* out, int frames, bo
   if (StreamCursor* s = v.source.stream) {
     bool starved = false;
     while (done < frames && v.playing) {
+      if (v.pauseAt == v.position) {
+        PauseHere(v, out + 2 * done, frames - done, pumped);
+        return;
+      }
       int64_t ready = s->Readable();
       if (pumped && ready < frames - done && !s->Ended()) {
         s->Fill();
@@ -176,12 +195,16 @@ void MixerAudio::RenderVoice(int slot, AudioVoice& v, float* out, int frames, bo
         break;
       }
       uint64_t at = s->readIndex();
-      int n = static_cast<int>(std::min<int64_t>({frames - done, ready, s->ContiguousFrom(at)}));
+      int n = static_cast<int>(std::min<int64_t>({frames - done, ready, s->ContiguousFrom(at), UntilPause(v)}));
       MixRamp(s->FrameAt(at), s->channels(), n, out + 2 * done, v.gain, target);
       s->Consume(n);
       v.position += n;
       if (v.position >= v.source.frames && v.loop && v.source.frames > 0) v.position %= v.source.frames;
       done += n;
+    }
+    if (v.playing && v.pauseAt == v.position) {
+      PauseHere(v, out, 0, pumped);
+      return;
     }
     // A clip that ends with the buffer ends now, not at the next one.
     if (v.playing && !starved && s->Readable() == 0) {
@@ -192,6 +215,10 @@ void MixerAudio::RenderVoice(int slot, AudioVoice& v, float* out, int frames, bo
     return;
   }
   while (done < frames && v.playing) {
+    if (v.pauseAt == v.position) {
+      PauseHere(v, out + 2 * done, frames - done, pumped);
+      return;
+    }
     int64_t left = v.source.frames - v.position;
     if (left <= 0) {
       if (v.loop && v.source.frames > 0) {
@@ -201,13 +228,24 @@ void MixerAudio::RenderVoice(int slot, AudioVoice& v, float* out, int frames, bo
       End(slot, v);
       break;
     }
-    int n = static_cast<int>(std::min<int64_t>(frames - done, left));
+    int n = static_cast<int>(std::min<int64_t>({frames - done, left, UntilPause(v)}));
     MixRamp(v.source.samples + v.position * v.source.channels, v.source.channels, n, out + 2 * done, v.gain,
             target);
     v.position += n;
     done += n;
   }
+  if (v.playing && v.pauseAt == v.position) {
+    PauseHere(v, out, 0, pumped);
+    return;
+  }
   if (v.playing && !v.loop && v.position >= v.source.frames) End(slot, v);
+}
+
+void MixerAudio::PauseHere(AudioVoice& v, float* out, int frames, bool pumped) {
+  StartTail(v);
+  v.playing = false;
+  v.pauseAt = -1;
+  if (v.tail.active && frames > 0) RenderTail(v.tail, out, frames, pumped);
 }
 
 void MixerAudio::RenderTail(Tail& t, float* out, int frames, bool pumped) {

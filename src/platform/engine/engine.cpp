@@ -108,6 +108,9 @@ void Engine::Step() {
   scheduler().TickInvokes();
   tweens_->Tick(time_.deltaTime, time_.unscaledDeltaTime);
   animators_->Tick(time_.deltaTime);
+  // What the frame's updates asked of the mixer goes out before drawing, which can take
+  // milliseconds: a tap's sound waits for the next device buffer, not for the present too.
+  mixer_->CommitFrame();
   if (backend_->WantsDraw()) {
     DrawList list;
     BuildDrawList(list);
@@ -139,10 +142,16 @@ void Engine::ReadInput() {
   input_.pointerPressed = input_.pointerReleased = false;
   events_buffer_.clear();
   backend_->PollEvents(events_buffer_);
-  for (InputEvent& e : injected_) {
-    e.timestamp =
-        e.timestamp > 0.0 ? std::min(e.timestamp, time_.realtimeSinceStartup) : time_.realtimeSinceStartup;
-    events_buffer_.push_back(e);
+  for (size_t i = 0; i < inputHooks_.size(); ++i) inputHooks_[i]();
+  for (Injected& in : injected_) {
+    // A scripted moment keeps its own time; a tested moment between frames keeps it, never later
+    // than the frame that reads it; any other event takes the frame's time.
+    if (in.dating == Dating::Frame) {
+      in.event.timestamp = time_.realtimeSinceStartup;
+    } else if (in.dating == Dating::UpToFrame) {
+      in.event.timestamp = std::min(in.event.timestamp, time_.realtimeSinceStartup);
+    }
+    events_buffer_.push_back(in.event);
   }
   injected_.clear();
   for (const InputEvent& e : events_buffer_) {

@@ -92,11 +92,17 @@ class Engine : public World {
 
   // Input that arrives with the next frame's events (scripts, tests). An event without a
   // timestamp (0) takes the frame's real time; one that has a time of its own (a scripted
-  // moment between frames) keeps it, up to the frame's real time.
-  void InjectEvent(const InputEvent& event) { injected_.push_back(event); }
+  // moment between frames) keeps it, up to the frame's real time. InjectEventAt always keeps it.
+  void InjectEvent(const InputEvent& event) {
+    injected_.push_back({event, event.timestamp > 0.0 ? Dating::UpToFrame : Dating::Frame});
+  }
+  void InjectEventAt(const InputEvent& event) { injected_.push_back({event, Dating::Own}); }
 
-  // Hooks the app layer adds to every frame (the script runner, the dump).
+  // Hooks the app layer adds to every frame (the script runner, the dump), run before it.
   void AddFrameHook(std::function<void()> hook) { frameHooks_.push_back(std::move(hook)); }
+  // Hooks run as the frame reads its input, its time already advanced: what they inject
+  // lands in this frame, whose span of real time ends at time().realtimeSinceStartup.
+  void AddInputHook(std::function<void()> hook) { inputHooks_.push_back(std::move(hook)); }
 
   void SetScreenSaverAllowed(bool allowed);
 
@@ -113,7 +119,13 @@ class Engine : public World {
   std::string dataDir_;
   InputState input_;
   std::vector<InputEvent> events_buffer_;
-  std::vector<InputEvent> injected_;
+  // How an injected event is dated when its frame reads it.
+  enum class Dating { Frame, UpToFrame, Own };
+  struct Injected {
+    InputEvent event;
+    Dating dating = Dating::Frame;
+  };
+  std::vector<Injected> injected_;
   std::unique_ptr<Mixer> mixer_;
   std::unique_ptr<Resources> resources_;
   std::unique_ptr<Prefs> prefs_;
@@ -136,6 +148,7 @@ class Engine : public World {
   bool inFrame_ = false;
   bool paused_ = false;
   std::vector<std::function<void()>> frameHooks_;
+  std::vector<std::function<void()>> inputHooks_;
   Engine* previous_ = nullptr;
 };
 

@@ -128,6 +128,7 @@ glm::vec2 CanvasCentre(const GameObject* object) {
 
 void ScriptRunner::Attach(Engine& engine) {
   engine.AddFrameHook([this, &engine] { BeforeFrame(engine); });
+  engine.AddInputHook([this, &engine] { OnInput(engine); });
 }
 
 void ScriptRunner::Fail(const ScriptCommand& c, const std::string& why) {
@@ -136,12 +137,36 @@ void ScriptRunner::Fail(const ScriptCommand& c, const std::string& why) {
   Log::Error("script", "{}", error_);
 }
 
+bool ScriptRunner::IsInput(const ScriptCommand& c) {
+  using K = ScriptCommand::Kind;
+  return c.kind != K::Screenshot && c.kind != K::Dump && c.kind != K::Quit;
+}
+
+void ScriptRunner::RunDue(Engine& engine, size_t& next, bool input, double now) {
+  for (; next < script_.commands.size(); ++next) {
+    const ScriptCommand& c = script_.commands[next];
+    if (c.time > now + EPSILON) break;
+    if (IsInput(c) != input) continue;
+    if (!Run(engine, c)) {
+      ++next;
+      engine.RequestQuit();
+      return;
+    }
+  }
+}
+
 void ScriptRunner::BeforeFrame(Engine& engine) {
   if (failed_) return;
+  // The frame that reached these times is done.
+  RunDue(engine, nextOutput_, false, engine.time().realtimeSinceStartup);
+}
+
+void ScriptRunner::OnInput(Engine& engine) {
+  if (failed_) return;
+  // The end of this frame's span of time: its clock has already advanced.
+  const double now = engine.time().realtimeSinceStartup;
   for (Key k : tapsToRelease_) engine.InjectEvent({InputEventType::KeyUp, k});
   tapsToRelease_.clear();
-  // The time the coming frame will have reached after its step.
-  double now = engine.time().realtimeSinceStartup;
   for (auto it = drags_.begin(); it != drags_.end();) {
     double p = it->seconds <= 0 ? 1.0 : std::clamp((now - it->start) / it->seconds, 0.0, 1.0);
     glm::vec2 at = it->from + it->delta * static_cast<float>(p);
@@ -153,26 +178,22 @@ void ScriptRunner::BeforeFrame(Engine& engine) {
       ++it;
     }
   }
-  while (next_ < script_.commands.size() && script_.commands[next_].time <= now + EPSILON) {
-    const ScriptCommand& c = script_.commands[next_++];
-    if (!Run(engine, c)) {
-      engine.RequestQuit();
-      return;
-    }
-  }
+  RunDue(engine, nextInput_, true, now);
 }
 
 bool ScriptRunner::Run(Engine& engine, const ScriptCommand& c) {
   using K = ScriptCommand::Kind;
+  // Scripted input is dated at its scripted time, wherever the frame grid falls.
+  auto inject = [&](InputEventType type, Key key, glm::vec2 at) { engine.InjectEventAt({type, key, at, c.time}); };
   switch (c.kind) {
-    case K::KeyDown: engine.InjectEvent({InputEventType::KeyDown, c.key}); return true;
-    case K::KeyUp: engine.InjectEvent({InputEventType::KeyUp, c.key}); return true;
+    case K::KeyDown: inject(InputEventType::KeyDown, c.key, {}); return true;
+    case K::KeyUp: inject(InputEventType::KeyUp, c.key, {}); return true;
     case K::KeyTap:
-      engine.InjectEvent({InputEventType::KeyDown, c.key});
+      inject(InputEventType::KeyDown, c.key, {});
       tapsToRelease_.push_back(c.key);
       return true;
-    case K::PointerDown: engine.InjectEvent({InputEventType::PointerDown, Key::None, c.vector}); return true;
-    case K::PointerUp: engine.InjectEvent({InputEventType::PointerUp, Key::None, c.vector}); return true;
+    case K::PointerDown: inject(InputEventType::PointerDown, Key::None, c.vector); return true;
+    case K::PointerUp: inject(InputEventType::PointerUp, Key::None, c.vector); return true;
     case K::Click:
     case K::Drag: {
       GameObject* o = FindByPath(c.argument);
@@ -181,11 +202,11 @@ bool ScriptRunner::Run(Engine& engine, const ScriptCommand& c) {
         return false;
       }
       glm::vec2 at = CanvasCentre(o);
-      engine.InjectEvent({InputEventType::PointerDown, Key::None, at});
+      inject(InputEventType::PointerDown, Key::None, at);
       if (c.kind == K::Click) {
-        engine.InjectEvent({InputEventType::PointerUp, Key::None, at});
+        inject(InputEventType::PointerUp, Key::None, at);
       } else {
-        drags_.push_back({at, c.vector, engine.time().realtimeSinceStartup, c.seconds});
+        drags_.push_back({at, c.vector, c.time, c.seconds});
       }
       return true;
     }

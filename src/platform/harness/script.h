@@ -8,7 +8,10 @@
 //   5.0 dump state.json
 //   6.0 quit
 // Paths may contain spaces: the rest of the line is the path (for drag, all but the last three
-// words). Times are seconds of frame time since the start of the run.
+// words). Times are seconds of frame time since the start of the run. Input lands in the frame
+// whose span of time holds its time (frame n spans the times after frame n-1's and up to its
+// own), dated at the scripted time; screenshot, dump and quit run once the frame that reaches
+// their time is done.
 #include "platform/input/input.h"
 
 #include <glm/glm.hpp>
@@ -44,13 +47,20 @@ class ScriptRunner {
  public:
   explicit ScriptRunner(Script script) : script_(std::move(script)) {}
   void Attach(Engine& engine);
-  // Runs the commands that are due; called before each frame.
+  // Runs the screenshots, dumps and quits that are due; called before each frame.
   void BeforeFrame(Engine& engine);
+  // Injects the input that is due; called as each frame reads its input.
+  void OnInput(Engine& engine);
   bool failed() const { return failed_; }
   const std::string& error() const { return error_; }
-  bool finished() const { return next_ >= script_.commands.size() && drags_.empty(); }
+  bool finished() const {
+    return nextInput_ >= script_.commands.size() && nextOutput_ >= script_.commands.size() && drags_.empty();
+  }
 
  private:
+  static bool IsInput(const ScriptCommand& c);
+  // Runs the due commands of one kind from `next` on; a failing one ends the run.
+  void RunDue(Engine& engine, size_t& next, bool input, double now);
   bool Run(Engine& engine, const ScriptCommand& c);
   void Fail(const ScriptCommand& c, const std::string& why);
 
@@ -59,7 +69,8 @@ class ScriptRunner {
     double start, seconds;
   };
   Script script_;
-  size_t next_ = 0;
+  size_t nextInput_ = 0;   // commands before it that are input have run
+  size_t nextOutput_ = 0;  // likewise for the others
   std::vector<Key> tapsToRelease_;
   std::vector<ActiveDrag> drags_;
   bool failed_ = false;

@@ -22,4 +22,8 @@ double FramePacer::Deadline(double now) {
   return next_;
 }
 
+void FramePacer::Wake(double now) {
+  if (running_ && now < next_) next_ = now;
+}
+
 }  // namespace platform

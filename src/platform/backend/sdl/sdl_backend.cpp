@@ -29,6 +29,8 @@ constexpr const char* TITLE = "Hymnal";
 constexpr size_t MAX_HELD_EVENTS = 512;
 // How close to the deadline the sleep stops waiting for events and sleeps precisely; seconds.
 constexpr double PRECISE_SLEEP = 0.002;
+// The steps of that last stretch; seconds.
+constexpr double PRECISE_STEP = 0.0002;
 
 class SdlBackend final : public Backend {
  public:
@@ -238,19 +240,27 @@ void SdlBackend::EndFrame(Mixer& mixer, double frameSeconds) {
 
 void SdlBackend::SleepUntil(double deadline) {
   // Wait for events while there is time, so that a key pressed during the sleep is read (and
-  // dated) when it happens; then sleep the last stretch precisely.
+  // dated) when it happens and a press ends the sleep; the last stretch sleeps precisely, in
+  // short steps with a look at the queue between them.
   for (;;) {
     const double left = deadline - clock_.Now();
     if (left <= 0.0) return;
-    const int ms = static_cast<int>((left - PRECISE_SLEEP) * 1000.0);
-    if (ms < 1 || held_.size() >= MAX_HELD_EVENTS) {
+    if (held_.size() >= MAX_HELD_EVENTS) {
       clock_.SleepUntil(deadline);
       return;
     }
     HeldEvent h;
-    if (SDL_WaitEventTimeout(&h.event, ms)) {
-      h.when = Received(h.event);
-      held_.push_back(h);
+    const int ms = static_cast<int>((left - PRECISE_SLEEP) * 1000.0);
+    if (ms >= 1 ? !SDL_WaitEventTimeout(&h.event, ms) : !SDL_PollEvent(&h.event)) {
+      if (ms < 1) clock_.SleepUntil(std::min(deadline, clock_.Now() + PRECISE_STEP));
+      continue;
+    }
+    h.when = Received(h.event);
+    held_.push_back(h);
+    if (WakesFrameLoop(h.event)) {
+      // A tap starts its frame now rather than up to a period later.
+      pacer_.Wake(clock_.Now());
+      return;
     }
   }
 }

@@ -89,6 +89,21 @@ void SdlEventTranslator::UpdatePause(double when, std::vector<InputEvent>& out) 
   out.push_back(ev);
 }
 
+bool WakesFrameLoop(const SDL_Event& e) {
+  switch (e.type) {
+    case SDL_KEYDOWN:
+    case SDL_KEYUP: return e.key.repeat == 0 && KeyFromScancode(e.key.keysym.scancode) != Key::None;
+    case SDL_CONTROLLERBUTTONDOWN:
+    case SDL_CONTROLLERBUTTONUP: return KeyFromControllerButton(e.cbutton.button) != Key::None;
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP: return e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT;
+    case SDL_FINGERDOWN:
+    case SDL_FINGERUP:
+    case SDL_QUIT: return true;
+    default: return false;
+  }
+}
+
 void SdlEventTranslator::Translate(const SDL_Event& e, double when, const WindowGeometry& g,
                                    std::vector<InputEvent>& out) {
   // Window points -> drawable pixels.

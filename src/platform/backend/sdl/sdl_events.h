@@ -38,6 +38,11 @@ glm::vec2 PixelToCanvas(glm::vec2 pixel, const WindowGeometry& g);
 // clocks may run at slightly different rates. An event is never dated after its receipt.
 double EventTime(uint32_t eventTicks, uint32_t receiptTicks, double receiptSeconds);
 
+// Whether an event is a press or release the game answers (keys, pad buttons, the mouse's
+// buttons, fingers touching or lifting, quitting), and so worth waking a sleeping frame loop
+// for; moves and window events wait for the next paced frame.
+bool WakesFrameLoop(const SDL_Event& e);
+
 class SdlEventTranslator {
  public:
   // Appends the events `e` stands for (often none), stamped `when` (backend clock). Pointer

@@ -1,0 +1,71 @@
+// Scripted input on the frame grid: each event is read by the frame whose span of time holds
+// its scripted time, and carries that time as its timestamp.
+#include "platform/core/component.h"
+#include "platform/core/game_object.h"
+#include "platform/engine/engine.h"
+#include "platform/harness/scene_harness.h"
+#include "platform/harness/script.h"
+#include "platform/input/input.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+namespace platform {
+namespace {
+
+struct Press {
+  Key key;
+  double frameTime, timestamp;
+};
+
+// Notes every key press with the time of the frame that read it.
+struct PressLog : Component {
+  std::vector<Press> presses;
+  std::vector<double> releases;  // frame times
+  void Update() override {
+    const double now = Engine::Current().time().realtimeSinceStartup;
+    for (Key k : {Key::A, Key::S, Key::D})
+      if (Input::GetKeyDown(k)) presses.push_back({k, now, Input::KeyDownTimestamp(k)});
+    if (Input::GetKeyUp(Key::S)) releases.push_back(now);
+  }
+};
+
+TEST(ScriptTiming, InputLandsInTheFrameWhoseSpanHoldsItsTimeAndKeepsThatTime) {
+  for (int fps : {30, 60}) {
+    SCOPED_TRACE(std::to_string(fps) + " fps");
+    HarnessOptions options;
+    options.targetFrameRate = fps;
+    SceneHarness h(options);
+    auto* log = GameObject::Create("log")->AddComponent<PressLog>();
+    // On a frame's own time, just after one, and just before the next.
+    std::string error;
+    std::optional<Script> script = ParseScript(
+        "2.0 key down A\n"
+        "2.0001 key tap S\n"
+        "2.4999 key down D\n",
+        &error);
+    ASSERT_TRUE(script) << error;
+    ScriptRunner runner(std::move(*script));
+    runner.Attach(h.engine());
+    h.engine().Run(3 * fps);
+    ASSERT_FALSE(runner.failed()) << runner.error();
+
+    const double period = 1.0 / fps;
+    const Press expected[] = {{Key::A, 2.0, 2.0}, {Key::S, 2.0 + period, 2.0001}, {Key::D, 2.5, 2.4999}};
+    ASSERT_EQ(log->presses.size(), 3u);
+    for (size_t i = 0; i < 3; ++i) {
+      EXPECT_EQ(log->presses[i].key, expected[i].key) << i;
+      EXPECT_NEAR(log->presses[i].frameTime, expected[i].frameTime, 1e-9) << i;
+      EXPECT_DOUBLE_EQ(log->presses[i].timestamp, expected[i].timestamp) << i;
+    }
+    // A tap is up again in the frame after the one that pressed it.
+    ASSERT_EQ(log->releases.size(), 1u);
+    EXPECT_NEAR(log->releases[0], 2.0 + 2 * period, 1e-9);
+  }
+}
+
+}  // namespace
+}  // namespace platform
