@@ -1,4 +1,6 @@
 // The hymnal program run as a player or a script would: headless runs, scripts, dumps.
+#include "app/program_dir_test.h"
+
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -30,29 +32,11 @@ RunResult Hymnal(const std::string& args) {
   return run;
 }
 
-class CliTest : public ::testing::Test {
+class CliTest : public ProgramDirTest {
  protected:
-  void SetUp() override {
-    dir = fs::temp_directory_path() / ("hymnal-cli-" + std::to_string(getpid()) + "-" +
-                                       ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-  }
-  void TearDown() override { fs::remove_all(dir); }
-  std::string Write(const std::string& name, const std::string& text) {
-    std::ofstream(dir / name) << text;
-    return (dir / name).string();
-  }
-  std::string Read(const std::string& name) {
-    std::ifstream in(dir / name);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-  }
   std::string Headless(const std::string& data) {
     return "--headless --scene Demo --seed 7 --data-dir '" + (dir / data).string() + "' ";
   }
-  fs::path dir;
 };
 
 TEST_F(CliTest, SameScriptAndSeedGiveTheSameDump) {

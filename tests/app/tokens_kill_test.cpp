@@ -1,6 +1,8 @@
 // Tokens earned by the real program survive a SIGKILL that lands right after the earning: the
 // run reports the stored balance on its log, the test kills it there, and a second run on the
 // same data folder starts with that balance.
+#include "app/program_dir_test.h"
+
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -59,20 +61,7 @@ std::string ReadAll(int fd) {
   return all;
 }
 
-class TokensKillTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    dir = fs::temp_directory_path() / ("hymnal-tokens-kill-" + std::to_string(getpid()));
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-  }
-  void TearDown() override { fs::remove_all(dir); }
-  std::string Write(const std::string& name, const std::string& text) {
-    std::ofstream(dir / name) << text;
-    return (dir / name).string();
-  }
-  fs::path dir;
-};
+using TokensKillTest = ProgramDirTest;
 
 TEST_F(TokensKillTest, BalanceEarnedJustBeforeASigkillIsReadAtTheNextStart) {
   const std::string data = (dir / "data").string();
