@@ -25,6 +25,37 @@ std::string TempDb(const char* name) {
   return path.string();
 }
 
+// Runs write(prefs, i) for i = 1, 2, ... in a child process on the store at path, telling the
+// parent after each step; kills the child with SIGKILL once it has reported at least `before`
+// steps. Returns the last step reported (0 when the child could not run).
+template <typename Write>
+int KillWriterAfter(const std::string& path, int before, Write write) {
+  int fds[2];
+  if (pipe(fds) != 0) return 0;
+  pid_t child = fork();
+  if (child < 0) return 0;
+  if (child == 0) {
+    close(fds[0]);
+    Prefs p;
+    if (!p.Open(path)) _exit(3);
+    for (int i = 1;; ++i) {
+      if (!write(p, i)) _exit(5);
+      // Only now does the parent learn that step i is stored.
+      if (::write(fds[1], &i, sizeof i) != sizeof i) _exit(4);
+    }
+  }
+  close(fds[1]);
+  int reported = 0, value = 0;
+  while (reported < before && read(fds[0], &value, sizeof value) == sizeof value) reported = value;
+  kill(child, SIGKILL);
+  while (read(fds[0], &value, sizeof value) == sizeof value) reported = value;
+  close(fds[0]);
+  int status = 0;
+  waitpid(child, &status, 0);
+  EXPECT_TRUE(WIFSIGNALED(status));
+  return reported;
+}
+
 TEST(Prefs, GetSetHasDeleteAndReopen) {
   const std::string path = TempDb("basic.sqlite");
   {
@@ -110,30 +141,11 @@ TEST(Prefs, RefusedBatchStoresNothingAndIsReported) {
 
 TEST(Prefs, WriterKilledWithSigkillLosesNoCommittedWrite) {
   const std::string path = TempDb("killed.sqlite");
-  int fds[2];
-  ASSERT_EQ(pipe(fds), 0);
-  pid_t child = fork();
-  ASSERT_GE(child, 0);
-  if (child == 0) {
-    close(fds[0]);
-    Prefs p;
-    if (!p.Open(path)) _exit(3);
-    for (int i = 1;; ++i) {
-      p.SetInt("key" + std::to_string(i), i);
-      p.SetInt("last", i);
-      // Only now does the parent learn that i is stored.
-      if (write(fds[1], &i, sizeof i) != sizeof i) _exit(4);
-    }
-  }
-  close(fds[1]);
-  int reported = 0, value = 0;
-  while (reported < 300 && read(fds[0], &value, sizeof value) == sizeof value) reported = value;
-  kill(child, SIGKILL);
-  while (read(fds[0], &value, sizeof value) == sizeof value) reported = value;
-  close(fds[0]);
-  int status = 0;
-  waitpid(child, &status, 0);
-  ASSERT_TRUE(WIFSIGNALED(status));
+  const int reported = KillWriterAfter(path, 300, [](Prefs& p, int i) {
+    p.SetInt("key" + std::to_string(i), i);
+    p.SetInt("last", i);
+    return true;
+  });
   ASSERT_GE(reported, 300);
 
   Prefs p;
@@ -147,28 +159,9 @@ TEST(Prefs, WriterKilledWithSigkillLosesNoCommittedWrite) {
 TEST(Prefs, BatchWriterKilledWithSigkillLeavesWholeBatches) {
   const std::string path = TempDb("killed-batch.sqlite");
   constexpr int START = 100000;
-  int fds[2];
-  ASSERT_EQ(pipe(fds), 0);
-  pid_t child = fork();
-  ASSERT_GE(child, 0);
-  if (child == 0) {
-    close(fds[0]);
-    Prefs p;
-    if (!p.Open(path)) _exit(3);
-    for (int i = 1;; ++i) {
-      if (!p.SetInts({{"bought" + std::to_string(i), 1}, {"GachaToken", START - i}})) _exit(5);
-      if (write(fds[1], &i, sizeof i) != sizeof i) _exit(4);
-    }
-  }
-  close(fds[1]);
-  int reported = 0, value = 0;
-  while (reported < 300 && read(fds[0], &value, sizeof value) == sizeof value) reported = value;
-  kill(child, SIGKILL);
-  while (read(fds[0], &value, sizeof value) == sizeof value) reported = value;
-  close(fds[0]);
-  int status = 0;
-  waitpid(child, &status, 0);
-  ASSERT_TRUE(WIFSIGNALED(status));
+  const int reported = KillWriterAfter(path, 300, [](Prefs& p, int i) {
+    return p.SetInts({{"bought" + std::to_string(i), 1}, {"GachaToken", START - i}});
+  });
   ASSERT_GE(reported, 300);
 
   Prefs p;
