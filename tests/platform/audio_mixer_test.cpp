@@ -12,6 +12,7 @@
 #include "platform/audio/audio_clip.h"
 #include "platform/audio/frame_carry.h"
 #include "platform/audio/mixer.h"
+#include "platform/audio_test_files.h"
 
 namespace platform {
 namespace {
@@ -44,6 +45,8 @@ std::shared_ptr<AudioClip> Constant(float value, int frames) {
 }
 
 float RampAt(int frame, int frames) { return 0.5f * static_cast<float>(frame) / frames; }
+
+using audiotest::StartGain;
 
 VoiceHandle Voice(Mixer& m, std::shared_ptr<AudioClip> clip) {
   VoiceHandle v = m.AcquireVoice();
@@ -88,8 +91,8 @@ TEST(AudioMixer, TimeCountsRenderedFramesExactlyAndOutputFollowsTheClip) {
   for (int n : {1600, 1601, 7, 4096, 1, 1599}) {
     std::vector<float> out = Render(m, n);
     for (int k = 0; k < n; ++k) {
-      ASSERT_FLOAT_EQ(out[2 * size_t(k)], RampAt(done + k, len)) << done + k;
-      ASSERT_FLOAT_EQ(out[2 * size_t(k) + 1], RampAt(done + k, len));
+      ASSERT_FLOAT_EQ(out[2 * size_t(k)], RampAt(done + k, len) * StartGain(done + k)) << done + k;
+      ASSERT_FLOAT_EQ(out[2 * size_t(k) + 1], RampAt(done + k, len) * StartGain(done + k));
     }
     done += n;
     EXPECT_EQ(m.Time(v), double(done) / RATE);
@@ -114,7 +117,7 @@ TEST(AudioMixer, OneFramesCommandsStartOnTheSameSampleEvenWhenTheDeviceRendersBe
   m.Play(b);
   m.CommitFrame();
   std::vector<float> out = RenderOnDevice(m, 256);
-  EXPECT_FLOAT_EQ(out[0], 0.8f);  // both clicks on the first sample of the buffer
+  EXPECT_FLOAT_EQ(out[0], 0.8f * StartGain(0));  // both clicks on the first sample of the buffer
   for (size_t i = 2; i < out.size(); ++i) ASSERT_EQ(out[i], 0.0f) << i;
   EXPECT_EQ(m.Time(a), m.Time(b));
 }
@@ -149,7 +152,7 @@ TEST(AudioMixer, PauseStopAndSeekMoveTheClockAsAsked) {
   m.Play(v);
   out = Render(m, 10);
   EXPECT_EQ(out[0], 0.0f);
-  EXPECT_FLOAT_EQ(out[2 * 9], RampAt(9, RATE));
+  EXPECT_FLOAT_EQ(out[2 * 9], RampAt(9, RATE) * StartGain(9));
 
   struct Case {
     double asked, expected;
@@ -163,6 +166,54 @@ TEST(AudioMixer, PauseStopAndSeekMoveTheClockAsAsked) {
     m.SetTime(v, c.asked);
     Render(m, 100);  // paused: the audio thread takes the position and keeps it
     EXPECT_DOUBLE_EQ(m.Time(v), c.expected) << c.asked;
+  }
+}
+
+TEST(AudioMixer, EveryWayOfStartingFadesInFromZero) {
+  struct Case {
+    const char* what;
+    void (*start)(Mixer&, VoiceHandle, std::shared_ptr<AudioClip>);
+  } cases[] = {
+      {"play from 0", [](Mixer& m, VoiceHandle v, auto) { m.Play(v); }},
+      {"play from a position",
+       [](Mixer& m, VoiceHandle v, auto) {
+         m.SetTime(v, 0.25);
+         m.Play(v);
+       }},
+      {"unpause",
+       [](Mixer& m, VoiceHandle v, auto) {
+         m.Play(v);
+         Render(m, 1000);
+         m.Pause(v);
+         Render(m, 1000);
+         m.Play(v);
+       }},
+      {"play after a stop",
+       [](Mixer& m, VoiceHandle v, auto) {
+         m.Play(v);
+         Render(m, 1000);
+         m.Stop(v);
+         Render(m, 1000);
+         m.Play(v);
+       }},
+      {"slice",
+       [](Mixer& m, VoiceHandle v, auto) {
+         m.SetTime(v, 0.5);
+         m.PauseAt(v, 0.6);
+         m.Play(v);
+       }},
+      {"one-shot",
+       [](Mixer& m, VoiceHandle, std::shared_ptr<AudioClip> clip) { m.PlayOneShot(std::move(clip), 1.0f); }},
+  };
+  for (const Case& c : cases) {
+    Mixer m(RATE);
+    auto clip = Constant(0.5f, RATE);
+    VoiceHandle v = Voice(m, clip);
+    c.start(m, v, clip);
+    std::vector<float> out = Render(m, 2 * FADE);
+    EXPECT_LE(out[0], 0.5f / FADE + 1e-6f) << c.what;
+    for (int k = 1; k < FADE; ++k) ASSERT_GT(out[2 * size_t(k)], out[2 * size_t(k - 1)]) << c.what << " " << k;
+    EXPECT_FLOAT_EQ(out[2 * FADE], 0.5f) << c.what;
   }
 }
 
@@ -269,7 +320,7 @@ TEST(AudioMixer, OneShotsOverlapAndFreeTheirVoicesWhenDone) {
   VoiceHandle second = m.PlayOneShot(clip, 0.5f);
   EXPECT_EQ(m.voicesInUse(), 2);
   std::vector<float> out = Render(m, 1000);
-  EXPECT_FLOAT_EQ(out[0], 0.45f);
+  EXPECT_FLOAT_EQ(out[0], 0.3f + 0.3f * StartGain(0, 0.5f));
   EXPECT_FLOAT_EQ(out[2 * 599], 0.45f);
   EXPECT_FLOAT_EQ(out[2 * 600], 0.15f);
   Render(m, 400);
@@ -288,7 +339,7 @@ TEST(AudioMixer, LoopWrapsWithoutAGapAndStopsAtTheEndOnceTurnedOff) {
   m.SetParams(v, 1.0f, false, true);
   m.Play(v);
   std::vector<float> out = Render(m, 2500);
-  for (int k = 0; k < 2500; ++k) ASSERT_FLOAT_EQ(out[2 * size_t(k)], RampAt(k % len, len)) << k;
+  for (int k = 0; k < 2500; ++k) ASSERT_FLOAT_EQ(out[2 * size_t(k)], RampAt(k % len, len) * StartGain(k)) << k;
   EXPECT_DOUBLE_EQ(m.Time(v), 500.0 / RATE);
   EXPECT_TRUE(m.IsPlaying(v));
 
@@ -317,7 +368,8 @@ TEST(AudioMixer, VolumeIsClampedAndMuteKeepsTheClockRunning) {
     m.SetParams(v, c.volume, c.mute, false);
     m.Play(v);
     std::vector<float> out = Render(m, 480);
-    EXPECT_FLOAT_EQ(out[0], c.heard) << c.volume << " " << c.mute;
+    // The start's fade climbs to the clamped volume.
+    EXPECT_FLOAT_EQ(out[0], 0.5f * StartGain(0, c.heard / 0.5f)) << c.volume << " " << c.mute;
     EXPECT_FLOAT_EQ(out[2 * 479], c.heard);
     EXPECT_DOUBLE_EQ(m.Time(v), 0.01);
   }
@@ -327,6 +379,7 @@ TEST(AudioMixer, ALoudSumIsBentBelowFullScale) {
   Mixer m(RATE);
   auto clip = Constant(0.5f, RATE);
   for (int i = 0; i < 8; ++i) m.Play(Voice(m, clip));
+  Render(m, FADE);
   std::vector<float> out = Render(m, 64);
   for (float s : out) {
     ASSERT_GT(s, Mixer::SOFT_CLIP_KNEE);
@@ -355,10 +408,10 @@ TEST(AudioMixer, StaleHandlesNeverReachTheSlotsNextUser) {
   m.Stop(oldA);
   m.SetParams(oldA, 0.0f, true, false);
   m.SetTime(oldA, 0.5);
-  std::vector<float> out = Render(m, 100);
+  std::vector<float> out = Render(m, 200);
   EXPECT_TRUE(m.IsPlaying(b));
-  EXPECT_FLOAT_EQ(out[2 * 99], 0.5f);
-  EXPECT_DOUBLE_EQ(m.Time(b), 100.0 / RATE);
+  EXPECT_FLOAT_EQ(out[2 * 199], 0.5f);
+  EXPECT_DOUBLE_EQ(m.Time(b), 200.0 / RATE);
   EXPECT_FALSE(m.IsLive(oldA));
 
   for (int i = 1; i < Mixer::MAX_VOICES; ++i) ASSERT_TRUE(m.AcquireVoice().valid()) << i;

@@ -63,7 +63,9 @@ TEST(AudioStream, AStreamedClipPlaysTheFileExactlyAndLetsItsDecoderGoAtTheEnd) {
     heard.insert(heard.end(), out.begin(), out.end());
   }
   heard.resize(f.decoded.size());
-  EXPECT_EQ(heard, f.decoded);
+  std::vector<float> faded = f.decoded;
+  for (size_t i = 0; i < 2 * FADE; ++i) faded[i] *= StartGain(int(i / 2));
+  EXPECT_EQ(heard, faded);
   EXPECT_EQ(m.underruns(), 0);
   EXPECT_FALSE(m.IsPlaying(v));
   EXPECT_EQ(m.Time(v), 0.0);
@@ -73,8 +75,7 @@ TEST(AudioStream, AStreamedClipPlaysTheFileExactlyAndLetsItsDecoderGoAtTheEnd) {
   // And again from the start.
   m.Play(v);
   std::vector<float> again = Render(m, 100);
-  EXPECT_EQ(std::vector<float>(again.begin(), again.end()),
-            std::vector<float>(f.decoded.begin(), f.decoded.begin() + 200));
+  EXPECT_EQ(again, std::vector<float>(faded.begin(), faded.begin() + 200));
 }
 
 TEST(AudioStream, SeekAndPlayInOneFrameIsHeardAtOnceEvenFromTheDevice) {

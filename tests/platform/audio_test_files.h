@@ -3,6 +3,7 @@
 // temporary folder, and a few signals that make positions visible in the mixed output.
 #include <sndfile.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <random>
@@ -15,6 +16,15 @@ constexpr int RATE = 48000;
 constexpr int FLAC_16 = SF_FORMAT_FLAC | SF_FORMAT_PCM_16;
 constexpr int OGG = SF_FORMAT_OGG | SF_FORMAT_VORBIS;
 constexpr int WAV_FLOAT = SF_FORMAT_WAV | SF_FORMAT_FLOAT;
+
+// The gain the mixer gives the k-th frame after a voice starts: it climbs from 0 by 1/144 (3 ms
+// at 48 kHz) a frame to the voice's volume, summed as the mixer sums it.
+inline float StartGain(int k, float volume = 1.0f) {
+  const float step = 1.0f / 144.0f;
+  float g = 0.0f;
+  for (int i = 0; i <= k && g != volume; ++i) g = std::min(volume, g + step);
+  return g;
+}
 
 class TempDir {
  public:

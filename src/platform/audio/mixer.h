@@ -10,10 +10,10 @@
 // device or the headless pump renders.
 // What the audio thread reports back (positions, ends) comes through atomics.
 //
-// Clicks. A voice that starts in the middle of a clip fades in over FADE_SECONDS; a pause (a
-// scheduled one too), a stop or a jump while playing fades the old sound out over the same
-// time, and volume changes ramp. The sum is soft-clipped above SOFT_CLIP_KNEE, so many loud
-// voices never wrap.
+// Clicks. Every start of a voice (from 0, from a position, an unpause, a jump, a one-shot)
+// fades in over FADE_SECONDS; a pause (a scheduled one too), a stop or a jump while playing
+// fades the old sound out over the same time, and volume changes ramp. The sum is soft-clipped
+// above SOFT_CLIP_KNEE, so many loud voices never wrap.
 #include "platform/audio/frame_carry.h"
 
 #include <cstdint>

@@ -81,8 +81,7 @@ void MixerAudio::Apply(const Command& c) {
       if (c.setSource) v.source = c.source;
       if (c.position >= 0) v.position = c.position;
       v.playing = c.play && !v.source.empty();
-      if (v.playing && (!wasPlaying || moves))
-        v.gain = v.position == 0 ? Target(v) : 0.0f;  // mid-clip starts fade in
+      if (v.playing && (!wasPlaying || moves)) v.gain = 0.0f;  // every start fades in, from 0 too
       if (v.playing || v.tail.active) List(slot);
       break;
     }
