@@ -1,5 +1,6 @@
-// The voice tracks sing the charts: inside every note's window (time to time + length, the
-// slice a tap plays) there is sound, and between the windows it is quiet.
+// The generated tracks: every one starts and ends on a zero sample, and the voice tracks sing
+// the charts: inside every note's window (time to time + length, the slice a tap plays) there
+// is sound, and between the windows it is quiet.
 #include "assets/asset_support.h"
 
 #include <gtest/gtest.h>
@@ -41,6 +42,38 @@ std::string AudioFile(const std::string& path) {
   for (const char* ext : {".ogg", ".flac", ".wav"})
     if (std::filesystem::exists(ResourceDir() / (path + ext))) return (ResourceDir() / (path + ext)).string();
   return "";
+}
+
+// The first and last sample of a file as decoded, mixed to mono; false when it does not open.
+bool Edges(const std::string& file, float* first, float* last) {
+  SF_INFO info{};
+  SNDFILE* f = sf_open(file.c_str(), SFM_READ, &info);
+  if (!f) return false;
+  std::vector<float> frame(size_t(info.channels));
+  auto mono = [&] {
+    double s = 0;
+    for (float v : frame) s += v;
+    return float(s / info.channels);
+  };
+  bool ok = sf_readf_float(f, frame.data(), 1) == 1;
+  *first = mono();
+  ok = ok && sf_seek(f, info.frames - 1, SEEK_SET) == info.frames - 1 && sf_readf_float(f, frame.data(), 1) == 1;
+  *last = mono();
+  sf_close(f);
+  return ok;
+}
+
+TEST(Tracks, EveryTrackStartsAndEndsOnZero) {
+  int tracks = 0;
+  for (const Entry& e : Manifest()) {
+    if (e.kind != "audio") continue;
+    float first = 1, last = 1;
+    ASSERT_TRUE(Edges((ResourceDir() / e.file).string(), &first, &last)) << e.file;
+    EXPECT_NEAR(first, 0.0f, 1e-4f) << e.file;
+    EXPECT_NEAR(last, 0.0f, 1e-4f) << e.file;
+    ++tracks;
+  }
+  EXPECT_GT(tracks, 10);
 }
 
 TEST(VoiceTracks, EnergyInsideNoteWindowsIsTenTimesTheGaps) {

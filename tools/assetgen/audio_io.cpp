@@ -4,8 +4,10 @@
 #include <sndfile.h>
 
 #include <array>
+#include <cmath>
 #include <cstring>
 #include <fstream>
+#include <numbers>
 #include <sstream>
 #include <stdexcept>
 
@@ -28,6 +30,22 @@ uint32_t OggCrc(const unsigned char* data, size_t n) {
   uint32_t crc = 0;
   for (size_t i = 0; i < n; ++i) crc = (crc << 8) ^ table[((crc >> 24) ^ data[i]) & 0xff];
   return crc;
+}
+
+// Every track starts and ends on a zero sample, so neither its start nor its end clicks:
+// silent for the first and last QUIET_SECONDS, then a half-cosine ramp over RAMP_SECONDS.
+// The silent frames are there for the lossy encoder, whose decoded edge would otherwise ring.
+constexpr double QUIET_SECONDS = 0.002, RAMP_SECONDS = 0.004;
+
+void FadeEnds(Buffer& b) {
+  const size_t quiet = size_t(QUIET_SECONDS * SAMPLE_RATE), ramp = size_t(RAMP_SECONDS * SAMPLE_RATE);
+  const size_t n = b.size();
+  for (size_t i = 0; i < std::min(n, quiet + ramp); ++i) {
+    const double g = i < quiet ? 0.0 : 0.5 - 0.5 * std::cos(std::numbers::pi * double(i - quiet) / double(ramp));
+    // Both ends at once; in a track shorter than two fades the middle gets both.
+    b[i] = float(b[i] * g);
+    b[n - 1 - i] = float(b[n - 1 - i] * g);
+  }
 }
 
 std::string ReadAll(const std::string& file) {
@@ -82,6 +100,7 @@ void WriteAudio(Output& out, const std::string& path, const Buffer& mono, AudioF
   // Clip to the 16-bit range ourselves so no encoder sees values beyond full scale.
   Buffer clipped(mono);
   for (float& v : clipped) v = v > 0.999f ? 0.999f : v < -0.999f ? -0.999f : v;
+  FadeEnds(clipped);
   // The Vorbis encoder behind libsndfile crashes on very large single writes: feed it blocks.
   sf_count_t written = 0;
   for (size_t at = 0; at < clipped.size(); at += 8192) {
