@@ -2,10 +2,9 @@
 
 #include "platform/audio/frame_carry.h"
 #include "platform/audio/mixer.h"
+#include "platform/audio/wav_writer.h"
 #include "platform/backend/sdl/offscreen_renderer.h"
 #include "platform/util/log.h"
-
-#include <sndfile.h>
 
 #include <vector>
 
@@ -15,18 +14,13 @@ namespace {
 class HeadlessBackend : public Backend {
  public:
   explicit HeadlessBackend(HeadlessOptions options) : options_(std::move(options)) {
-    if (!options_.recordPath.empty()) {
-      SF_INFO info{};
-      info.samplerate = 48000;
-      info.channels = 2;
-      info.format = SF_FORMAT_WAV | SF_FORMAT_FLOAT;
-      record_ = sf_open(options_.recordPath.c_str(), SFM_WRITE, &info);
-      if (!record_)
-        Log::Error("headless", "{}: cannot write the recording: {}", options_.recordPath, sf_strerror(nullptr));
-    }
+    std::string error;
+    if (!options_.recordPath.empty() && !record_.Open(options_.recordPath, 48000, 2, &error))
+      Log::Error("headless", "{}: cannot write the recording: {}", options_.recordPath, error);
   }
   ~HeadlessBackend() override {
-    if (record_) sf_close(record_);
+    if (record_.isOpen() && !record_.Close())
+      Log::Error("headless", "{}: the recording is incomplete", options_.recordPath);
   }
 
   double BeginFrame(int targetFrameRate) override {
@@ -53,7 +47,7 @@ class HeadlessBackend : public Backend {
     if (frames <= 0) return;
     buffer_.resize(static_cast<size_t>(frames) * 2);
     mixer.Render(buffer_.data(), frames);
-    if (record_) sf_writef_float(record_, buffer_.data(), frames);
+    record_.Write(buffer_.data(), frames);
   }
   double RealTime() const override { return now_; }
 
@@ -67,7 +61,7 @@ class HeadlessBackend : public Backend {
   double now_ = 0.0;
   FrameCarry carry_;
   std::vector<float> buffer_;
-  SNDFILE* record_ = nullptr;
+  WavWriter record_;
   std::unique_ptr<OffscreenRenderer> renderer_;
 };
 
