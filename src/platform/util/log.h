@@ -10,6 +10,17 @@ namespace platform::Log {
 
 enum class Level { Debug, Info, Warn, Error, Off };
 
+// How a sink shows the rich-text tags a message may carry (<color=#rrggbbaa>, <color=name>,
+// <b>, <i>, <size=n>, each with its closing tag).
+enum class Markup {
+  Strip,      // the text alone: log files, pipes
+  TrueColor,  // ANSI 24-bit colour, bold and italic
+  Palette,    // ANSI 256-colour palette, for terminals without 24-bit colour
+};
+// The message with its tags turned into ANSI codes or removed. A tag that is none of the above,
+// a colour that does not parse or a stray closing tag stays as written.
+std::string FormatMarkup(std::string_view text, Markup markup);
+
 void SetLevel(Level level);
 // Adds a file sink at path (appending). Safe to call again with another path.
 void SetLogFile(const std::string& path);
