@@ -2,9 +2,26 @@
 
 #include <CLI/CLI.hpp>
 
+#include <algorithm>
 #include <regex>
 
 namespace hymnal {
+
+std::optional<WindowSize> ParseWindowSize(const std::string& text, std::string* error) {
+  std::smatch m;
+  static const std::regex size("([0-9]{1,6})[xX]([0-9]{1,6})");
+  if (!std::regex_match(text, m, size)) {
+    *error = "'" + text + "' is not WxH, for example 540x960";
+    return std::nullopt;
+  }
+  WindowSize s{std::stoi(m[1]), std::stoi(m[2])};
+  if (std::min(s.width, s.height) < MIN_WINDOW_SIDE || std::max(s.width, s.height) > MAX_WINDOW_SIDE) {
+    *error = text + " is not a usable size: each side must be " + std::to_string(MIN_WINDOW_SIDE) + " to " +
+             std::to_string(MAX_WINDOW_SIDE) + " pixels";
+    return std::nullopt;
+  }
+  return s;
+}
 
 std::optional<CommandLine> ParseCommandLine(int argc, char** argv, int* exitCode) {
   CommandLine c;
@@ -23,20 +40,18 @@ std::optional<CommandLine> ParseCommandLine(int argc, char** argv, int* exitCode
   app.add_option("--ads", c.ads, "Simulated ads: sim (realistic), test (test mode), none (never available)")
       ->check(CLI::IsMember({"sim", "test", "none"}));
   app.add_option("--seed", c.seed, "Fix the random generator for a repeatable run");
-  std::string window;
-  app.add_option("--window", window, "Window size WxH in pixels (default 540x960); headless: the screen size");
+  std::optional<std::string> window;  // given empty too, so that `--window ''` is refused
+  app.add_option("--window", window,
+                 "Window size WxH in pixels (default 540x960); headless: the screen size (default 1080x1920)");
   app.add_flag("--fullscreen", c.fullscreen, "Start in fullscreen (F11 toggles)");
   app.add_option("--log-level", c.logLevel, "debug, info, warn or error")
       ->check(CLI::IsMember({"debug", "info", "warn", "error"}));
   try {
     app.parse(argc, argv);
-    if (!window.empty()) {
-      std::smatch m;
-      static const std::regex size("([0-9]{2,5})x([0-9]{2,5})");
-      if (!std::regex_match(window, m, size))
-        throw CLI::ValidationError("--window", "expected WxH, for example 540x960");
-      c.windowWidth = std::stoi(m[1]);
-      c.windowHeight = std::stoi(m[2]);
+    if (window) {
+      std::string error;
+      c.window = ParseWindowSize(*window, &error);
+      if (!c.window) throw CLI::ValidationError("--window", error);
     }
     if (c.seconds && c.frames) throw CLI::ValidationError("--seconds", "give --seconds or --frames, not both");
   } catch (const CLI::ParseError& e) {

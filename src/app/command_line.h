@@ -5,6 +5,13 @@
 
 namespace hymnal {
 
+struct WindowSize {
+  int width = 0, height = 0;  // pixels
+};
+// The sides --window accepts, in pixels: the smallest window the game still lays out, the
+// largest one an offscreen frame is drawn at.
+constexpr int MIN_WINDOW_SIDE = 90, MAX_WINDOW_SIDE = 8192;
+
 struct CommandLine {
   std::string scene;  // empty: the first scene
   bool headless = false;
@@ -17,10 +24,15 @@ struct CommandLine {
   std::string resources;
   std::string ads = "sim";
   std::optional<unsigned> seed;
-  int windowWidth = 540, windowHeight = 960;
+  // --window: the window's size, or the screen's when headless. Not given: 540x960 for a window,
+  // 1080x1920 headless.
+  std::optional<WindowSize> window;
   bool fullscreen = false;
   std::string logLevel = "info";
 };
+
+// "WxH" within the sides above; otherwise nothing, with what is wrong in *error.
+std::optional<WindowSize> ParseWindowSize(const std::string& text, std::string* error);
 
 // Parses argv; on --help or an error prints and returns the exit code in *exitCode.
 std::optional<CommandLine> ParseCommandLine(int argc, char** argv, int* exitCode);

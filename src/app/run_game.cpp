@@ -73,15 +73,16 @@ int RunGame(const CommandLine& c) {
   std::unique_ptr<Backend> backend;
   if (c.headless) {
     HeadlessOptions h;
-    h.screen = {c.windowWidth, c.windowHeight};
-    if (c.windowWidth == 540 && c.windowHeight == 960) h.screen = {1080, 1920};
+    if (c.window) h.screen = {c.window->width, c.window->height};
     h.recordPath = c.record;
     h.fontPath = font;
     backend = MakeHeadlessBackend(h);
   } else {
     SdlOptions s;
-    s.width = c.windowWidth;
-    s.height = c.windowHeight;
+    if (c.window) {
+      s.width = c.window->width;
+      s.height = c.window->height;
+    }
     s.fullscreen = c.fullscreen;
     s.fontPath = font;
     std::string error;

@@ -134,4 +134,44 @@ TEST_F(CliTest, ScreenshotAndUnknownSceneAndBadOptions) {
   EXPECT_NE(run.output.find("--script"), std::string::npos);
 }
 
+TEST_F(CliTest, WindowSizeIsHonouredOrRefusedWithAReason) {
+  struct Case {
+    const char* option;
+    int width, height;    // of the screenshot; 0: refused
+    const char* message;  // on a refusal
+  } cases[] = {
+      {"", 1080, 1920, ""},
+      {"--window 540x960", 540, 960, ""},
+      {"--window 541x961", 541, 961, ""},
+      {"--window 1080x2400", 1080, 2400, ""},
+      {"--window 0x0", 0, 0, "not a usable size"},
+      {"--window 89x960", 0, 0, "not a usable size"},
+      {"--window 540x99999", 0, 0, "not a usable size"},
+      {"--window 540by960", 0, 0, "not WxH"},
+      {"--window x", 0, 0, "not WxH"},
+      {"--window ''", 0, 0, "not WxH"},
+  };
+  const std::string png = (dir / "size.png").string();
+  for (const Case& c : cases) {
+    fs::remove(png);
+    RunResult run = Hymnal(Headless("d") + "--frames 1 --screenshot '" + png + "' " + c.option);
+    if (c.width == 0) {
+      EXPECT_NE(run.code, 0) << c.option;
+      EXPECT_NE(run.output.find(c.message), std::string::npos) << c.option << " -> " << run.output;
+      EXPECT_FALSE(fs::exists(png)) << c.option;
+      continue;
+    }
+    ASSERT_EQ(run.code, 0) << c.option << " -> " << run.output;
+    const std::string bytes = Read("size.png");
+    ASSERT_GT(bytes.size(), 24u) << c.option;
+    auto be32 = [&](size_t at) {
+      uint32_t v = 0;
+      for (size_t i = 0; i < 4; ++i) v = v << 8 | static_cast<uint8_t>(bytes[at + i]);
+      return static_cast<int>(v);
+    };
+    EXPECT_EQ(be32(16), c.width) << c.option;  // the PNG header's width and height
+    EXPECT_EQ(be32(20), c.height) << c.option;
+  }
+}
+
 }  // namespace

@@ -120,6 +120,8 @@ bool SdlBackend::Open(std::string* error) {
     if (fit < 1.0) {
       w = std::max(1, static_cast<int>(w * fit));
       h = std::max(1, static_cast<int>(h * fit));
+      Log::Warn("render", "a {}x{} window does not fit the {}x{} screen: opened at {}x{}", options_.width,
+                options_.height, usable.w, usable.h, w, h);
     }
   }
   Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
