@@ -120,4 +120,19 @@ if [ "$status" -ne 0 ]; then
   echo "sdl_smoke: after SIGTERM the program exited with $status instead of quitting cleanly" >&2
   exit 1
 fi
+# The 540x960 window fits the screen and opens at its size; a taller one shrinks and says so on
+# one line with both sizes.
+if grep -q "does not fit" "$work/run.log"; then
+  cat "$work/run.log" >&2
+  echo "sdl_smoke: the default window was shrunk on a 1280x1080 screen" >&2
+  exit 1
+fi
+mkdir -p "$work/data3"
+SDL_AUDIODRIVER=dummy timeout 60 xvfb-run -a -n "$display" -s "-screen 0 1280x1080x24" \
+  "$binary" --scene Demo --window 1080x2400 --frames 3 --data-dir "$work/data3" >"$work/fit.log" 2>&1 || true
+if ! grep -Eq "a 1080x2400 window does not fit the [0-9]+x[0-9]+ screen: opened at [0-9]+x[0-9]+" "$work/fit.log"; then
+  cat "$work/fit.log" >&2
+  echo "sdl_smoke: a window too tall for the screen was shrunk without a word" >&2
+  exit 1
+fi
 echo "sdl_smoke: passed"
