@@ -32,13 +32,15 @@ uint32_t OggCrc(const unsigned char* data, size_t n) {
   return crc;
 }
 
-// Every track starts and ends on a zero sample, so neither its start nor its end clicks:
-// silent for the first and last QUIET_SECONDS, then a half-cosine ramp over RAMP_SECONDS.
-// The silent frames are there for the lossy encoder, whose decoded edge would otherwise ring.
+// Every track starts and ends on a zero sample, so neither its start nor its end clicks: a
+// half-cosine ramp over RAMP_SECONDS at each end. A lossy track is silent for QUIET_SECONDS
+// before and after the ramps, since its decoded edge would otherwise ring; a lossless one is
+// not, so that a short sound is heard at once.
 constexpr double QUIET_SECONDS = 0.002, RAMP_SECONDS = 0.004;
 
-void FadeEnds(Buffer& b) {
-  const size_t quiet = size_t(QUIET_SECONDS * SAMPLE_RATE), ramp = size_t(RAMP_SECONDS * SAMPLE_RATE);
+void FadeEnds(Buffer& b, bool lossy) {
+  const size_t quiet = lossy ? size_t(QUIET_SECONDS * SAMPLE_RATE) : 0;
+  const size_t ramp = size_t(RAMP_SECONDS * SAMPLE_RATE);
   const size_t n = b.size();
   for (size_t i = 0; i < std::min(n, quiet + ramp); ++i) {
     const double g = i < quiet ? 0.0 : 0.5 - 0.5 * std::cos(std::numbers::pi * double(i - quiet) / double(ramp));
@@ -100,7 +102,7 @@ void WriteAudio(Output& out, const std::string& path, const Buffer& mono, AudioF
   // Clip to the 16-bit range ourselves so no encoder sees values beyond full scale.
   Buffer clipped(mono);
   for (float& v : clipped) v = v > 0.999f ? 0.999f : v < -0.999f ? -0.999f : v;
-  FadeEnds(clipped);
+  FadeEnds(clipped, fmt == AudioFormat::Ogg);
   // The Vorbis encoder behind libsndfile crashes on very large single writes: feed it blocks.
   sf_count_t written = 0;
   for (size_t at = 0; at < clipped.size(); at += 8192) {
