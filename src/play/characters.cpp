@@ -12,6 +12,7 @@
 #include "platform/resources/template.h"
 #include "platform/storage/prefs.h"
 #include "platform/ui/image.h"
+#include "platform/ui/text.h"
 #include "platform/ui/toggle.h"
 #include "play/play_rules.h"
 #include "services/game_utils_analytics.h"
@@ -80,9 +81,14 @@ void PlaySceneController::LoadBfAndBgMusic() {
 void PlaySceneController::ApplyBattleRule() {
   platform::Prefs& store = Store();
   const std::string& mod = ModKey();
-  btnBattle->SetActive(PlayRules::BattleUnlocked(store.GetInt(StoredKeys::UnlockBf(mod), 0),
-                                                 GameConfig::SelectedBfChar(),
-                                                 store.GetInt(StoredKeys::UnlockBgMusic(mod), 0)));
+  const int unlockBf = store.GetInt(StoredKeys::UnlockBf(mod), 0);
+  const int unlockBgMusic = store.GetInt(StoredKeys::UnlockBgMusic(mod), 0);
+  const std::string& bfKey = GameConfig::SelectedBfChar();
+  btnBattle->SetActive(PlayRules::BattleUnlocked(unlockBf, bfKey, unlockBgMusic));
+  if (battleHint && txtBattleHint) {
+    txtBattleHint->SetText(PlayRules::BattleHint(unlockBf, bfKey, unlockBgMusic));
+    battleHint->SetActive(!btnBattle->activeSelf());
+  }
 }
 
 void PlaySceneController::LoadCharacter() {

@@ -28,6 +28,15 @@ bool BattleUnlocked(int unlockBf, const std::string& bfKey, int unlockBgMusic) {
   return unlockBf == 1 && !bfKey.empty() && unlockBgMusic == 1;
 }
 
+std::string BattleHint(int unlockBf, const std::string& bfKey, int unlockBgMusic) {
+  if (BattleUnlocked(unlockBf, bfKey, unlockBgMusic)) return "";
+  if (bfKey.empty()) return "No battle in this mod";
+  // The music opens by finishing both sides' rows (or an ad), the second singer by an ad.
+  if (unlockBf != 1 && unlockBgMusic != 1) return "Battle opens with the second singer and the music";
+  if (unlockBf != 1) return "Battle opens with the second singer";
+  return "Battle opens with the music: finish both sides";
+}
+
 float RowChangeDelay(float lastNoteLength) { return std::max(0.5f, lastNoteLength); }
 
 glm::vec2 ArrowPlace(int i, int count) {

@@ -19,6 +19,8 @@ int VoiceLane(int direct);
 // The Battle button is shown exactly when Bf is unlocked, the mod has a Bf key and the
 // background music is unlocked.
 bool BattleUnlocked(int unlockBf, const std::string& bfKey, int unlockBgMusic);
+// What the hidden Battle button waits for, in the player's words; empty when it is shown.
+std::string BattleHint(int unlockBf, const std::string& bfKey, int unlockBgMusic);
 
 // Seconds before the next row after a finished one: the last note's length, at least 0.5 s.
 float RowChangeDelay(float lastNoteLength);

@@ -83,6 +83,10 @@ class PlaySceneController : public platform::Component {
   platform::GameObject* btnBgMusic = nullptr;
   platform::GameObject* btnUnlockBgMusic = nullptr;
   platform::GameObject* btnBattle = nullptr;
+  // What unlocks the hidden Battle button: the card, shown in its place, and its words; may be absent.
+  platform::GameObject* battleHint = nullptr;
+  platform::Text* txtBattleHint = nullptr;
+  platform::Text* txtRowCaption = nullptr;  // "ROW" over txtSection; may be absent
   // Badges of newly won skins; the skin browser's may be absent.
   platform::GameObject* shopNoti = nullptr;
   platform::GameObject* newBgTabbarNoti = nullptr;

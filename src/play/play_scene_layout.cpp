@@ -21,6 +21,7 @@
 #include "platform/ui/toggle.h"
 #include "play/play_scene_controller.h"
 #include "shell/menu_button_controller.h"
+#include "shell/token_counter.h"
 #include "shell/ui_kit.h"
 
 #include <functional>
@@ -182,6 +183,7 @@ void BuildPlayScene() {
                    .position = {460.0f, barY},
                    .size = 120.0f,
                    .onClick = [c] { c->OnGachaClick(); }});
+  BuildTokenCounter({.parent = canvas, .anchor = top, .position = {0.0f, barY - 130.0f}});
 
   // Right column: music switch with its figure, its unlock over it, the Battle button.
   c->btnBgMusic = ui::RoundButton({.name = "btnBgMusic",
@@ -208,6 +210,15 @@ void BuildPlayScene() {
                                     .size = {240.0f, 56.0f},
                                     .fontSize = 40.0f,
                                     .colour = ui::GOLD});
+  // The percentage counts the notes reached on both sides out of all the chart's notes.
+  ui::Text({.name = "txtProgressCaption",
+            .parent = canvas,
+            .text = "of notes played",
+            .anchor = top,
+            .position = {SIDE_X, -BANNER_HEIGHT - 460.0f},
+            .size = {240.0f, 36.0f},
+            .fontSize = 26.0f,
+            .colour = ui::MUTED});
   c->btnUnlockBgMusic = UnlockButton("btnUnlockBgMusic", canvas, {SIDE_X, -BANNER_HEIGHT - 270.0f},
                                      [c] { c->OnUnlockBgMusicClick(); });
   c->btnBattle = ui::RoundButton({.name = "btnBattle",
@@ -219,6 +230,20 @@ void BuildPlayScene() {
                                   .size = 140.0f,
                                   .captionStyle = CAPTION,
                                   .onClick = [c] { c->OnBtnBattleClick(); }});
+  // In the Battle button's place while it is hidden, on a card of its own over the background;
+  // the controller words it.
+  c->battleHint = ui::Panel({.name = "battleHint",
+                             .parent = canvas,
+                             .sprite = "UI/panel",
+                             .anchor = top,
+                             .position = {SIDE_X, -BANNER_HEIGHT - 590.0f},
+                             .size = {200.0f, 170.0f},
+                             .active = false});
+  c->txtBattleHint = ui::Text({.name = "txtBattleHint",
+                               .parent = c->battleHint->transform(),
+                               .size = {176.0f, 150.0f},
+                               .fontSize = 26.0f,
+                               .colour = ui::LIGHT});
 
   // Shaded band behind the arrows and the pads, and the mode toggle under it.
   ui::Panel({.name = "band",
@@ -237,19 +262,19 @@ void BuildPlayScene() {
   c->btnSwapChar = swapChar.swap;
   c->charIcon = swapChar.icon;
   c->btnUnlockSwapChar = swapChar.unlock;
-  ui::Text({.name = "txtRowCaption",
-            .parent = test2,
-            .text = "ROW",
-            .anchor = bottom,
-            .position = {0.0f, ROW_BAND_Y + 250.0f},
-            .size = {300.0f, 40.0f},
-            .fontSize = 30.0f,
-            .colour = ui::MUTED});
+  c->txtRowCaption = ui::Text({.name = "txtRowCaption",
+                               .parent = test2,
+                               .text = "ROW",
+                               .anchor = bottom,
+                               .position = {0.0f, ROW_BAND_Y + 250.0f},
+                               .size = {300.0f, 40.0f},
+                               .fontSize = 30.0f,
+                               .colour = ui::MUTED});
   c->txtSection = ui::Text({.name = "txtSection",
                             .parent = test2,
                             .anchor = bottom,
                             .position = {0.0f, ROW_BAND_Y + 205.0f},
-                            .size = {400.0f, 70.0f},
+                            .size = {1000.0f, 70.0f},
                             .fontSize = 60.0f,
                             .bold = true});
   GameObject* row = ui::Panel({.name = "row",

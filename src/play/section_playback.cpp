@@ -104,9 +104,11 @@ void PlaySceneController::ResetSection() {
     note->gameObject()->SetActive(false);
   }
   currentNoteIdx = 0;
+  if (txtRowCaption) txtRowCaption->gameObject()->SetActive(sections > 0);
   if (sections == 0) {
     currentListNotes.clear();
-    txtSection->SetText("0/0");
+    txtSection->SetText(song.dadNotes.empty() && song.bfNotes.empty() ? "No notes in this chart"
+                                                                      : "No notes on this side");
     return;
   }
   currentListNotes = currentCharaterNotes[static_cast<size_t>(currentSection)];

@@ -14,11 +14,13 @@ namespace hymnal {
 
 void PlaySceneController::OnUnlockBfOkClick() {
   popupUnlockBf->SetActive(false);
+  ApplyBattleRule();  // the Battle hint names what is still locked
   if (Store().GetInt(StoredKeys::UnlockBgMusic(ModKey()), 0) == 1) ShowSlotMachine();
 }
 
 void PlaySceneController::OnUnlockBgMusicOkClick() {
   popupUnlockBgMusic->SetActive(false);
+  ApplyBattleRule();
   if (Store().GetInt(StoredKeys::UnlockBf(ModKey()), 0) == 1) ShowSlotMachine();
 }
 

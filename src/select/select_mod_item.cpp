@@ -24,6 +24,7 @@ platform::Image* SelectModItem::background() const { return gameObject()->GetCom
 
 void SelectModItem::Awake() {
   HYMNAL_ASSERT_REFS(TypeName(), HYMNAL_REF(imgNewSong), HYMNAL_REF(overlay), HYMNAL_REF(icon));
+  if (!plainIcon) plainIcon = icon->sprite;
   SignalHub::Get<UpdateUISignal>().AddListener(this, &SelectModItem::UpdateUI);
   SignalHub::Get<hymnal::OnUnlockPlayPanelHide>().AddListener(this, &SelectModItem::OnUnlockPlayPanelHide);
   if (auto* button = gameObject()->GetComponent<platform::Button>()) {
@@ -59,10 +60,10 @@ void SelectModItem::UpdateUI() {
 }
 
 void SelectModItem::OnClick() {
-  if (SceneLoader* loader = SceneLoader::instance()) loader->overlayIcon->sprite = icon->sprite;
+  if (SceneLoader* loader = SceneLoader::instance()) loader->overlayIcon->sprite = plainIcon;
   Tint(CHOSEN_ICON, CHOSEN_BACKGROUND);
   const std::string mod = key();  // the listeners may not keep a reference to the name
-  platform::SpritePtr sprite = icon->sprite;
+  platform::SpritePtr sprite = plainIcon;
   SignalHub::Get<OnModItemPlayBgMusic>().Dispatch(mod, startTime, endTime);
   SignalHub::Get<OnSelectModItemClick>().Dispatch(mod, sprite);
   SignalHub::Get<hymnal::OnUnlockPlayPanelHide>().Dispatch(this);
@@ -73,6 +74,8 @@ void SelectModItem::OnUnlockPlayPanelHide(SelectModItem* item) {
 }
 
 void SelectModItem::Tint(const glm::vec4& iconColour, const glm::vec4& backgroundColour) {
+  const bool chosen = iconColour == CHOSEN_ICON;
+  icon->sprite = chosen && chosenIcon ? chosenIcon : plainIcon;
   icon->color = iconColour;
   if (platform::Image* back = background()) back->color = backgroundColour;
 }

@@ -4,6 +4,7 @@
 // signals in this order: start the music preview, show the mod in the details panel, and
 // return every other entry to its plain colours.
 #include "platform/core/component.h"
+#include "platform/render/texture.h"
 
 #include <glm/glm.hpp>
 
@@ -29,6 +30,9 @@ class SelectModItem : public platform::Component {
   platform::Image* icon = nullptr;             // the mod's icon
   float startTime = 0.0f;                      // music preview window; seconds
   float endTime = 0.0f;
+  // What the icon shows: the picture, and its ink version that the chosen colour tints (the
+  // picture when there is none).
+  platform::SpritePtr plainIcon, chosenIcon;
 
   // The mod key (the object's name).
   const std::string& key() const;

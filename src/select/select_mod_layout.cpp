@@ -30,6 +30,7 @@
 #include "shell/camera_scale.h"
 #include "shell/face.h"
 #include "shell/self_rotate.h"
+#include "shell/token_counter.h"
 #include "shell/ui_kit.h"
 
 #include <memory>
@@ -112,6 +113,13 @@ SpritePtr WhitePixel() {
   return pixel;
 }
 
+// The icon of a character as white ink for the chosen entry's tint; null when it has none.
+SpritePtr InkIcon(const std::string& key) {
+  for (const SpritePtr& sprite : Resources::Get().LoadSheet("icon_ink"))
+    if (sprite && sprite->name == key) return sprite;
+  return nullptr;
+}
+
 // The caption of the play and unlock buttons, in the room right of their icon.
 const ui::CaptionStyle FACE_CAPTION{
     .position = {44.0f, 0.0f}, .size = {320.0f, 100.0f}, .fontSize = 52.0f, .colour = ui::LIGHT, .bold = true};
@@ -158,6 +166,7 @@ void BuildWorld() {
 SelectModItem* BuildEntry(Transform* content, const PreviewWindow& window, int modId) {
   GameObject* o = ui::Panel({.name = window.modKey,
                              .parent = content,
+                             .sprite = "UI/entry_tint",
                              .colour = SelectModItem::OTHER_BACKGROUND,
                              .anchor = {0.5f, 1.0f},
                              .size = {ENTRY_WIDTH, ENTRY_HEIGHT},
@@ -200,6 +209,8 @@ SelectModItem* BuildEntry(Transform* content, const PreviewWindow& window, int m
 
   auto* item = o->AddComponent<SelectModItem>();
   item->icon = icon;
+  item->plainIcon = icon->sprite;
+  item->chosenIcon = InkIcon(dad);
   item->overlay = overlay->gameObject();
   item->imgNewSong = badge;
   item->startTime = window.startTime;
@@ -247,6 +258,7 @@ void BuildSelectModScene() {
   GameObject* tokenBadge =
       ui::Badge({.name = "enoughTokenNoti", .parent = gacha->transform(), .position = {-14.0f, -14.0f}});
   gacha->AddComponent<GachaTokenBadge>()->enoughTokenNoti = tokenBadge;
+  BuildTokenCounter({.parent = topBar->transform(), .anchor = {1.0f, 1.0f}, .position = {-330.0f, barMiddle}});
 
   // ---- Details of the chosen mod ------------------------------------------------------------
   GameObject* details = ui::Panel({.name = "details",
@@ -305,6 +317,7 @@ void BuildSelectModScene() {
   // ---- Play / unlock panel, hanging under the details -----------------------------------
   GameObject* panel = ui::Panel({.name = "unlockPlayPanel",
                                  .parent = details->transform(),
+                                 .sprite = "UI/panel_tint",
                                  .colour = SelectModSceneController::PANEL_UNLOCKED,
                                  .anchor = {0.5f, 0.0f},
                                  .position = SelectModSceneController::PANEL_REST,

@@ -169,6 +169,9 @@ TEST_F(PlaySceneTest, UnlockPopupsOfferThePrizeDrawOnceBothUnlocksAreDone) {
   c.slotMachine = [&draws] { ++draws; };
   const int tokens = GameConfig::GachaToken;
   EXPECT_FALSE(Shown("Canvas/btnBattle"));
+  const std::string hint = "Canvas/battleHint/txtBattleHint";
+  EXPECT_TRUE(Shown(hint));
+  EXPECT_EQ(TextOf(hint), PlayRules::BattleHint(0, "x", 0));
 
   ASSERT_TRUE(h->Click("Canvas/test2/btnUnlockSwapChar"));
   EXPECT_TRUE(Shown("Canvas/popupUnlockBf"));
@@ -180,6 +183,7 @@ TEST_F(PlaySceneTest, UnlockPopupsOfferThePrizeDrawOnceBothUnlocksAreDone) {
   EXPECT_FALSE(Shown("Canvas/popupUnlockBf"));
   EXPECT_EQ(draws, 0);  // the music is still locked
   EXPECT_FALSE(Shown("Canvas/btnBattle"));
+  EXPECT_EQ(TextOf(hint), PlayRules::BattleHint(1, "x", 0));
 
   ASSERT_TRUE(h->Click("Canvas/btnUnlockBgMusic"));
   EXPECT_TRUE(Shown("Canvas/popupUnlockBgMusic"));
@@ -192,6 +196,7 @@ TEST_F(PlaySceneTest, UnlockPopupsOfferThePrizeDrawOnceBothUnlocksAreDone) {
   EXPECT_FALSE(Shown("Canvas/popupUnlockBgMusic"));
   EXPECT_EQ(draws, 1);
   EXPECT_TRUE(Shown("Canvas/btnBattle"));
+  EXPECT_FALSE(Shown(hint));
 
   ASSERT_TRUE(h->Click("Canvas/test1Toggle"));
   ASSERT_TRUE(h->Click("Canvas/test1/btnUnlockSwapCharTest1"));

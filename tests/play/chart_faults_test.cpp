@@ -42,7 +42,8 @@ TEST_F(PlaySceneTest, AChartWithoutNotesShowsNoProgressAndPaysNothing) {
   PlaySceneController& c = C();
   EXPECT_FALSE(c.chartFailed);
   EXPECT_EQ(TextOf("Canvas/txtProgressBgMusic"), "0.00%");
-  EXPECT_EQ(TextOf("Canvas/test2/txtSection"), "0/0");
+  EXPECT_EQ(TextOf("Canvas/test2/txtSection"), "No notes in this chart");
+  EXPECT_FALSE(Shown("Canvas/test2/txtRowCaption"));
   EXPECT_FALSE(Shown("Canvas/test2/row/note0"));
   const int tokens = GameConfig::GachaToken;
 

@@ -35,6 +35,12 @@ TEST(PlayRules, LanesAndTheBattleRule) {
   EXPECT_FALSE(BattleUnlocked(0, "BfPrism3D", 1));
   EXPECT_FALSE(BattleUnlocked(1, "BfPrism3D", 0));
   EXPECT_FALSE(BattleUnlocked(1, "", 1));
+  // The hint names exactly what is still locked, and nothing once the button shows.
+  EXPECT_EQ(BattleHint(1, "BfPrism3D", 1), "");
+  EXPECT_EQ(BattleHint(0, "BfPrism3D", 0), "Battle opens with the second singer and the music");
+  EXPECT_EQ(BattleHint(0, "BfPrism3D", 1), "Battle opens with the second singer");
+  EXPECT_EQ(BattleHint(1, "BfPrism3D", 0), "Battle opens with the music: finish both sides");
+  EXPECT_EQ(BattleHint(1, "", 1), "No battle in this mod");
 
   EXPECT_FLOAT_EQ(RowChangeDelay(0.2f), 0.5f);
   EXPECT_FLOAT_EQ(RowChangeDelay(0.8f), 0.8f);

@@ -8,6 +8,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
+const std::string COUNTER = "Canvas/tokenCounter/txtTokens";
+
 class TokensKeptTest : public PlaySceneTest {
  protected:
   void SetUp() override {
@@ -25,7 +27,8 @@ class TokensKeptTest : public PlaySceneTest {
 };
 
 // Each way of earning in the scene, then a new engine on the same data folder: the launch
-// seeding must read the earned balance, not the first-launch default.
+// seeding must read the earned balance, not the first-launch default. The top bar's counter
+// shows the earning at once and the kept balance after the restart.
 TEST_F(TokensKeptTest, EarnedTokensSurviveARestart) {
   struct Case {
     const char* name;
@@ -57,9 +60,13 @@ TEST_F(TokensKeptTest, EarnedTokensSurviveARestart) {
     ASSERT_EQ(GameConfig::GachaToken, StoredKeys::GACHA_TOKEN_DEFAULT);
     c.earn();
     ASSERT_EQ(GameConfig::GachaToken, StoredKeys::GACHA_TOKEN_DEFAULT + 2);
+    const std::string earned = std::to_string(StoredKeys::GACHA_TOKEN_DEFAULT + 2);
+    EXPECT_EQ(TextOf(COUNTER), earned);
 
     Prepare("rows.json", FIXTURE_MOD_ID, data);  // the program started again
     EXPECT_EQ(GameConfig::GachaToken, StoredKeys::GACHA_TOKEN_DEFAULT + 2);
+    Open();
+    EXPECT_EQ(TextOf(COUNTER), earned);
   }
 }
 

@@ -13,6 +13,7 @@
 #include "platform/engine/engine.h"
 #include "platform/harness/scene_harness.h"
 #include "platform/harness/script.h"
+#include "platform/render/image_io.h"
 #include "platform/resources/resources.h"
 #include "platform/storage/prefs.h"
 #include "platform/ui/image.h"
@@ -21,11 +22,14 @@
 #include "services/ads_test_support.h"
 #include "services/iron_source_manager.h"
 #include "services/signals.h"
+#include "services/tokens.h"
 #include "shell/face.h"
 #include "shell/launch.h"
 #include "shell/scene_loader.h"
 
 #include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
 
 #include <filesystem>
 
@@ -104,8 +108,12 @@ TEST_F(SelectModSceneTest, FirstLaunchListsTheDefaultModFirstChosenAndPreviewing
   EXPECT_EQ(Item("hollow hymn blue")->icon->color, SelectModItem::CHOSEN_ICON);
   EXPECT_EQ(Item("hollow hymn blue")->background()->color, SelectModItem::CHOSEN_BACKGROUND);
   EXPECT_EQ(Item("hollow hymn green")->background()->color, SelectModItem::OTHER_BACKGROUND);
-  // The switcher's overlay shows the chosen mod's icon on the way out.
-  EXPECT_EQ(SceneLoader::instance()->overlayIcon->sprite, Item("hollow hymn blue")->icon->sprite);
+  // The chosen entry shows the ink version of its icon; the details and the switcher's overlay
+  // (on the way out) show the picture itself.
+  EXPECT_EQ(Item("hollow hymn blue")->icon->sprite, Item("hollow hymn blue")->chosenIcon);
+  EXPECT_EQ(Item("hollow hymn green")->icon->sprite, Item("hollow hymn green")->plainIcon);
+  EXPECT_EQ(controller->songIcon->sprite, Item("hollow hymn blue")->plainIcon);
+  EXPECT_EQ(SceneLoader::instance()->overlayIcon->sprite, Item("hollow hymn blue")->plainIcon);
 
   EXPECT_EQ(controller->voice->clip(), Clip("Prefabs/Musics/hollow hymn"));
   EXPECT_EQ(controller->inst->clip(), Clip("Prefabs/Musics/hollow hymn bg"));
@@ -268,6 +276,64 @@ TEST_F(SelectModSceneTest, NewSongBadgeShowsOnTheFirstVisitOnly) {
   EXPECT_FALSE(Item("hollow hymn purple")->imgNewSong->activeSelf());
 }
 
+// The black tint of the chosen entry on its icon must leave a picture, not a black disc: inside
+// the icon's circle much stays the entry's yellow around an inked head.
+TEST_F(SelectModSceneTest, TheChosenIconReadsUnderItsBlackTint) {
+  Store().SetInt("hollow hymn 2D blue", 1);  // unlocked: no lock over its icon, second in the list
+  Open();
+  for (const std::string& key : {std::string("hollow hymn blue"), std::string("hollow hymn 2D blue")}) {
+    SCOPED_TRACE(key);
+    ASSERT_NE(Item(key)->chosenIcon, nullptr);
+    Item(key)->OnClick();
+    h.Frames(2);
+    const std::string path = h.dataDir() + "/chosen.png";
+    ASSERT_TRUE(h.Screenshot(path));
+    platform::Texture shot;
+    ASSERT_TRUE(platform::DecodeImage(path, shot, nullptr));
+    // Canvas pixels (centre origin, y up, 1080 wide) to the picture's pixels (top-left origin).
+    const float scale = static_cast<float>(shot.width) / 1080.0f;
+    const glm::vec2 centre =
+        platform::CanvasCentre(Item(key)->icon->gameObject()) * scale + glm::vec2(shot.width, -shot.height) * 0.5f;
+    const int radius = static_cast<int>(56.0f * scale);  // the icon is 132 canvas pixels across
+    int inked = 0, background = 0, inside = 0;
+    for (int dy = -radius; dy <= radius; ++dy)
+      for (int dx = -radius; dx <= radius; ++dx) {
+        if (dx * dx + dy * dy > radius * radius) continue;
+        const int x = static_cast<int>(centre.x) + dx, y = static_cast<int>(-centre.y) + dy;
+        ASSERT_TRUE(x >= 0 && y >= 0 && x < shot.width && y < shot.height);
+        const uint8_t* px = &shot.rgba[(static_cast<size_t>(y) * static_cast<size_t>(shot.width) + x) * 4];
+        ++inside;
+        if (px[0] < 160 && px[1] < 160) ++inked;                     // far darker than the yellow
+        if (px[0] > 200 && px[1] > 160 && px[2] < 60) ++background;  // the chosen yellow
+      }
+    EXPECT_GT(inked, inside / 5);
+    EXPECT_GT(background, inside / 5);
+  }
+}
+
+// The balance in the top bar, as the scene dump shows it: the stored count on arrival, and
+// every change through the token owner at once, without a frame in between.
+TEST_F(SelectModSceneTest, TheTokenCounterShowsTheBalanceAndFollowsItsChanges) {
+  Store().SetInt(StoredKeys::GACHA_TOKEN, 37);
+  PrepareLaunch();
+  Open();
+  auto shown = [this] {
+    const nlohmann::json dump = nlohmann::json::parse(h.Dump());
+    for (const auto& o : dump["objects"])
+      if (o["path"] == "Canvas/topBar/tokenCounter")
+        return o["activeInHierarchy"].get<bool>() ? o["components"]["TokenCounter"]["shown"].get<std::string>()
+                                                  : "hidden";
+    return std::string("absent");
+  };
+  EXPECT_EQ(shown(), "37");
+  Tokens::Add(5);
+  EXPECT_EQ(shown(), "42");
+  EXPECT_TRUE(Tokens::TrySpend(10));
+  EXPECT_EQ(shown(), "32");
+  EXPECT_FALSE(Tokens::TrySpend(100));
+  EXPECT_EQ(shown(), "32");
+}
+
 TEST_F(SelectModSceneTest, ListenersLeaveWithTheScene) {
   auto counts = [] {
     return std::vector<size_t>{SignalHub::Get<UpdateUISignal>().listenerCount(),
@@ -281,7 +347,7 @@ TEST_F(SelectModSceneTest, ListenersLeaveWithTheScene) {
   const std::vector<size_t> open = counts();
   const size_t mods = GameConfig::listSong.size();
   EXPECT_EQ(open, (std::vector<size_t>{before[0] + mods, before[1] + mods, before[2] + 1, before[3] + 1,
-                                       before[4] + 1}));
+                                       before[4] + 2}));
   h.Open("SelectTestElsewhere");
   h.Frames(1);
   EXPECT_EQ(counts(), before);

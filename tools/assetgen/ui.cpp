@@ -236,6 +236,19 @@ std::vector<Sprite> Sprites() {
     RoundRect(cr, 4, 4, w - 8, h - 8, 48);
     FillStroke(cr, Hex(0x1e1636, 0.92), Hex(0x8a70e0), 6);
   });
+  // White rounded faces for a colour tint, each drawn at the size it is shown so the corners
+  // stay round: the play / unlock panel and a mod list entry. A slightly darker rim keeps the
+  // edge visible on a background of the same colour.
+  auto tintFace = [](cairo_t* cr, int w, int h) {
+    RoundRect(cr, 3, 3, w - 6, h - 6, 40);
+    FillStroke(cr, {1, 1, 1, 1}, {0.8, 0.8, 0.8, 1}, 5);
+  };
+  add("panel_tint", 760, 160, tintFace);
+  add("entry_tint", 960, 156, tintFace);
+  add("token_pill", 220, 84, [](cairo_t* cr, int w, int h) {
+    RoundRect(cr, 2, 2, w - 4, h - 4, h / 2.0 - 2);
+    FillStroke(cr, Hex(0x1e1636, 0.9), Hex(0x8a70e0), 3);
+  });
   add("popup", 860, 1100, [](cairo_t* cr, int w, int h) {
     RoundRect(cr, 6, 6, w - 12, h - 12, 60);
     SetVerticalGradient(cr, 0, Hex(0x3a2a78), h, Hex(0x1a1238));
