@@ -38,7 +38,7 @@ constexpr float MESSAGE_SECONDS = 2.0f;
 constexpr float NOTE_PREVIEW_SIZE = 190.0f;
 constexpr float NOTE_PREVIEW_PITCH = 230.0f;
 
-const glm::vec4 BACKDROP{0.06f, 0.05f, 0.11f, 0.97f};
+const glm::vec4 BACKDROP{0.06f, 0.05f, 0.11f, 1.0f};
 const glm::vec4 WELL{0.0f, 0.0f, 0.0f, 0.35f};  // behind a preview
 
 // The balance while the shop shows: read when it opens and on every change.
@@ -115,9 +115,9 @@ PageParts MakePage(Transform* shop, const PageDef& def) {
   p.lock = ui::Image({.name = "lock",
                       .parent = p.preview,
                       .sprite = "UI/lock_overlay",
-                      .anchor = {0.0f, 1.0f},
-                      .position = {75.0f, -75.0f},
-                      .size = {130.0f, 130.0f}})
+                      .anchor = {0.5f, 1.0f},
+                      .position = {0.0f, -100.0f},
+                      .size = {160.0f, 160.0f}})
                ->gameObject();
   p.newSelectNoti = ui::Badge({.name = "new" + def.kind + "SelectNoti",
                                .parent = p.preview,
@@ -291,8 +291,8 @@ void BuildSkinShop(PlaySceneController* c, Transform* canvas) {
               .parent = tab->transform(),
               .text = tabs[i].caption,
               .position = {0.0f, 4.0f},
-              .size = {300.0f, 100.0f},
-              .fontSize = 48.0f,
+              .size = {310.0f, 100.0f},
+              .fontSize = 40.0f,
               .bold = true});
     *tabs[i].badge = ui::Badge({.name = "tabNoti", .parent = tab->transform(), .position = {-8.0f, -8.0f}});
     toggle->onValueChanged.push_back(tabs[i].onValue);
@@ -325,7 +325,7 @@ void BuildSkinShop(PlaySceneController* c, Transform* canvas) {
   PageParts note = MakePage(shop, {.name = "notePage",
                                    .kind = "Note",
                                    .price = PlaySceneController::NOTE_PRICE,
-                                   .previewSize = {960.0f, 420.0f},
+                                   .previewSize = {960.0f, 600.0f},
                                    .onChange = [c](int change) { c->OnNoteChange(change); },
                                    .onSelect = [c] { c->OnSelectNoteClick(); },
                                    .onUnlock = [c] { c->OnUnlockNoteClick(); }});
