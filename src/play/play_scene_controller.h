@@ -103,6 +103,7 @@ class PlaySceneController : public platform::Component {
   platform::Image* imgBg = nullptr;           // the background picture of the preview
   std::vector<platform::Animator*> noteTest;  // preview notes, index = lane
   platform::Animator* effect = nullptr;       // the preview hit effect
+  platform::Animator* effectNote = nullptr;   // the selected note skin's arrow under it
   platform::GameObject* btnUnlockBg = nullptr;
   platform::GameObject* btnSelectBg = nullptr;
   platform::GameObject* selectBgText = nullptr;

@@ -31,6 +31,7 @@ namespace {
 
 constexpr int BACKGROUND_KIND = 0, NOTE_KIND = 1, EFFECT_KIND = 2;
 constexpr float PREVIEW_EFFECT_PERIOD = 1.0f;  // s between replays of the preview hit effect
+constexpr int EFFECT_NOTE_LANE = 2;            // the up arrow shows under the preview effect
 
 void Show(platform::GameObject* o, bool on) {
   if (o) o->SetActive(on);
@@ -42,8 +43,10 @@ std::string NoteState(int skin, int lane) {
 std::string EffectState(int skin) { return "effect" + std::to_string(skin) + " 0"; }
 
 // The animators hold one skin's states at a time: another skin brings its own set.
-void PlayNote(platform::Animator* note, int skin, int lane) {
-  const std::string state = NoteState(skin, lane);
+void PlayNote(platform::Animator* note, int skin, int lane, bool click = true) {
+  if (!note) return;
+  const std::string state =
+      click ? NoteState(skin, lane) : "Note" + std::to_string(skin) + " " + std::to_string(lane);
   if (!note->HasState(state)) note->SetAnimationSet(SkinAnimations::NoteSkin(skin));
   note->Play(state);
 }
@@ -198,6 +201,7 @@ void PlaySceneController::OnSkinClick() {
   LoadBgImg(viewingBg, imgBg);
   for (size_t lane = 0; lane < noteTest.size(); ++lane) PlayNote(noteTest[lane], noteIdx, static_cast<int>(lane));
   if (effect) PlayEffect(effect, viewingEffect);
+  PlayNote(effectNote, noteIdx, EFFECT_NOTE_LANE, false);
   RestartPreviewEffect();
   ShowSkinTab(BACKGROUND_KIND);
 }
@@ -250,6 +254,7 @@ void PlaySceneController::OnSelectEffectToggle(bool value) {
   if (!SkinTabToggled(EFFECT_KIND, value)) return;
   GameUtils::LogClickEvent("Effect");
   if (effect) PlayEffect(effect, effectIdx);
+  PlayNote(effectNote, noteIdx, EFFECT_NOTE_LANE, false);
   RestartPreviewEffect();
   ShowSelectedState(EFFECT_KIND);
 }

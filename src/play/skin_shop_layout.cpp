@@ -348,8 +348,11 @@ void BuildSkinShop(PlaySceneController* c, Transform* canvas) {
                                  .onChange = [c](int change) { c->OnEffectChange(change); },
                                  .onSelect = [c] { c->OnSelectEffectClick(); },
                                  .onUnlock = [c] { c->OnUnlockEffectClick(); }});
-  c->effect = PreviewAnimator("effect", fx.preview, {0.0f, 0.0f}, 560.0f);
+  // The effect over an arrow, as a tap shows it: 1.5 times the arrow's size.
+  c->effect = PreviewAnimator("effect", fx.preview, {0.0f, 0.0f}, 480.0f);
   c->effect->transform()->SetAsFirstSibling();
+  c->effectNote = PreviewAnimator("effectNote", fx.preview, {0.0f, 0.0f}, 320.0f);
+  c->effectNote->transform()->SetAsFirstSibling();
   keep(fx);
   c->btnUnlockEffect = fx.btnUnlock;
   c->btnSelectEffect = fx.btnSelect;
