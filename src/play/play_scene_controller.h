@@ -249,8 +249,8 @@ class PlaySceneController : public platform::Component {
   void ShowSkinTab(int kind);
   bool SkinTabToggled(int kind, bool value);  // true when the tab became the active one
   void StepSkin(int kind, int change);
-  void ShowSelectedState(int kind);  // buy and select hidden, "selected" shown
-  void ShowSkinCaption(int kind);    // the viewed skin's number, owned or locked
+  void ShowSelectedState(int kind);          // buy and select hidden, "selected" shown
+  void ShowSkinCaption(int kind, int skin);  // the skin's number, owned or locked
   void SelectSkin(int kind, bool store);
   void BuySkin(int kind);
   void RestartPreviewEffect();

@@ -197,6 +197,7 @@ void PlaySceneController::OnSkinClick() {
     k.order = SkinOrder::BrowsingOrder(k.count, k.selected, [&k](int skin) { return k.Owned(skin); });
     Show(k.newSelectNoti, false);
     ShowSelectedState(kind);
+    ShowSkinCaption(kind, k.selected);
   }
   LoadBgImg(viewingBg, imgBg);
   for (size_t lane = 0; lane < noteTest.size(); ++lane) PlayNote(noteTest[lane], noteIdx, static_cast<int>(lane));
@@ -248,6 +249,7 @@ void PlaySceneController::OnSelectNoteToggle(bool value) {
   GameUtils::LogClickEvent("NoteSkin");
   for (size_t lane = 0; lane < noteTest.size(); ++lane) PlayNote(noteTest[lane], noteIdx, static_cast<int>(lane));
   ShowSelectedState(NOTE_KIND);
+  ShowSkinCaption(NOTE_KIND, noteIdx);  // the preview shows the selected skin; stepping goes on from viewingNote
 }
 
 void PlaySceneController::OnSelectEffectToggle(bool value) {
@@ -257,6 +259,7 @@ void PlaySceneController::OnSelectEffectToggle(bool value) {
   PlayNote(effectNote, noteIdx, EFFECT_NOTE_LANE, false);
   RestartPreviewEffect();
   ShowSelectedState(EFFECT_KIND);
+  ShowSkinCaption(EFFECT_KIND, viewingEffect);  // the repeating preview shows the viewed effect
 }
 
 void PlaySceneController::OnBGChange(int change) { StepSkin(BACKGROUND_KIND, change); }
@@ -298,7 +301,7 @@ void PlaySceneController::StepSkin(int kind, int change) {
   Show(k.btnUnlock, !owned);
   Show(k.btnSelect, owned && k.viewing != k.selected);
   Show(k.selectText, k.viewing == k.selected);
-  ShowSkinCaption(kind);
+  ShowSkinCaption(kind, k.viewing);
 }
 
 void PlaySceneController::ShowSelectedState(int kind) {
@@ -306,16 +309,15 @@ void PlaySceneController::ShowSelectedState(int kind) {
   Show(k.btnUnlock, false);
   Show(k.btnSelect, false);
   Show(k.selectText, true);
-  ShowSkinCaption(kind);
 }
 
-void PlaySceneController::ShowSkinCaption(int kind) {
+void PlaySceneController::ShowSkinCaption(int kind, int skin) {
   SkinKind k = Kind(kind);
-  const bool owned = k.Owned(k.viewing);
+  const bool owned = k.Owned(skin);
   if (static_cast<size_t>(kind) < skinLocks.size()) Show(skinLocks[static_cast<size_t>(kind)], !owned);
   if (static_cast<size_t>(kind) < txtSkinViewing.size() && txtSkinViewing[static_cast<size_t>(kind)]) {
     txtSkinViewing[static_cast<size_t>(kind)]->SetText(
-        std::string(k.title) + " " + std::to_string(k.viewing + 1) + " of " + std::to_string(k.count) + "  " +
+        std::string(k.title) + " " + std::to_string(skin + 1) + " of " + std::to_string(k.count) + "  " +
         (owned ? "<color=#8cf29aff>OWNED</color>" : "<color=#ffb0b0ff>LOCKED</color>"));
   }
 }
@@ -326,6 +328,7 @@ void PlaySceneController::SelectSkin(int kind, bool store) {
   k.selected = k.viewing;
   if (store) Store().SetInt(k.key, k.selected);
   ShowSelectedState(kind);
+  ShowSkinCaption(kind, k.selected);
   if (kind == BACKGROUND_KIND) {
     RemoveFirstChild(bgHolder1);
     LoadBgPrefab(bgIdx, bgHolder1);

@@ -95,6 +95,11 @@ TEST_F(SkinShopTest, SteppingWrapsThroughTheOrderAndShowsTheRightButtons) {
     Tap(BG + "/" + s.button);
     EXPECT_EQ(C().viewingBg, s.viewing);
     EXPECT_EQ(Actions(BG, "Bg"), s.buttons);
+    const bool locked = s.buttons == BUY;
+    EXPECT_EQ(Shown(BG + "/previewRoom/preview/lock"), locked);
+    const std::string caption = TextOf(BG + "/txtViewing");
+    EXPECT_EQ(caption.find("Background " + std::to_string(s.viewing + 1) + " of 7"), 0u) << caption;
+    EXPECT_NE(caption.find(locked ? "LOCKED" : "OWNED"), std::string::npos) << caption;
     EXPECT_EQ(FirstChild(C().bgHolder2).find("Week" + std::to_string(s.viewing)), 0u) << FirstChild(C().bgHolder2);
     EXPECT_EQ(C().bgHolder2->childCount(), 1);
   }
