@@ -51,10 +51,7 @@ void PlaySceneController::Awake() {
   platform::SignalHub::Get<UpdateListNewItemSignal>().AddListener(this, &PlaySceneController::OnHaveNewItemSignal);
   OnHaveNewItemSignal();
 
-  platform::Prefs& store = Store();
-  bgIdx = store.GetInt(StoredKeys::BACKGROUND, 0);
-  noteIdx = store.GetInt(StoredKeys::NOTE, 0);
-  effectIdx = store.GetInt(StoredKeys::EFFECT, 0);
+  ReadSelectedSkins();
   autoPlay = false;
 
   songName = GameConfig::ChartKey(ModKey());

@@ -12,11 +12,12 @@
 //   characters.cpp             the two figures, the swap and the Bf unlocks
 //   voice_pad.cpp              the mode toggle and the voice pad
 //   background_music.cpp       the music switch, its unlock, the note-progress figure
-//   skin_browser.cpp           background loaders and the new-item badges
+//   skin_browser.cpp           background loaders, the new-item badges and the skin shop
 //   section_rewards.cpp        the unlock popups' confirmations and the gacha button
 // Beside it: play_rules.h (the small rules as pure functions), skin_animations.h (animation
-// sets of one note skin or hit effect) and play_scene_layout.cpp, which builds the scene;
-// objects carry the names of these fields.
+// sets of one note skin or hit effect), skin_order.h (the shop's browsing order) and
+// play_scene_layout.cpp and skin_shop_layout.cpp, which build the scene; objects carry the names
+// of these fields.
 #include "charts/note.h"
 #include "platform/core/component.h"
 #include "platform/core/object.h"
@@ -47,6 +48,10 @@ class PlaySceneController : public platform::Component {
   static constexpr float VOICE_IDLE_SECONDS = 0.25f;  // pose held after the last pad tap
   static constexpr float SECTION_MODE_REDRAW_DELAY = 0.1f;
   static constexpr int UNLOCK_TOKENS = 2;  // paid for a finished side or an unlock
+  static constexpr int SKIN_KINDS = 3;     // backgrounds, note skins, hit effects
+  static constexpr int BG_PRICE = 100;     // tokens
+  static constexpr int NOTE_PRICE = 5;
+  static constexpr int EFFECT_PRICE = 50;
   // Game time (s) at which the scene was entered.
   static inline float TimeStartTest = 0.0f;
 
@@ -95,6 +100,30 @@ class PlaySceneController : public platform::Component {
   platform::GameObject* newNoteNextNoti = nullptr;
   platform::GameObject* newEffectTabbarNoti = nullptr;
   platform::GameObject* newEffectNextNoti = nullptr;
+  // The skin shop over the scene: per kind (background, note skin, hit effect) a tab, a page
+  // with its preview, buy and select buttons, the "selected" label and the badge of a skin
+  // shown for the first time. The shop's layout sets these; without skinCanvas there is no shop.
+  platform::GameObject* skinCanvas = nullptr;
+  platform::Image* imgBg = nullptr;           // the background picture of the preview
+  std::vector<platform::Animator*> noteTest;  // preview notes, index = lane
+  platform::Animator* effect = nullptr;       // the preview hit effect
+  platform::Animator* effectNote = nullptr;   // the selected note skin's arrow under it
+  platform::GameObject* btnUnlockBg = nullptr;
+  platform::GameObject* btnSelectBg = nullptr;
+  platform::GameObject* selectBgText = nullptr;
+  platform::GameObject* btnUnlockNote = nullptr;
+  platform::GameObject* btnSelectNote = nullptr;
+  platform::GameObject* selectNoteText = nullptr;
+  platform::GameObject* btnUnlockEffect = nullptr;
+  platform::GameObject* btnSelectEffect = nullptr;
+  platform::GameObject* selectEffectText = nullptr;
+  platform::GameObject* newBgSelectNoti = nullptr;
+  platform::GameObject* newNoteSelectNoti = nullptr;
+  platform::GameObject* newEffectSelectNoti = nullptr;
+  std::vector<platform::Toggle*> skinTabs;       // index = kind
+  std::vector<platform::GameObject*> skinPages;  // index = kind; the page of the active tab shows
+  std::vector<platform::GameObject*> skinLocks;  // index = kind; over the preview of a locked skin
+  std::vector<platform::Text*> txtSkinViewing;   // index = kind; which skin is shown, owned or not
   // Shown instead of the scene when the chart cannot be read.
   platform::GameObject* chartErrorPanel = nullptr;
   platform::Text* txtChartError = nullptr;
@@ -116,6 +145,10 @@ class PlaySceneController : public platform::Component {
   platform::GameObject* dadPrefab = nullptr;
   platform::GameObject* bfPrefab = nullptr;
   int bgIdx = 0, noteIdx = 0, effectIdx = 0;
+  // The skin each shop tab shows, the browsing orders (built when the shop opens), the tab shown.
+  int viewingBg = 0, viewingNote = 0, viewingEffect = 0;
+  std::vector<int> listBgSorted, listNoteSorted, listEffectSorted;
+  int skinTab = 0;
   int lastestDadSection = 0, lastestBfSection = 0;
   int lastestDadNote = 0, lastestBfNote = 0;
   platform::SpritePtr dadIcon, bfIcon;
@@ -167,6 +200,21 @@ class PlaySceneController : public platform::Component {
   // effect (noteIdx, effectIdx); run again after either changes.
   void ApplySkinAnimations();
   void OnHaveNewItemSignal();
+  void OnSkinClick();
+  void OnSkinBackClick();
+  void OnSelectBackgroundToggle(bool value);
+  void OnSelectNoteToggle(bool value);
+  void OnSelectEffectToggle(bool value);
+  void OnBGChange(int change);  // change: the step in the browsing order, -count..count
+  void OnNoteChange(int change);
+  void OnEffectChange(int change);
+  void OnSelectBgClick();
+  void OnSelectNoteClick();
+  void OnSelectEffectClick();
+  void OnUnlockBgClick();
+  void OnUnlockNoteClick();
+  void OnUnlockEffectClick();
+  void PlayPreviewEffect();
   void ShowSlotMachine();
   void OnGachaClick();
   void OnChartErrorBackClick();
@@ -198,6 +246,21 @@ class PlaySceneController : public platform::Component {
   void HandleDeveloperKeys();  // K and L step to the previous and next mod
   // Loads the figures' templates in the frames before LoadCharacter needs them.
   platform::Routine PreloadFigures();
+  // The skin shop, one kind at a time (skin_browser.cpp).
+  struct SkinKind;
+  SkinKind Kind(int kind);
+  void ReadSelectedSkins();
+  void ShowSkinTab(int kind);
+  bool SkinTabToggled(int kind, bool value);  // true when the tab became the active one
+  void StepSkin(int kind, int change);
+  void ShowSelectedState(int kind);          // buy and select hidden, "selected" shown
+  void ShowSkinCaption(int kind, int skin);  // the skin's number, owned or locked
+  void SelectSkin(int kind, bool store);
+  void BuySkin(int kind);
+  void RestartPreviewEffect();
 };
+
+// Builds the skin shop and its button on the Play scene's canvas (skin_shop_layout.cpp).
+void BuildSkinShop(PlaySceneController* c, platform::Transform* canvas);
 
 }  // namespace hymnal

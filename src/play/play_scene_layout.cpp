@@ -398,6 +398,8 @@ void BuildPlayScene() {
             .fontSize = 40.0f,
             .alignment = TextAlign::Left});
 
+  BuildSkinShop(c, canvas);
+
   // ---- Popups ------------------------------------------------------------------------
   ui::PopupParts complete = ui::Popup({.name = "completeSectionPopup",
                                        .parent = canvas,

@@ -1,6 +1,6 @@
-// Tokens earned by the real program survive a SIGKILL that lands right after the earning: the
-// run reports the stored balance on its log, the test kills it there, and a second run on the
-// same data folder starts with that balance.
+// Tokens earned or spent by the real program survive a SIGKILL that lands right after the
+// change: the run reports the stored balance on its log, the test kills it there, and a second
+// run on the same data folder starts with that balance (and with what the tokens bought).
 #include "app/program_dir_test.h"
 
 #include <gtest/gtest.h>
@@ -61,7 +61,41 @@ std::string ReadAll(int fd) {
   return all;
 }
 
-using TokensKillTest = ProgramDirTest;
+class TokensKillTest : public ProgramDirTest {
+ protected:
+  // Runs the program with args until its log shows marker, then SIGKILLs it.
+  void RunAndKillOn(const std::vector<std::string>& args, const std::string& marker) {
+    int output = -1;
+    const pid_t run = Start(args, &output);
+    ASSERT_GT(run, 0);
+    std::string log;
+    const bool seen = ReadUntil(output, marker, &log);
+    kill(run, SIGKILL);
+    close(output);
+    int status = 0;
+    waitpid(run, &status, 0);
+    ASSERT_TRUE(seen) << log;
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << log;
+  }
+  // Starts the program again on the data folder and returns its state dump.
+  nlohmann::json StateAfterRestart(const std::string& data) {
+    const std::string dump = (dir / "after.json").string();
+    const std::string look = Write("look.txt", "0.5 dump " + dump + "\n0.6 quit\n");
+    int second = -1;
+    const pid_t again =
+        Start({"--headless", "--scene", "SelectMod", "--data-dir", data, "--script", look}, &second);
+    EXPECT_GT(again, 0);
+    const std::string log2 = ReadAll(second);
+    close(second);
+    int status = 0;
+    waitpid(again, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << log2;
+    std::ifstream in(dump);
+    const nlohmann::json state = nlohmann::json::parse(in, nullptr, false);
+    EXPECT_FALSE(state.is_discarded()) << log2;
+    return state;
+  }
+};
 
 TEST_F(TokensKillTest, BalanceEarnedJustBeforeASigkillIsReadAtTheNextStart) {
   const std::string data = (dir / "data").string();
@@ -71,35 +105,35 @@ TEST_F(TokensKillTest, BalanceEarnedJustBeforeASigkillIsReadAtTheNextStart) {
                                  "3.0 click //hollow hymn green\n"
                                  "3.5 click //btnUnlock\n"
                                  "7.0 click //btnUnlockSwapChar\n");
-  int output = -1;
-  const pid_t run = Start(
+  RunAndKillOn(
       {"--headless", "--ads", "test", "--seed", "5", "--data-dir", data, "--script", earn, "--seconds", "30"},
-      &output);
-  ASSERT_GT(run, 0);
-  std::string log;
-  const bool earned = ReadUntil(output, "[tokens] earned 2, balance 7 stored", &log);
-  kill(run, SIGKILL);
-  close(output);
-  int status = 0;
-  waitpid(run, &status, 0);
-  ASSERT_TRUE(earned) << log;
-  ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << log;
+      "[tokens] earned 2, balance 7 stored");
+  if (HasFatalFailure()) return;
 
-  const std::string dump = (dir / "after.json").string();
-  const std::string look = Write("look.txt", "0.5 dump " + dump + "\n0.6 quit\n");
-  int second = -1;
-  const pid_t again = Start({"--headless", "--scene", "SelectMod", "--data-dir", data, "--script", look}, &second);
-  ASSERT_GT(again, 0);
-  const std::string log2 = ReadAll(second);
-  close(second);
-  waitpid(again, &status, 0);
-  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << log2;
-
-  std::ifstream in(dump);
-  const nlohmann::json state = nlohmann::json::parse(in, nullptr, false);
-  ASSERT_FALSE(state.is_discarded()) << log2;
+  const nlohmann::json state = StateAfterRestart(data);
   EXPECT_EQ(state["gameConfig"]["GachaToken"], 7) << state["gameConfig"].dump();
   EXPECT_EQ(state["storedKeys"]["GachaToken"], 7);
+}
+
+// A skin bought with the first launch's 5 tokens: the run is killed as soon as the purchase is
+// logged, and the next start finds the lower balance and the owned, selected skin together.
+TEST_F(TokensKillTest, SkinBoughtJustBeforeASigkillIsOwnedAndPaidAtTheNextStart) {
+  const std::string data = (dir / "data").string();
+  const std::string buy = Write("buy.txt",
+                                "1.0 click //btnSkin\n"
+                                "1.3 click //tabNote\n"
+                                "1.6 click //btnNextNote\n"
+                                "1.9 click //btnUnlockNote\n");
+  RunAndKillOn({"--headless", "--ads", "test", "--scene", "PlayScene", "--data-dir", data, "--script", buy,
+                "--seconds", "30"},
+               "[tokens] spent 5, balance 0 stored");
+  if (HasFatalFailure()) return;
+
+  const nlohmann::json state = StateAfterRestart(data);
+  EXPECT_EQ(state["gameConfig"]["GachaToken"], 0) << state["gameConfig"].dump();
+  EXPECT_EQ(state["storedKeys"]["GachaToken"], 0);
+  EXPECT_EQ(state["storedKeys"]["note43_unlock"], 1) << state["storedKeys"].dump();
+  EXPECT_EQ(state["storedKeys"]["note"], 43);
 }
 
 }  // namespace
