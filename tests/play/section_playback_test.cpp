@@ -11,6 +11,7 @@
 #include "shell/scene_loader.h"
 
 #include <sndfile.h>
+#include <unistd.h>
 
 #include <cmath>
 #include <vector>
@@ -95,7 +96,10 @@ std::vector<float> ReadLeft(const std::string& path) {
 // On "odd_lengths.json": a row of 1.5 s for 0.441 s, 2.1 s for 0.317 s and 2.6 s for 0.203 s,
 // lengths that fall between frames at every rate.
 TEST_F(PlaySceneTest, ATappedSliceEndsOnItsSampleAtEveryFrameRate) {
-  const std::string wav = (std::filesystem::temp_directory_path() / "hymnal-slice-end.wav").string();
+  // One file per process: suites run side by side in parallel.
+  const std::string wav =
+      (std::filesystem::temp_directory_path() / ("hymnal-slice-end-" + std::to_string(getpid()) + ".wav"))
+          .string();
   const int RATE = 48000, FADE = 144;  // the mixer's 3 ms fade
   const double LENGTHS[3] = {0.441, 0.317, 0.203};
   for (int fps : {30, 60, 24}) {
