@@ -123,8 +123,10 @@ TEST_F(BattleLayoutTest, NothingIsDrawnOverTheJudgementLabels) {
   for (glm::ivec2 screen : SCREENS) {
     const std::string where = std::to_string(screen.x) + "x" + std::to_string(screen.y);
     Open(screen);
+    // A chord to hit, and one 180 ms behind it that is falling past the labels when they show.
     c->song.bfNotes.clear();
-    for (int lane = 0; lane < 4; ++lane) c->song.bfNotes.push_back(test::MakeNote(2000.0f, lane));
+    for (float time : {2000.0f, 2180.0f})
+      for (int lane = 0; lane < 4; ++lane) c->song.bfNotes.push_back(test::MakeNote(time, lane));
     ASSERT_TRUE(FramesUntil([&] { return !c->listNoteItem[0].empty(); }, 900)) << where;
     NoteItem* first = c->listNoteItem[0].front();
     ASSERT_TRUE(FramesUntil([&] { return first->position() <= test::HitLine(); })) << where;
