@@ -1,11 +1,13 @@
 // Builds "BattleScene": the world (camera, background and figure holders) and the portrait
-// canvas: four lanes whose notes fall from the top to the receptors 95 design pixels above
-// the bottom, the health bar with both icons at the top, the countdown in the middle, and the
-// pause, win and lose screens with their buttons.
+// canvas: under the ad strip a HUD of two rows (title and pause, then the health bar between
+// both icons), below it the note field where the notes fall from the spawn line to the
+// receptors 95 design pixels above the bottom, the judgement labels over the lanes, the
+// countdown in the middle, and the pause, win and lose screens with their buttons.
 #include "battle/battle_scene_layout.h"
 
 #include "battle/battle_rules.h"
 #include "battle/battle_scene_controller.h"
+#include "battle/lane_colours.h"
 #include "battle/note_item.h"
 #include "battle/note_spawn_controller.h"
 #include "charts/song_resources.h"
@@ -23,6 +25,7 @@
 #include "platform/ui/canvas_group.h"
 #include "platform/ui/event_trigger.h"
 #include "platform/ui/image.h"
+#include "platform/ui/scroll_list.h"
 #include "platform/ui/slider.h"
 #include "platform/ui/text.h"
 #include "shell/ui_kit.h"
@@ -38,12 +41,26 @@ using namespace platform;
 constexpr float LANE_X[4] = {-405.0f, -135.0f, 135.0f, 405.0f};  // canvas pixels from the centre
 constexpr float LANE_WIDTH = 270.0f;                             // the four tap columns fill the width
 constexpr float LABEL_FROM_BOTTOM = 330.0f;
+constexpr float LABEL_SCALE = 0.8f;  // a label is 269 x 102 canvas pixels, about a lane wide
 constexpr int NOTE_PREWARM = 32;
 constexpr int LABEL_PREWARM = 4;
-const glm::vec4 LANE_COLOURS[4] = {{0.76f, 0.29f, 0.98f, 1.0f},
-                                   {0.0f, 0.85f, 1.0f, 1.0f},
-                                   {0.07f, 0.98f, 0.36f, 1.0f},
-                                   {0.98f, 0.22f, 0.33f, 1.0f}};
+
+// The HUD in canvas pixels down from the top, under the ad strip (150 high): the title and the
+// pause button in one row, the health bar with the icons at its ends in the next, apart.
+constexpr float TITLE_Y = 205.0f;
+constexpr float PAUSE_SIZE = 100.0f;
+constexpr float PAUSE_FROM_RIGHT = 80.0f;
+constexpr float BAR_Y = 345.0f;
+constexpr float ICON_SIZE = 150.0f;  // the icons' native size
+constexpr float ICON_X = 430.0f;
+constexpr float HUD_BOTTOM = BAR_Y + ICON_SIZE / 2.0f;
+// The note field starts here: notes come into view below the HUD and stay in view to the bottom.
+constexpr float FIELD_TOP = HUD_BOTTOM + 12.0f;
+
+glm::vec4 LaneColour(int lane, float alpha) {
+  const BattleLanes::Rgb& c = BattleLanes::LANE_COLOURS[static_cast<size_t>(lane)];
+  return {c.r, c.g, c.b, alpha};
+}
 
 std::shared_ptr<const AnimationSet> SetOf(const std::string& templatePath) {
   auto t = Resources::Get().LoadTemplate(templatePath);
@@ -125,12 +142,12 @@ void BuildBattleScene() {
              .colour = glm::vec4(0.0f, 0.0f, 0.0f, 0.28f),
              .anchor = {0.5f, 0.0f},
              .anchorMax = glm::vec2(0.5f, 1.0f),
-             .size = {LANE_WIDTH * 4.0f - 40.0f, 0.0f}});
+             .size = {LANE_WIDTH * 4.0f - 40.0f, -FIELD_TOP},
+             .pivot = {0.5f, 0.0f}});
 
-  auto noteSet = SetOf(SongResources::NOTE_SKIN_TEMPLATE);
+  auto receptorSet = SetOf(BattleLanes::RECEPTOR_TEMPLATE);
   auto effectSet = SetOf(SongResources::EFFECT_TEMPLATE);
   auto& resources = Resources::Get();
-  std::array<Transform*, 4> anchors{};
   for (int lane = 0; lane < 4; ++lane) {
     const std::string l = std::to_string(lane);
     const size_t i = static_cast<size_t>(lane);
@@ -150,15 +167,13 @@ void BuildBattleScene() {
     trigger->onUp.push_back([c, lane] { c->OnNoteUpAt(lane, Input::PointerTimestamp()); });
     trigger->onClick.push_back([c, lane] { c->OnNoteClicking(lane); });
 
-    glm::vec4 glow = LANE_COLOURS[lane];
-    glow.a = 0.3f;
     c->listMask[i] = ui::Image({.name = "listMask" + l,
                                 .parent = root->transform(),
                                 .anchor = {0.5f, 0.0f},
                                 .position = {x, 0.0f},
                                 .size = {LANE_WIDTH - 50.0f, 420.0f},
                                 .pivot = {0.5f, 0.0f},
-                                .colour = glow,
+                                .colour = LaneColour(lane, 0.3f),
                                 .enabled = false});
 
     Image* receptor = ui::Image({.name = "listNote" + l,
@@ -167,37 +182,55 @@ void BuildBattleScene() {
                                  .position = {x, BattleRules::HIT_LINE_FROM_BOTTOM},
                                  .size = {160.0f, 160.0f},
                                  .hideWithoutSprite = true});
-    c->listNote[i] = AddAnimator(receptor->gameObject(), noteSet, "Note0 " + l);
+    c->listNote[i] = AddAnimator(receptor->gameObject(), receptorSet, "Note0 " + l);
+  }
 
-    anchors[i] =
-        ui::Panel(
-            {.name = "listTrans" + l, .parent = root->transform(), .anchor = {0.5f, 1.0f}, .position = {x, 0.0f}})
-            ->transform();
+  // The notes fall over the receptors and are drawn only inside the field, so neither a note
+  // nor a hold's tail ever shows under the HUD. The anchors sit at the top of the canvas, so a
+  // note's offset from its anchor means the same on every layout.
+  GameObject* field = ui::Panel({.name = "noteField",
+                                 .parent = root->transform(),
+                                 .stretch = true,
+                                 .size = {0.0f, -FIELD_TOP},
+                                 .pivot = {0.5f, 0.0f}});
+  field->AddComponent<RectMask>();
+  std::array<Transform*, 4> anchors{};
+  for (int lane = 0; lane < 4; ++lane)
+    anchors[static_cast<size_t>(lane)] = ui::Panel({.name = "listTrans" + std::to_string(lane),
+                                                    .parent = field->transform(),
+                                                    .anchor = {0.5f, 1.0f},
+                                                    .position = {LANE_X[lane], FIELD_TOP}})
+                                             ->transform();
 
+  for (int lane = 0; lane < 4; ++lane) {
     // Nothing shows before the first press.
-    Image* flash = ui::Image({.name = "listEffect" + l,
+    Image* flash = ui::Image({.name = "listEffect" + std::to_string(lane),
                               .parent = root->transform(),
                               .anchor = {0.5f, 0.0f},
-                              .position = {x, BattleRules::HIT_LINE_FROM_BOTTOM},
+                              .position = {LANE_X[lane], BattleRules::HIT_LINE_FROM_BOTTOM},
                               .size = {192.0f, 192.0f},
                               .scale = 1.5f,
                               .hideWithoutSprite = true,
                               .enabled = false});
-    c->listEffect[i] = AddAnimator(flash->gameObject(), effectSet, "");
+    c->listEffect[static_cast<size_t>(lane)] = AddAnimator(flash->gameObject(), effectSet, "");
+  }
 
-    GameObject* labels = ui::Panel({.name = "listPoolEatEffect" + l,
-                                    .parent = root->transform(),
+  // Over the notes, the flashes and the receptors of every lane: nothing in the field covers a label.
+  GameObject* labelLayer = ui::Panel({.name = "labels", .parent = root->transform(), .stretch = true});
+  for (int lane = 0; lane < 4; ++lane) {
+    GameObject* labels = ui::Panel({.name = "listPoolEatEffect" + std::to_string(lane),
+                                    .parent = labelLayer->transform(),
                                     .anchor = {0.5f, 0.0f},
-                                    .position = {x, LABEL_FROM_BOTTOM},
-                                    .scale = 0.62f});
+                                    .position = {LANE_X[lane], LABEL_FROM_BOTTOM},
+                                    .scale = LABEL_SCALE});
     auto* pool = labels->AddComponent<ObjectPool>();
     pool->factory = &BuildLabel;
     pool->prewarmCount = LABEL_PREWARM;
-    c->listPoolEatEffect[i] = pool;
+    c->listPoolEatEffect[static_cast<size_t>(lane)] = pool;
   }
   static const char* const JUDGEMENTS[4] = {"sick", "good", "bad", "shit"};  // by EatType
   for (size_t i = 0; i < 4; ++i)
-    c->listEatEffectSprite[i] = resources.LoadSprite(std::string("UI/judge_") + JUDGEMENTS[i]);
+    c->listEatEffectSprite[i] = resources.LoadSprite(std::string("Battle/judge_") + JUDGEMENTS[i]);
 
   GameObject* spawnerObject = ui::Panel({.name = "NoteSpawnController", .parent = canvas->transform()});
   auto* notePool = spawnerObject->AddComponent<ObjectPool>();
@@ -205,6 +238,7 @@ void BuildBattleScene() {
   notePool->prewarmCount = NOTE_PREWARM;
   auto* spawner = spawnerObject->AddComponent<NoteSpawnController>();
   spawner->listTrans = anchors;
+  spawner->spawnLine = FIELD_TOP;
   c->noteSpawnController = spawner;
 
   // Top bar, under the ad banner: title and pause, then the health bar between the icons.
@@ -213,8 +247,8 @@ void BuildBattleScene() {
             .parent = hud->transform(),
             .text = GameConfig::SelectedModKey(),
             .anchor = {0.5f, 1.0f},
-            .position = {-60.0f, -215.0f},
-            .size = {840.0f, 80.0f},
+            .position = {-70.0f, -TITLE_Y},
+            .size = {760.0f, 80.0f},
             .fontSize = 50.0f,
             .colour = {1.0f, 0.92f, 0.55f, 1.0f},
             .bold = true});
@@ -222,7 +256,7 @@ void BuildBattleScene() {
                                .parent = hud->transform(),
                                .sprite = "UI/healthbar_back",
                                .anchor = {0.5f, 1.0f},
-                               .position = {0.0f, -330.0f},
+                               .position = {0.0f, -BAR_Y},
                                .size = {740.0f, 44.0f},
                                .colour = {0.95f, 0.32f, 0.36f, 1.0f},
                                .hideWithoutSprite = true})
@@ -249,14 +283,14 @@ void BuildBattleScene() {
   c->dadIcon = ui::Image({.name = "dadIcon",
                           .parent = hud->transform(),
                           .anchor = {0.5f, 1.0f},
-                          .position = {-430.0f, -330.0f},
-                          .size = {150.0f, 150.0f},
+                          .position = {-ICON_X, -BAR_Y},
+                          .size = {ICON_SIZE, ICON_SIZE},
                           .hideWithoutSprite = true});
   c->bfIcon = ui::Image({.name = "bfIcon",
                          .parent = hud->transform(),
                          .anchor = {0.5f, 1.0f},
-                         .position = {430.0f, -330.0f},
-                         .size = {150.0f, 150.0f},
+                         .position = {ICON_X, -BAR_Y},
+                         .size = {ICON_SIZE, ICON_SIZE},
                          .hideWithoutSprite = true});
 
   // The countdown grows in from nothing.
@@ -318,8 +352,8 @@ void BuildBattleScene() {
                    .parent = hud->transform(),
                    .sprite = "UI/btn_pause",
                    .anchor = {1.0f, 1.0f},
-                   .position = {-80.0f, -215.0f},
-                   .size = 110.0f,
+                   .position = {-PAUSE_FROM_RIGHT, -TITLE_Y},
+                   .size = PAUSE_SIZE,
                    .hideWithoutSprite = true,
                    .onClick = [c, pauseScreen] {
                      if (!c->startGame || GameConfig::BattlePause) return;

@@ -38,6 +38,12 @@ double NoteSpawnController::TravelToLineMs() {
   return (h - static_cast<double>(BattleRules::HIT_LINE_FROM_BOTTOM)) * GameUtils::TimeToMove * 1000.0 / (2.0 * h);
 }
 
+double NoteSpawnController::HiddenTravelMs() const {
+  const double hidden = static_cast<double>(spawnLine) - static_cast<double>(NOTE_HALF);
+  if (!(hidden > 0.0)) return 0.0;
+  return hidden * GameUtils::TimeToMove * 1000.0 / (2.0 * GameUtils::GetScreeHeight());
+}
+
 double NoteSpawnController::LaneTimeAt(double realtime) const {
   if (GameConfig::BattlePause || !clockStarted_) return laneMs_;
   return laneMs_ + (realtime - clockRealtime_) * 1000.0;
@@ -69,11 +75,12 @@ void NoteSpawnController::Update() {
   AdvanceClock();
   if (!startSpawn) return;
   const double travel = TravelToLineMs();
+  const double hidden = HiddenTravelMs();
   const size_t count = listNotes.size();
   while (static_cast<size_t>(noteIdx) < count) {
     const Note& note = listNotes[static_cast<size_t>(noteIdx)];
     const double tripStart = LineTime(note.time) - travel;
-    if (laneMs_ < tripStart) break;
+    if (laneMs_ < tripStart + hidden) break;
     Release(note, tripStart);
     ++noteIdx;
   }

@@ -1,7 +1,7 @@
 #pragma once
 // Releases the player's notes of a battle chart and keeps the lanes' clock. Each note is
-// released when its place by time comes onto the lane, every due note on the same frame, so a
-// chord leaves together. Idle until StartSpawn, and again after the last note. While the
+// released when its place by time reaches the spawn line, every due note on the same frame, so
+// a chord leaves together. Idle until StartSpawn, and again after the last note. While the
 // battle is paused its clock stands still.
 //
 // The lane clock (ms) runs on the frame clock from the spawner's first frame. Once a music
@@ -31,6 +31,8 @@ class NoteSpawnController : public platform::Component {
   static constexpr double MAX_SLEW_MS = 100.0;
   // Part of the gap taken each frame.
   static constexpr double SLEW = 0.1;
+  // Half the height of a note's arrow, canvas pixels.
+  static constexpr float NOTE_HALF = 80.0f;
 
   std::vector<Note> listNotes;                                 // to release, sorted by time (ms)
   std::array<platform::Transform*, 4> listTrans{};             // lane anchors, by lane
@@ -42,6 +44,10 @@ class NoteSpawnController : public platform::Component {
   double songZeroMs = 0.0;                                     // lane time at which chart time 0 sounds
   float audioOffsetMs = 0.0f;                                  // the player's audio offset, ms; later is positive
   std::shared_ptr<const platform::AnimationSet> NoteAnimator;  // of "Prefabs/Skin/NoteSkin"
+  // Canvas pixels below the anchors where the notes come into view, clear of the HUD. A note is
+  // released when its leading edge reaches it, at the place its time gives: only where the
+  // notes start moves, never their speed nor their moment on the hit line.
+  float spawnLine = 0.0f;
 
   // Starts releasing notes; chart time 0 sounds leadInMs from now (when the music starts).
   void StartSpawn(const std::vector<Note>& notes, double leadInMs = 0.0);
@@ -57,6 +63,8 @@ class NoteSpawnController : public platform::Component {
   double LaneTimeAt(double realtime) const;
   // Ms of lane time from a note's release at the anchor to the hit line, (H - 95) / speed.
   static double TravelToLineMs();
+  // Ms of lane time from a note's start at the anchor to its release at the spawn line.
+  double HiddenTravelMs() const;
   // Tail length in canvas pixels of a note of chart length lengthMs: lengthMs * speed -
   // conv(120) when positive, else 0, and at most H.
   static float TailLength(float lengthMs);

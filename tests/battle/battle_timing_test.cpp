@@ -129,7 +129,7 @@ TEST_F(BattleTimingTest, ChordPressedOnItsMomentIsFourSick) {
     Open(rate, 1920);
     c->song.bfNotes = {MakeChartNote(0, 2000.0f), MakeChartNote(1, 2000.0f), MakeChartNote(2, 2000.0f),
                        MakeChartNote(3, 2000.0f)};
-    h->Seconds(7.6);  // 1.92 s after the countdown the notes leave together
+    h->Seconds(7.8);  // 2.19 s after the countdown the notes come into view together
     std::array<NoteItem*, 4> chord{};
     for (size_t lane = 0; lane < 4; ++lane) {
       ASSERT_EQ(c->listNoteItem[lane].size(), 1u) << rate;

@@ -93,6 +93,7 @@ int main(int argc, char** argv) {
   AddCharacterTasks(all);
   AddBackgroundTasks(all);
   AddSkinTasks(all);
+  AddBattleArtTasks(all);
   AddEffectTasks(all);
   AddIconTasks(all);
   AddUiTasks(all);

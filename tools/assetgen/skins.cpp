@@ -274,6 +274,9 @@ std::string FrameName(const char* kind, int lane, int i) {
 
 }  // namespace
 
+void NoteShapePath(cairo_t* cr, int shape) { ShapePath(cr, shape); }
+double NoteLaneAngle(int lane) { return LaneAngle(lane); }
+
 void AddSkinTasks(TaskList& tasks) {
   for (int first = 0; first < NOTE_SKINS; first += 4) {
     tasks.push_back({"skins", "note skins " + std::to_string(first), 3, [first](Output& out) {

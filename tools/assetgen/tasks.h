@@ -26,6 +26,7 @@ void AddSfxTasks(TaskList& tasks);
 void AddCharacterTasks(TaskList& tasks);
 void AddBackgroundTasks(TaskList& tasks);
 void AddSkinTasks(TaskList& tasks);
+void AddBattleArtTasks(TaskList& tasks);
 void AddEffectTasks(TaskList& tasks);
 void AddIconTasks(TaskList& tasks);
 void AddUiTasks(TaskList& tasks);
