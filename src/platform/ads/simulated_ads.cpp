@@ -60,8 +60,8 @@ AdSimulationSettings AdSimulationSettings::FromJson(const JsonNode& data) {
   s.fillDelaySeconds = Clamped(data, "fillDelaySeconds", s.fillDelaySeconds, 0.0f, 3600.0f);
   s.interstitialSeconds = Clamped(data, "interstitialSeconds", s.interstitialSeconds, 0.0f, 3600.0f);
   s.rewardedSeconds = Clamped(data, "rewardedSeconds", s.rewardedSeconds, 0.0f, 3600.0f);
+  s.randomEarlyClose = Flag(data, "randomEarlyClose", s.randomEarlyClose);
   s.earlyCloseChance = Clamped(data, "earlyCloseChance", s.earlyCloseChance, 0.0f, 1.0f);
-  if (data.Has("seed")) s.seed = static_cast<unsigned>(data["seed"].AsLong());
   return s;
 }
 
@@ -182,8 +182,10 @@ void SimulatedAds::ShowRewardedVideo() {
   }
   rewarded_.state = Fill::Empty;
   Open(Showing::Rewarded, settings_.rewardedSeconds);
-  std::uniform_real_distribution<float> unit(0.0f, 1.0f);
-  if (unit(rng_) < settings_.earlyCloseChance) earlyCloseAt_ = length_ * (0.2f + 0.6f * unit(rng_));
+  if (settings_.randomEarlyClose) {
+    std::uniform_real_distribution<float> unit(0.0f, 1.0f);
+    if (unit(rng_) < settings_.earlyCloseChance) earlyCloseAt_ = length_ * (0.2f + 0.6f * unit(rng_));
+  }
   Post([this] { events.rewardedVideoOpened.Fire(); });
 }
 
