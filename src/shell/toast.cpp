@@ -27,7 +27,7 @@ void Toast::Show(const std::string& line) {
     // A band across the lower part of the screen, clear of the bottom buttons.
     toast->band_ = ui::Panel({.name = "band",
                               .parent = root->transform(),
-                              .colour = glm::vec4(0.03f, 0.02f, 0.08f, 0.85f),
+                              .colour = glm::vec4(0.03f, 0.02f, 0.08f, 0.92f),
                               .anchor = {0.5f, 0.0f},
                               .position = {0.0f, 420.0f},
                               .size = {960.0f, 130.0f}});
