@@ -89,9 +89,12 @@ void SimulatedAds::Init(const std::string& appKey) {
 }
 
 void SimulatedAds::ValidateIntegration() {
-  Log::Debug("ads", "integration: simulated network, interstitial {}, rewarded {}, banner {}, fill {} s",
+  Log::Debug("ads",
+             "integration: simulated network, interstitial {}, rewarded {}, banner {}, fill {} s, random early "
+             "close {}, seed {}",
              settings_.interstitialAvailable ? "on" : "off", settings_.rewardedAvailable ? "on" : "off",
-             settings_.bannerAvailable ? "on" : "off", settings_.fillDelaySeconds);
+             settings_.bannerAvailable ? "on" : "off", settings_.fillDelaySeconds,
+             settings_.randomEarlyClose ? "on" : "off", settings_.seed);
 }
 
 void SimulatedAds::RequestFill(Slot& slot, bool available) {
