@@ -97,6 +97,7 @@ int RunGame(const CommandLine& c) {
   options.resourceDir = resources;
   options.dataDir = c.dataDir;
   options.adsMode = c.ads;
+  options.seed = c.seed;
   options.overlayDir = "";
   Engine engine(std::move(backend), options);
   Log::SetLogFile(engine.dataDir() + "/hymnal.log");

@@ -12,6 +12,7 @@
 #include "play/play_rules.h"
 #include "services/game_utils_analytics.h"
 #include "services/iron_source_manager.h"
+#include "shell/toast.h"
 
 namespace hymnal {
 
@@ -40,12 +41,14 @@ void PlaySceneController::UnlockBgMusic() {
 void PlaySceneController::OnUnlockBgMusicClick() {
   OnPauseClick();
   platform::Handle<PlaySceneController> self(this);
-  IronSourceManager::Instance()->ShowRewardedAds([self] {
-    PlaySceneController* c = self.Get();
-    if (!c) return;
-    GameUtils::LogDesignEvent("reward_ads_show_unlock_bgmusic_" + c->ModKey());
-    c->UnlockBgMusic();
-  });
+  IronSourceManager::Instance()->ShowRewardedAds(
+      [self] {
+        PlaySceneController* c = self.Get();
+        if (!c) return;
+        GameUtils::LogDesignEvent("reward_ads_show_unlock_bgmusic_" + c->ModKey());
+        c->UnlockBgMusic();
+      },
+      nullptr, Toast::WatchToUnlock);
 }
 
 void PlaySceneController::OnBgMusicClick() {

@@ -18,6 +18,7 @@
 #include "services/game_utils_analytics.h"
 #include "services/iron_source_manager.h"
 #include "shell/scene_loader.h"
+#include "shell/toast.h"
 
 namespace hymnal {
 
@@ -174,28 +175,32 @@ void PlaySceneController::ShowSwapIcons() {
 void PlaySceneController::OnUnlockSwapCharClick() {
   OnPauseClick();
   platform::Handle<PlaySceneController> self(this);
-  IronSourceManager::Instance()->ShowRewardedAds([self] {
-    PlaySceneController* c = self.Get();
-    if (!c) return;
-    GameUtils::LogDesignEvent("reward_ads_show_unlock_bf_" + c->ModKey());
-    SetActive(c->btnUnlockSwapChar, false);
-    Store().SetInt(StoredKeys::UnlockBf(c->ModKey()), 1);
-    SetActive(c->popupUnlockBf, true);
-    c->AddTokens(UNLOCK_TOKENS);
-  });
+  IronSourceManager::Instance()->ShowRewardedAds(
+      [self] {
+        PlaySceneController* c = self.Get();
+        if (!c) return;
+        GameUtils::LogDesignEvent("reward_ads_show_unlock_bf_" + c->ModKey());
+        SetActive(c->btnUnlockSwapChar, false);
+        Store().SetInt(StoredKeys::UnlockBf(c->ModKey()), 1);
+        SetActive(c->popupUnlockBf, true);
+        c->AddTokens(UNLOCK_TOKENS);
+      },
+      nullptr, Toast::WatchToUnlock);
 }
 
 void PlaySceneController::OnUnlockBfTest1Click() {
   platform::Handle<PlaySceneController> self(this);
-  IronSourceManager::Instance()->ShowRewardedAds([self] {
-    PlaySceneController* c = self.Get();
-    if (!c) return;
-    GameUtils::LogDesignEvent("reward_ads_show_unlock_bf_test1_" + c->ModKey());
-    SetActive(c->btnUnlockSwapCharTest1, false);
-    Store().SetInt(StoredKeys::UnlockBfTest1(c->ModKey()), 1);
-    SetActive(c->popupUnlockBf, true);
-    c->AddTokens(UNLOCK_TOKENS);
-  });
+  IronSourceManager::Instance()->ShowRewardedAds(
+      [self] {
+        PlaySceneController* c = self.Get();
+        if (!c) return;
+        GameUtils::LogDesignEvent("reward_ads_show_unlock_bf_test1_" + c->ModKey());
+        SetActive(c->btnUnlockSwapCharTest1, false);
+        Store().SetInt(StoredKeys::UnlockBfTest1(c->ModKey()), 1);
+        SetActive(c->popupUnlockBf, true);
+        c->AddTokens(UNLOCK_TOKENS);
+      },
+      nullptr, Toast::WatchToUnlock);
 }
 
 }  // namespace hymnal

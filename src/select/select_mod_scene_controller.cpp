@@ -17,6 +17,7 @@
 #include "services/iron_source_manager.h"
 #include "services/signals.h"
 #include "shell/scene_loader.h"
+#include "shell/toast.h"
 
 #include <nlohmann/json.hpp>
 
@@ -124,10 +125,12 @@ void SelectModSceneController::OnPlayBgMusic(const std::string& songName, float 
 
 void SelectModSceneController::OnUnlockClick() {
   platform::Handle<SelectModSceneController> self(this);
-  IronSourceManager::Instance()->ShowRewardedAds([self] {
-    // The reward may arrive after the scene is gone; then there is nothing left to show.
-    if (SelectModSceneController* controller = self.Get()) controller->GrantUnlock();
-  });
+  IronSourceManager::Instance()->ShowRewardedAds(
+      [self] {
+        // The reward may arrive after the scene is gone; then there is nothing left to show.
+        if (SelectModSceneController* controller = self.Get()) controller->GrantUnlock();
+      },
+      nullptr, Toast::WatchToUnlock);
 }
 
 void SelectModSceneController::GrantUnlock() {

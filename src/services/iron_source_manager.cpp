@@ -101,7 +101,8 @@ void IronSourceManager::ShowInterstitialAd(const std::string& eventName, Callbac
   if (showAdsResult && !_isShowingAds) showAdsResult(ShowAdsResult::Success);
 }
 
-void IronSourceManager::ShowRewardedAds(Callback onRewardedComplete, ResultCallback showAdsResult) {
+void IronSourceManager::ShowRewardedAds(Callback onRewardedComplete, ResultCallback showAdsResult,
+                                        Callback onRewardMissed) {
   if (isTest) {
     if (onRewardedComplete) onRewardedComplete();
     return;
@@ -114,6 +115,7 @@ void IronSourceManager::ShowRewardedAds(Callback onRewardedComplete, ResultCallb
     return;
   }
   _onRewardedComplete = std::move(onRewardedComplete);
+  _onRewardMissed = std::move(onRewardMissed);
   _isFinishVideo = false;
   sdk.HideBanner();
   sdk.ShowRewardedVideo();
@@ -163,15 +165,20 @@ void IronSourceManager::OnRewardedVideoClosed() {
   Sdk().DisplayBanner();
   lastShow = Now();
   _isShowingAds = false;
+  Callback missed = std::move(_onRewardMissed);
+  _onRewardMissed = nullptr;
   if (_isFinishVideo && _onRewardedComplete) {
     Callback run = _onRewardedComplete;  // kept: the field is not cleared
     run();
+  } else if (!_isFinishVideo && missed) {
+    missed();
   }
 }
 
 void IronSourceManager::OnRewardedVideoShowFailed(const std::string& reason) {
   platform::Log::Warn("IRON_SOURCE", "Rewarded video did not open: {}", reason);
   _onRewardedComplete = nullptr;
+  _onRewardMissed = nullptr;
   _isShowingAds = false;
   Sdk().DisplayBanner();
 }

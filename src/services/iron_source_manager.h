@@ -4,9 +4,11 @@
 // screen, and one pacing rule: no interstitial within TIME_SHOW_ADS seconds (game clock) of
 // the end of the last full-screen ad, or of the facade's start.
 //
-// Callers hand over a completion callback and never learn whether an ad was really shown. A
-// callback runs either synchronously inside the call (test mode, nothing ready, paced) or
-// later from an ad event; callers must accept both.
+// Callers hand over a completion callback and never learn whether an ad was really shown; a
+// rewarded caller may add a second one for a video that closed without paying out, so the
+// player can be told why nothing happened. A completion callback runs either synchronously
+// inside the call (test mode, nothing ready, paced) or later from an ad event; callers must
+// accept both.
 #include "nib/manager_singleton.h"
 
 #include <functional>
@@ -42,6 +44,7 @@ class IronSourceManager : public Nib::ManagerSingleton<IronSourceManager> {
   float lastShow = 0.0f;        // game clock (s) at the last full-screen ad close or at start-up
   Callback _onRewardedComplete;
   Callback _onInterstitialClosed;
+  Callback _onRewardMissed;  // of the rewarded video now showing: it closed before its reward
 
   // The registered facade (instance(), null when none is); else the first one among the loaded
   // objects; else a new object carrying one.
@@ -49,7 +52,8 @@ class IronSourceManager : public Nib::ManagerSingleton<IronSourceManager> {
 
   void ShowInterstitialAd(const std::string& eventName, Callback onInterstitialClosed,
                           ResultCallback showAdsResult = nullptr, bool rewardInstead = false);
-  void ShowRewardedAds(Callback onRewardedComplete, ResultCallback showAdsResult = nullptr);
+  void ShowRewardedAds(Callback onRewardedComplete, ResultCallback showAdsResult = nullptr,
+                       Callback onRewardMissed = nullptr);
   bool IsInterstitialAdsAvailable();
   bool IsRewardedVideoAvailable();
   bool IsRemovedInterstitialAds() const { return false; }

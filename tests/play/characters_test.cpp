@@ -7,6 +7,7 @@
 #include "platform/input/input.h"
 #include "platform/ui/image.h"
 #include "play/play_rules.h"
+#include "shell/toast.h"
 
 namespace hymnal::test {
 namespace {
@@ -204,6 +205,33 @@ TEST_F(PlaySceneTest, UnlockPopupsOfferThePrizeDrawOnceBothUnlocksAreDone) {
   EXPECT_EQ(Events("reward_ads_show_unlock_bf_test1_" + FIXTURE_MOD), 1);
   ASSERT_TRUE(h->Click("Canvas/popupUnlockBf/card/btnOk"));
   EXPECT_EQ(draws, 2);
+}
+
+// An unlock whose rewarded video closed before its end: nothing is unlocked, and the player
+// is told why.
+TEST_F(PlaySceneTest, UnlockVideoClosedEarlyUnlocksNothingAndSaysWhy) {
+  Prepare();
+  auto& fake = static_cast<FakeAds&>(platform::AdMediation::Install(std::make_unique<FakeAds>()));
+  IronSourceManager::Instance()->isTest = false;
+  Open();
+  struct Case {
+    const char* button;
+    std::string key;
+  };
+  for (const Case& c : {Case{"Canvas/test2/btnUnlockSwapChar", Mod("_unlockBf")},
+                        Case{"Canvas/btnUnlockBgMusic", Mod("_unlockBgMusic")}}) {
+    SCOPED_TRACE(c.button);
+    fake.rewardedAvailable = true;
+    ASSERT_TRUE(h->Click(c.button));
+    ASSERT_EQ(fake.calls.back(), "ShowRewardedVideo");
+    fake.events.rewardedVideoClosed.Fire();
+    h->Frames(1);
+    EXPECT_EQ(Stored(c.key), 0);
+    EXPECT_TRUE(Shown(c.button));
+    EXPECT_EQ(Toast::Current(), Toast::WATCH_TO_UNLOCK);
+    h->Seconds(Toast::SECONDS);
+    EXPECT_EQ(Toast::Current(), "");
+  }
 }
 
 }  // namespace

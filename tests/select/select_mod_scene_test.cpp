@@ -7,6 +7,7 @@
 
 #include "config/game_config.h"
 #include "config/stored_keys.h"
+#include "platform/ads/simulated_ads.h"
 #include "platform/audio/audio_clip.h"
 #include "platform/audio/audio_source.h"
 #include "platform/core/game_object.h"
@@ -26,6 +27,7 @@
 #include "shell/face.h"
 #include "shell/launch.h"
 #include "shell/scene_loader.h"
+#include "shell/toast.h"
 
 #include <gtest/gtest.h>
 
@@ -182,9 +184,10 @@ TEST_F(SelectModSceneTest, UnlockWithoutARewardChangesNothing) {
   struct Case {
     const char* name;
     bool rewardedReady, interstitialReady, rewardBeforeClose;
+    std::string line;  // said to the player
   };
-  for (const Case& c :
-       {Case{"video closed early", true, true, false}, Case{"no ad at all", false, false, false}}) {
+  for (const Case& c : {Case{"video closed early", true, true, false, Toast::WATCH_TO_UNLOCK},
+                        Case{"no ad at all", false, false, false, ""}}) {
     SCOPED_TRACE(c.name);
     Open();
     fake->rewardedAvailable = c.rewardedReady;
@@ -198,7 +201,35 @@ TEST_F(SelectModSceneTest, UnlockWithoutARewardChangesNothing) {
     EXPECT_TRUE(controller->btnUnlock->activeSelf());
     EXPECT_EQ(GameConfig::SelectingModId, 0);
     EXPECT_EQ(h.engine().activeSceneName(), "SelectMod");
+    EXPECT_EQ(Toast::Current(), c.line);
+    h.Seconds(Toast::SECONDS);
+    EXPECT_EQ(Toast::Current(), "");
   }
+}
+
+TEST_F(SelectModSceneTest, ClosingTheSimulatedVideoBeforeItsEndUnlocksNothingAndSaysWhy) {
+  platform::AdSimulationSettings settings;
+  settings.fillDelaySeconds = 0.5f;
+  settings.rewardedSeconds = 3.0f;
+  platform::AdMediation::Install(std::make_unique<platform::SimulatedAds>(settings));
+  Open();
+  h.Seconds(1.0);  // the video fills
+  ASSERT_TRUE(h.Click(CONTENT + "hollow hymn green"));
+  ASSERT_TRUE(h.Click("Canvas/details/unlockPlayPanel/btnUnlock"));
+  h.Seconds(2.0);
+  ASSERT_TRUE(h.Click("AdPanel/btnClose"));
+  h.Frames(2);
+  EXPECT_EQ(h.Find("AdPanel"), nullptr);
+  EXPECT_EQ(Store().GetInt("hollow hymn green", 0), 0);
+  EXPECT_TRUE(Locked("hollow hymn green"));
+  EXPECT_EQ(Events("reward_ads_show_unlock_song_hollow hymn green"), 0);
+  EXPECT_EQ(Toast::Current(), Toast::WATCH_TO_UNLOCK);
+  platform::GameObject* line = h.Find("Toast/band/txtToast");
+  ASSERT_NE(line, nullptr);
+  EXPECT_TRUE(line->activeInHierarchy());
+  h.Seconds(Toast::SECONDS + 0.1);
+  EXPECT_EQ(h.engine().activeSceneName(), "SelectMod");
+  EXPECT_EQ(Toast::Current(), "");
 }
 
 TEST_F(SelectModSceneTest, PlayAndGachaButtons) {

@@ -66,8 +66,9 @@ json DeviceAsset() {
             {"encrypt", false}}}};
 }
 
-// The simulated ad network: which formats fill, after how long, how long an ad runs and how
-// often a player closes a rewarded ad before the reward. Seconds and probabilities 0..1.
+// The simulated ad network: which formats fill, after how long and how long an ad runs. Ads end
+// early only through their close button; the random early close is for tests, off here.
+// Seconds and probabilities 0..1.
 json AdSimulationAsset() {
   return {{"type", "AdSimulation"},
           {"data",
@@ -77,6 +78,7 @@ json AdSimulationAsset() {
             {"fillDelaySeconds", 1.0},
             {"interstitialSeconds", 3.0},
             {"rewardedSeconds", 5.0},
+            {"randomEarlyClose", false},
             {"earlyCloseChance", 0.1}}}};
 }
 

@@ -8,6 +8,8 @@
 #include "platform/resources/resources.h"
 #include "platform/util/log.h"
 
+#include <chrono>
+
 namespace platform {
 namespace {
 
@@ -40,6 +42,11 @@ AdMediation& Host(std::unique_ptr<AdMediation> service) {
   return *host->service;
 }
 
+unsigned ClockSeed() {
+  auto now = std::chrono::system_clock::now().time_since_epoch();
+  return static_cast<unsigned>(std::chrono::duration_cast<std::chrono::nanoseconds>(now).count());
+}
+
 bool& PartnerReady() {
   static bool ready = false;
   return ready;
@@ -52,6 +59,7 @@ AdMediation& AdMediation::Current() {
   Engine& engine = Engine::Current();
   JsonNode data = engine.resources().LoadSettings("AdSimulation");
   auto settings = AdSimulationSettings::ForMode(engine.options().adsMode, data);
+  settings.seed = engine.options().seed.value_or(ClockSeed());
   return Host(std::make_unique<SimulatedAds>(settings));
 }
 

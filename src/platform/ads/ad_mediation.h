@@ -70,7 +70,8 @@ class AdMediation {
   AdEvents events;
 
   // The current engine's service: the installed one, else a simulated one made from the
-  // engine's ads mode and the "AdSimulation" settings asset. Lives as long as the engine.
+  // engine's ads mode, its seed (the clock without one) and the "AdSimulation" settings asset.
+  // Lives as long as the engine.
   static AdMediation& Current();
   // Replaces the current engine's service (tests); returns the installed instance.
   static AdMediation& Install(std::unique_ptr<AdMediation> service);

@@ -60,8 +60,8 @@ AdSimulationSettings AdSimulationSettings::FromJson(const JsonNode& data) {
   s.fillDelaySeconds = Clamped(data, "fillDelaySeconds", s.fillDelaySeconds, 0.0f, 3600.0f);
   s.interstitialSeconds = Clamped(data, "interstitialSeconds", s.interstitialSeconds, 0.0f, 3600.0f);
   s.rewardedSeconds = Clamped(data, "rewardedSeconds", s.rewardedSeconds, 0.0f, 3600.0f);
+  s.randomEarlyClose = Flag(data, "randomEarlyClose", s.randomEarlyClose);
   s.earlyCloseChance = Clamped(data, "earlyCloseChance", s.earlyCloseChance, 0.0f, 1.0f);
-  if (data.Has("seed")) s.seed = static_cast<unsigned>(data["seed"].AsLong());
   return s;
 }
 
@@ -89,9 +89,12 @@ void SimulatedAds::Init(const std::string& appKey) {
 }
 
 void SimulatedAds::ValidateIntegration() {
-  Log::Debug("ads", "integration: simulated network, interstitial {}, rewarded {}, banner {}, fill {} s",
+  Log::Debug("ads",
+             "integration: simulated network, interstitial {}, rewarded {}, banner {}, fill {} s, random early "
+             "close {}, seed {}",
              settings_.interstitialAvailable ? "on" : "off", settings_.rewardedAvailable ? "on" : "off",
-             settings_.bannerAvailable ? "on" : "off", settings_.fillDelaySeconds);
+             settings_.bannerAvailable ? "on" : "off", settings_.fillDelaySeconds,
+             settings_.randomEarlyClose ? "on" : "off", settings_.seed);
 }
 
 void SimulatedAds::RequestFill(Slot& slot, bool available) {
@@ -182,8 +185,10 @@ void SimulatedAds::ShowRewardedVideo() {
   }
   rewarded_.state = Fill::Empty;
   Open(Showing::Rewarded, settings_.rewardedSeconds);
-  std::uniform_real_distribution<float> unit(0.0f, 1.0f);
-  if (unit(rng_) < settings_.earlyCloseChance) earlyCloseAt_ = length_ * (0.2f + 0.6f * unit(rng_));
+  if (settings_.randomEarlyClose) {
+    std::uniform_real_distribution<float> unit(0.0f, 1.0f);
+    if (unit(rng_) < settings_.earlyCloseChance) earlyCloseAt_ = length_ * (0.2f + 0.6f * unit(rng_));
+  }
   Post([this] { events.rewardedVideoOpened.Fire(); });
 }
 

@@ -1,9 +1,9 @@
 #pragma once
 // The local ad network. Ads "fill" after a delay, a shown ad is a full-screen panel above
 // everything (kept across scene loads) with a countdown and a close button, and the banner is
-// a strip at the top of the screen. The simulated viewer watches an ad to its end, except
-// that a rewarded ad is closed early with a set chance. Timings run on real time and stop
-// while the app is paused.
+// a strip at the top of the screen. An ad runs to its end unless the player presses its close
+// button; tests may turn on a viewer who closes rewarded ads early at random. Timings run on
+// real time and stop while the app is paused.
 //
 // Settings come from the "AdSimulation" settings asset; the ads mode of the engine decides the
 // rest: "sim" uses them as they are, "none" fills nothing, "test" keeps them (the game's
@@ -29,8 +29,9 @@ struct AdSimulationSettings {
   float fillDelaySeconds = 1.0f;     // from a load request to a ready ad
   float interstitialSeconds = 3.0f;  // length of an interstitial
   float rewardedSeconds = 5.0f;      // length of a rewarded video
-  float earlyCloseChance = 0.1f;     // 0..1: the viewer closes a rewarded video before its end
-  unsigned seed = 7;                 // for the early-close draws
+  bool randomEarlyClose = false;     // tests only: a viewer who closes rewarded videos at random
+  float earlyCloseChance = 0.1f;     // 0..1 with randomEarlyClose: a video is closed before its end
+  unsigned seed = 0;                 // for the early-close draws: the run's seed, else the clock
 
   // Members the data leaves out keep their defaults; out-of-range numbers are clamped.
   static AdSimulationSettings FromJson(const JsonNode& data);

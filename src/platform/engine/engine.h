@@ -14,6 +14,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -34,6 +35,7 @@ struct EngineOptions {
   std::string dataDir;     // persistent data folder; empty: the platform's per-user folder
   bool openPrefs = true;
   std::string adsMode = "sim";  // simulated ad network: "sim", "test" or "none"
+  std::optional<unsigned> seed;  // the run's seed for services with generators of their own; unset: the clock
 };
 
 // Progress of a scene load.

@@ -35,6 +35,7 @@ SceneHarness::SceneHarness(HarnessOptions options) {
   EngineOptions engineOptions;
   engineOptions.resourceDir = resources;
   engineOptions.dataDir = dataDir_;
+  engineOptions.seed = options.seed;
   engine_ = std::make_unique<Engine>(MakeHeadlessBackend(headless), engineOptions);
   engine_->time().targetFrameRate = options.targetFrameRate;
   Random::Seed(options.seed);
