@@ -36,6 +36,7 @@ void BattleSceneController::Update() {
     GameConfig::NextBattle();
     ReloadActiveScene();
   }
+  HandlePauseKeys();
   if (GameConfig::BattlePause) return;
 
   HandleKeys();

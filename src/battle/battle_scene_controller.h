@@ -10,7 +10,8 @@
 //   battle_characters.cpp  the opponent and player figures, icons and swaps
 //   battle_frame.cpp       the frame step: keys, health, win and loss, the opponent's poses
 //   battle_input.cpp       lane presses and releases, judgement labels, the note queues
-//   battle_buttons.cpp     pause, resume, retry and back
+//   battle_buttons.cpp     pause, resume, retry and back, their keys, and the pause when the
+//                          game is not in front
 #include "charts/song_for_battle.h"
 #include "platform/core/component.h"
 #include "platform/core/object.h"
@@ -113,6 +114,12 @@ class BattleSceneController : public platform::Component {
   void OnResumeClick();
   void OnResetClick();
   void OnBackClick();
+  // Pauses as the pause button does and shows the pause screen; only while the song plays
+  // (false otherwise).
+  bool ShowPauseScreen();
+  // Escape, Space and P pause, and on the pause screen resume; Backspace on the pause, win or
+  // loss screen, and Escape on the win or loss screen, go back.
+  void HandlePauseKeys();
 
   void LoadCharacter();
   void StartPlayMusic();
@@ -136,6 +143,9 @@ class BattleSceneController : public platform::Component {
   void OnEnable() override;
   void OnDisable() override;
   void Update() override;
+  // The game is not in front (focus lost, minimised, sent to the background): the battle
+  // pauses as its pause button pauses it, a resume countdown included.
+  void OnApplicationPause(bool paused) override;
   std::string DumpState() const override;
   const char* TypeName() const override { return "BattleSceneController"; }
 
@@ -155,7 +165,9 @@ class BattleSceneController : public platform::Component {
   std::string modKey_;
   std::string chartKey_;
   bool lossHandled_ = false;
-  bool tugOWar_ = false;  // the player's hits pose the opponent
+  bool tugOWar_ = false;            // the player's hits pose the opponent
+  bool inBackground_ = false;       // the game is not in front: a song that starts pauses at once
+  platform::RoutineHandle resume_;  // the countdown after the resume button
   // State names built once.
   std::array<std::string, 4> receptorStates_, clickStates_, effectStates_, bfPoseStates_;
 };

@@ -17,12 +17,14 @@
 #include "platform/resources/resources.h"
 #include "platform/signals/signal_hub.h"
 #include "platform/storage/prefs.h"
+#include "platform/ui/button.h"
 #include "platform/ui/image.h"
 #include "platform/ui/text.h"
 #include "platform/util/assert.h"
 #include "play/play_rules.h"
 #include "services/game_utils_analytics.h"
 #include "services/signals.h"
+#include "shell/popup_keys.h"
 #include "shell/scene_loader.h"
 
 #include <nlohmann/json.hpp>
@@ -144,6 +146,21 @@ void PlaySceneController::HandleDeveloperKeys() {
 
 void PlaySceneController::Update() {
   HandleDeveloperKeys();
+  // Escape goes back as the back button does, Enter presses the Battle button when it shows;
+  // an open popup takes the keys first.
+  if (!PopupKeys::Blocking()) {
+    if (GetKeyDown(Key::Escape)) {
+      if (chartFailed)
+        OnChartErrorBackClick();
+      else
+        OnBackClick();
+      return;
+    }
+    if (GetKeyDown(Key::Return) && !chartFailed && btnBattle->activeInHierarchy()) {
+      if (auto* button = btnBattle->GetComponent<platform::Button>()) button->Click();
+      return;
+    }
+  }
   if (chartFailed) return;
 
   const bool spaceDown = GetKeyDown(Key::Space);
@@ -184,6 +201,16 @@ void PlaySceneController::Update() {
   }
 
   if (spaceDown) LoadCharacter();
+}
+
+void PlaySceneController::OnApplicationPause(bool paused) {
+  if (!paused || chartFailed) return;
+  if (autoPlay || btnPause->activeSelf()) {
+    OnPauseClick();
+  } else {
+    voice->Pause();
+    inst->Pause();
+  }
 }
 
 void PlaySceneController::OnDestroy() {

@@ -162,6 +162,9 @@ class PlaySceneController : public platform::Component {
   void Awake() override;
   void Update() override;
   void OnDestroy() override;
+  // The game is no longer in front: auto-play stops as its pause button stops it, a tapped
+  // slice stops where it is.
+  void OnApplicationPause(bool paused) override;
 
   // ---- Section playback ---------------------------------------------------------------
   void OnNoteClick(int direct);

@@ -29,6 +29,7 @@
 #include "services/signals.h"
 #include "shell/camera_scale.h"
 #include "shell/face.h"
+#include "shell/quit_popup.h"
 #include "shell/self_rotate.h"
 #include "shell/token_counter.h"
 #include "shell/ui_kit.h"
@@ -398,6 +399,7 @@ void BuildSelectModScene() {
   controller->inst = source("inst", 0.8f);
   controller->sldTime = sld;
   controller->modList = scroll;
+  controller->popupQuit = BuildQuitPopup(root);
 }
 
 const SceneRegistration registration("SelectMod", &BuildSelectModScene);

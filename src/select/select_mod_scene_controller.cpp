@@ -6,16 +6,20 @@
 #include "platform/animation/tween.h"
 #include "platform/audio/audio_source.h"
 #include "platform/core/game_object.h"
+#include "platform/input/input.h"
 #include "platform/resources/resources.h"
 #include "platform/storage/prefs.h"
+#include "platform/ui/button.h"
 #include "platform/ui/image.h"
 #include "platform/ui/scroll_list.h"
 #include "platform/ui/slider.h"
 #include "platform/ui/text.h"
 #include "platform/util/assert.h"
+#include "select/select_mod_item.h"
 #include "services/game_utils_analytics.h"
 #include "services/iron_source_manager.h"
 #include "services/signals.h"
+#include "shell/popup_keys.h"
 #include "shell/scene_loader.h"
 #include "shell/toast.h"
 
@@ -73,6 +77,7 @@ void SelectModSceneController::Start() {
 }
 
 void SelectModSceneController::Update() {
+  HandleKeys();
   if (scrollToChoice_) {
     scrollToChoice_ = false;
     for (platform::GameObject* entry : listItem)
@@ -89,6 +94,42 @@ void SelectModSceneController::Update() {
     voice->Play();
     inst->Play();
   }
+}
+
+void SelectModSceneController::HandleKeys() {
+  using platform::Key;
+  using platform::Input::GetKeyDown;
+  if (PopupKeys::Blocking()) return;
+  if (GetKeyDown(Key::Escape)) {
+    if (popupQuit) popupQuit->SetActive(true);
+    return;
+  }
+  if (GetKeyDown(Key::Up)) ChooseNeighbour(-1);
+  if (GetKeyDown(Key::Down)) ChooseNeighbour(1);
+  if (GetKeyDown(Key::Return) || GetKeyDown(Key::Space)) {
+    for (platform::GameObject* button : {btnPlay, btnUnlock}) {
+      if (!button->activeInHierarchy()) continue;
+      if (auto* b = button->GetComponent<platform::Button>()) b->Click();
+      break;
+    }
+  }
+}
+
+void SelectModSceneController::ChooseNeighbour(int step) {
+  // The shown entries in list order (unlocked ones were moved to the front).
+  std::vector<SelectModItem*> shown;
+  int chosen = -1;
+  for (platform::Transform* child : modList->content->children()) {
+    platform::GameObject* entry = child->gameObject();
+    auto* item = entry->GetComponent<SelectModItem>();
+    if (!item || !entry->activeSelf()) continue;
+    if (entry->name == selectedItem) chosen = static_cast<int>(shown.size());
+    shown.push_back(item);
+  }
+  if (shown.empty()) return;
+  const int last = static_cast<int>(shown.size()) - 1;
+  const int next = chosen < 0 ? 0 : std::clamp(chosen + step, 0, last);
+  if (next != chosen) shown[static_cast<size_t>(next)]->OnClick();
 }
 
 void SelectModSceneController::OnSelectModClick(const std::string& songName, const platform::SpritePtr& icon) {

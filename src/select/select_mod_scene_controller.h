@@ -41,6 +41,7 @@ class SelectModSceneController : public platform::Component {
   platform::AudioSource* inst = nullptr;        // preview of the instrumental track
   platform::Slider* sldTime = nullptr;          // preview progress over the window
   platform::ScrollList* modList = nullptr;      // the list; scrolled to keep the choice in view
+  platform::GameObject* popupQuit = nullptr;    // "Quit Hymnal?", opened by Escape
 
   // Listener of OnSelectModItemClick.
   void OnSelectModClick(const std::string& songName, const platform::SpritePtr& icon);
@@ -62,6 +63,11 @@ class SelectModSceneController : public platform::Component {
  private:
   // What a granted unlock ad does.
   void GrantUnlock();
+  // Escape asks before quitting, Up/Down choose the entry above or below, Enter/Space press the
+  // button shown (PLAY or UNLOCK).
+  void HandleKeys();
+  // Chooses the shown entry `step` places from the chosen one in list order, as a tap on it does.
+  void ChooseNeighbour(int step);
   // The index of selectedItem in GameConfig::listSong into SelectingModId (kept when absent).
   void SelectChosenMod();
   static void LoadScene(const std::string& sceneName);

@@ -5,6 +5,7 @@
 #include "platform/ui/button.h"
 #include "platform/ui/image.h"
 #include "shell/button_effect.h"
+#include "shell/popup_keys.h"
 
 namespace hymnal::ui {
 
@@ -150,7 +151,7 @@ PopupParts Popup(const PopupDef& def) {
     WideButtonDef ok = style.ok;
     ok.parent = card->transform();
     ok.onClick = def.onOk;
-    WideButton(ok);
+    PopupKeys::Attach(root, WideButton(ok));
   }
   root->SetActive(false);
   return {root, card->transform(), icon};

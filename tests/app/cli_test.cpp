@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <nlohmann/json.hpp>
 
 #include <cstdio>
 #include <filesystem>
@@ -19,8 +20,10 @@ struct RunResult {
   std::string output;  // stdout and stderr
 };
 
-RunResult Hymnal(const std::string& args) {
-  const std::string command = std::string("'") + HYMNAL_BINARY + "' " + args + " 2>&1";
+// Runs the program, in the working folder cwd when one is given.
+RunResult Hymnal(const std::string& args, const std::string& cwd = "") {
+  const std::string command =
+      (cwd.empty() ? "" : "cd '" + cwd + "' && ") + std::string("'") + HYMNAL_BINARY + "' " + args + " 2>&1";
   RunResult run;
   FILE* pipe = popen(command.c_str(), "r");
   if (!pipe) return run;
@@ -94,6 +97,82 @@ TEST_F(CliTest, PlayerGoesFromStartUpThroughPlayToBattle) {
   ASSERT_EQ(run.code, 0) << run.output;
   EXPECT_NE(Read("play.json").find("\"scene\": \"PlayScene\""), std::string::npos);
   EXPECT_NE(Read("battle.json").find("\"scene\": \"BattleScene\""), std::string::npos);
+}
+
+// Whether a dump shows the object at path as active; false when the dump has no such object.
+bool ShownInDump(const std::string& dump, const std::string& path) {
+  const nlohmann::json j = nlohmann::json::parse(dump, nullptr, false);
+  if (j.is_discarded()) return false;
+  for (const auto& o : j.value("objects", nlohmann::json::array()))
+    if (o.value("path", "") == path) return o.value("activeInHierarchy", false);
+  return false;
+}
+
+TEST_F(CliTest, KeyboardAloneGoesFromStartUpToABattleAndBackAndQuits) {
+  const std::string script = Write("keys.txt",
+                                   "3.0 key tap RETURN\n"  // PLAY on the chosen mod
+                                   "6.0 dump play.json\n"
+                                   "6.5 key tap RETURN\n"   // Battle
+                                   "14.0 key tap ESCAPE\n"  // the song plays: pause
+                                   "14.5 dump paused.json\n"
+                                   "15.0 key tap BACKSPACE\n"  // back to the Play scene
+                                   "18.0 dump back.json\n"
+                                   "18.5 key tap ESCAPE\n"  // back to the mod selection
+                                   "21.0 dump select.json\n"
+                                   "21.5 key tap ESCAPE\n"  // "Quit Hymnal?"
+                                   "22.0 dump quit.json\n"
+                                   "22.5 key tap RETURN\n"  // Quit
+                                   "30.0 dump late.json\n");
+  // The dumps land in the working folder.
+  RunResult run =
+      Hymnal("--headless --ads test --seed 5 --seconds 40 --data-dir data --script keys.txt", dir.string());
+  ASSERT_EQ(run.code, 0) << run.output;
+  struct Stop {
+    const char* dump;
+    const char* scene;
+    const char* shown;  // an object that must be showing, or null
+  } stops[] = {{"play.json", "PlayScene", nullptr},
+               {"paused.json", "BattleScene", "ScreenCanvas/pauseCanvas"},
+               {"back.json", "PlayScene", nullptr},
+               {"select.json", "SelectMod", nullptr},
+               {"quit.json", "SelectMod", "Canvas/popupQuit"}};
+  for (const Stop& stop : stops) {
+    SCOPED_TRACE(stop.dump);
+    const std::string dump = Read(stop.dump);
+    EXPECT_NE(dump.find(std::string("\"scene\": \"") + stop.scene + "\""), std::string::npos)
+        << dump.substr(0, 200);
+    if (stop.shown) {
+      EXPECT_TRUE(ShownInDump(dump, stop.shown));
+    }
+  }
+  EXPECT_FALSE(ShownInDump(Read("select.json"), "Canvas/popupQuit"));
+  EXPECT_FALSE(fs::exists(dir / "late.json"));  // the program had quit
+}
+
+// The example script of the README, as it stands there, runs from start-up without a fault.
+TEST_F(CliTest, ReadmeExampleScriptRuns) {
+  std::ifstream readme(fs::path(HYMNAL_FIXTURE_DIR) / ".." / ".." / "README.md");
+  ASSERT_TRUE(readme) << "no README.md";
+  std::string line, example;
+  bool seen = false, inBlock = false;
+  while (std::getline(readme, line)) {
+    if (!seen) {
+      seen = line.find("A script is one command a line") != std::string::npos;
+    } else if (line.rfind("```", 0) == 0) {
+      if (inBlock) break;
+      inBlock = true;
+    } else if (inBlock) {
+      example += line + "\n";
+    }
+  }
+  ASSERT_NE(example.find("quit"), std::string::npos) << example;
+  Write("example.txt", example);
+  // Its screenshot and dump land in the working folder.
+  RunResult run = Hymnal("--headless --seconds 60 --data-dir data --script example.txt", dir.string());
+  ASSERT_EQ(run.code, 0) << run.output;
+  EXPECT_EQ(run.output.find("no object at"), std::string::npos) << run.output;
+  EXPECT_TRUE(fs::exists(dir / "select.png"));
+  EXPECT_NE(Read("select.json").find("\"scene\": \"SelectMod\""), std::string::npos);
 }
 
 TEST_F(CliTest, BadScriptsAreReportedWithTheirLineAndFail) {

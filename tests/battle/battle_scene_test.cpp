@@ -368,6 +368,107 @@ TEST_F(BattleSceneTest, ResumeRunsTheCountdownWithNotesFrozen) {
   EXPECT_LT(c->voice->time(), song + 0.2);
 }
 
+// Escape, Space and P each pause as the pause button does, and on the pause screen resume
+// through the countdown.
+TEST_F(BattleSceneTest, PauseKeysPauseAndResumeThroughTheCountdown) {
+  for (Key key : {Key::Escape, Key::Space, Key::P}) {
+    SCOPED_TRACE(platform::KeyName(key));
+    Open();
+    h->Seconds(7.0);
+    ASSERT_TRUE(c->startGame);
+    h->Tap(key);
+    EXPECT_TRUE(GameConfig::BattlePause);
+    EXPECT_TRUE(c->pauseCanvas->activeSelf());
+    EXPECT_FALSE(c->voice->isPlaying());
+    const float clock = c->time;
+    h->Seconds(1.0);
+    EXPECT_EQ(c->time, clock);
+    h->Tap(key);
+    EXPECT_FALSE(c->pauseCanvas->activeSelf());
+    h->Seconds(4.8);
+    EXPECT_TRUE(GameConfig::BattlePause);  // counting down
+    h->Tap(key);                           // keys wait for the countdown, like the pause button
+    EXPECT_FALSE(c->pauseCanvas->activeSelf());
+    h->Seconds(0.3);
+    EXPECT_FALSE(GameConfig::BattlePause);
+    EXPECT_TRUE(c->voice->isPlaying());
+    EXPECT_GT(c->time, clock);
+  }
+}
+
+// Ten seconds away from the game cost nothing: the song, its clock, the notes and the health
+// stand still, and the player comes back to the pause screen.
+TEST_F(BattleSceneTest, FocusLossFreezesTheBattleUntilResumedThroughTheCountdown) {
+  Open();
+  h->Seconds(7.0);
+  ASSERT_TRUE(FramesUntil([&] { return !c->listNoteItem[3].empty(); }, 1200));
+  NoteItem* note = c->listNoteItem[3].front();
+  h->engine().InjectEvent({platform::InputEventType::Pause});
+  h->Frames(1);
+  const float y = note->position(), clock = c->time, health = c->health;
+  const double song = c->voice->time();
+  h->Seconds(10.0);
+  EXPECT_TRUE(c->pauseCanvas->activeSelf());
+  EXPECT_FALSE(c->voice->isPlaying());
+  EXPECT_NEAR(c->voice->time(), song, 1e-3);
+  EXPECT_EQ(c->time, clock);
+  EXPECT_EQ(c->health, health);
+  EXPECT_EQ(note->position(), y);
+  h->engine().InjectEvent({platform::InputEventType::Resume});
+  h->Seconds(1.0);
+  EXPECT_TRUE(c->pauseCanvas->activeSelf());  // the pause screen waits for the player
+  EXPECT_EQ(c->time, clock);
+  h->Tap(Key::Escape);
+  h->Seconds(5.1);
+  EXPECT_FALSE(GameConfig::BattlePause);
+  EXPECT_TRUE(c->voice->isPlaying());
+  EXPECT_LT(note->position(), y);
+}
+
+// Away before the song starts or during the resume countdown: the song does not go on unseen.
+TEST_F(BattleSceneTest, FocusLossBeforeTheSongOrInTheCountdownEndsOnThePauseScreen) {
+  Open();
+  h->engine().InjectEvent({platform::InputEventType::Pause});
+  h->Seconds(8.0);
+  EXPECT_TRUE(c->startGame);
+  EXPECT_TRUE(GameConfig::BattlePause);
+  EXPECT_TRUE(c->pauseCanvas->activeSelf());
+  EXPECT_FALSE(c->voice->isPlaying());
+  EXPECT_LT(c->voice->time(), 0.1);
+  h->engine().InjectEvent({platform::InputEventType::Resume});
+  h->Frames(1);
+  h->Tap(Key::P);
+  h->Seconds(2.0);
+  h->engine().InjectEvent({platform::InputEventType::Pause});
+  h->Seconds(5.0);
+  EXPECT_TRUE(GameConfig::BattlePause);
+  EXPECT_TRUE(c->pauseCanvas->activeSelf());
+  EXPECT_FALSE(c->voice->isPlaying());
+}
+
+TEST_F(BattleSceneTest, BackKeysLeaveThePauseAndTheEndScreensForThePlayScene) {
+  struct Case {
+    const char* screen;
+    Key key;
+  } cases[] = {{"pause", Key::Backspace}, {"loss", Key::Backspace}, {"loss", Key::Escape}};
+  for (const Case& k : cases) {
+    SCOPED_TRACE(std::string(k.screen) + " " + platform::KeyName(k.key));
+    Open();
+    h->Seconds(7.0);
+    if (std::string(k.screen) == "pause") {
+      h->Tap(Key::Space);
+      ASSERT_TRUE(c->pauseCanvas->activeSelf());
+    } else {
+      c->health = -1.0f;
+      h->Frames(1);
+      ASSERT_TRUE(c->loseCanvas->activeSelf());
+    }
+    h->Tap(k.key);
+    h->Frames(3);
+    EXPECT_EQ(h->engine().activeSceneName(), "PlayScene");
+  }
+}
+
 TEST_F(BattleSceneTest, WinAddsTwoStoredTokensOnce) {
   Open();
   GameConfig::GachaToken = 7;

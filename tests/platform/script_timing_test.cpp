@@ -11,6 +11,7 @@
 
 #include <cmath>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace platform {
@@ -65,6 +66,37 @@ TEST(ScriptTiming, InputLandsInTheFrameWhoseSpanHoldsItsTimeAndKeepsThatTime) {
     ASSERT_EQ(log->releases.size(), 1u);
     EXPECT_NEAR(log->releases[0], 2.0 + 2 * period, 1e-9);
   }
+}
+
+// Notes each pause and resume of the app with the time of the frame that raised it.
+struct PauseLog : Component {
+  std::vector<std::pair<bool, double>> calls;
+  void OnApplicationPause(bool paused) override {
+    calls.emplace_back(paused, Engine::Current().time().realtimeSinceStartup);
+  }
+};
+
+TEST(ScriptTiming, AppPauseAndResumeReachTheGameInTheirFrame) {
+  for (const char* bad : {"1 app\n", "1 app nap\n", "1 app pause now\n"}) {
+    std::string error;
+    EXPECT_FALSE(ParseScript(bad, &error)) << bad;
+    EXPECT_EQ(error.rfind("line 1: ", 0), 0u) << error;
+  }
+  SceneHarness h;
+  auto* log = GameObject::Create("log")->AddComponent<PauseLog>();
+  std::string error;
+  std::optional<Script> script = ParseScript("1.0 app pause\n1.5 app pause\n2.0 app resume\n", &error);
+  ASSERT_TRUE(script) << error;
+  ScriptRunner runner(std::move(*script));
+  runner.Attach(h.engine());
+  h.engine().Run(3 * 30);
+  ASSERT_FALSE(runner.failed()) << runner.error();
+  // A second pause while paused changes nothing.
+  ASSERT_EQ(log->calls.size(), 2u);
+  EXPECT_TRUE(log->calls[0].first);
+  EXPECT_NEAR(log->calls[0].second, 1.0, 1e-9);
+  EXPECT_FALSE(log->calls[1].first);
+  EXPECT_NEAR(log->calls[1].second, 2.0, 1e-9);
 }
 
 }  // namespace

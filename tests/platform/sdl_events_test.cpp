@@ -70,6 +70,13 @@ TEST(SdlKeys, KeyboardAndPadButtonsMapToTheGameKeys) {
                                          {SDL_SCANCODE_D, Key::D},
                                          {SDL_SCANCODE_LEFT, Key::Left},
                                          {SDL_SCANCODE_KP_ENTER, Key::Return},
+                                         {SDL_SCANCODE_RETURN, Key::Return},
+                                         {SDL_SCANCODE_UP, Key::Up},
+                                         {SDL_SCANCODE_P, Key::P},
+                                         {SDL_SCANCODE_BACKSPACE, Key::Backspace},
+                                         // Back everywhere: the keyboard's and a phone's back key.
+                                         {SDL_SCANCODE_ESCAPE, Key::Escape},
+                                         {SDL_SCANCODE_AC_BACK, Key::Escape},
                                          {SDL_SCANCODE_F11, Key::F11},
                                          {SDL_SCANCODE_Q, Key::None},
                                          {SDL_SCANCODE_F1, Key::None}})
@@ -89,6 +96,7 @@ TEST(SdlKeys, KeyboardAndPadButtonsMapToTheGameKeys) {
                                        {SDL_CONTROLLER_BUTTON_Y, Key::W},
                                        {SDL_CONTROLLER_BUTTON_B, Key::D},
                                        {SDL_CONTROLLER_BUTTON_START, Key::Space},
+                                       {SDL_CONTROLLER_BUTTON_BACK, Key::Escape},
                                        {SDL_CONTROLLER_BUTTON_LEFTSHOULDER, Key::K},
                                        {SDL_CONTROLLER_BUTTON_RIGHTSHOULDER, Key::L},
                                        {SDL_CONTROLLER_BUTTON_LEFTSTICK, Key::None}})

@@ -405,6 +405,82 @@ TEST_F(SelectModSceneTest, PreviewWindowsLieInsideTheirRecordings) {
   }
 }
 
+// Up and Down step through the list in its shown order as taps would, stopping at its ends,
+// and the list follows the choice.
+TEST_F(SelectModSceneTest, UpAndDownChooseTheNeighbourAndTheListFollows) {
+  using platform::Key;
+  Open();
+  const std::vector<std::string> order = ListOrder(h);
+  h.Tap(Key::Up);  // already the first
+  EXPECT_EQ(controller->selectedItem, order.front());
+  h.Tap(Key::Down);
+  EXPECT_EQ(controller->selectedItem, order[1]);
+  EXPECT_EQ(controller->voice->clip(), Clip("Prefabs/Musics/" + GameConfig::ChartKey(order[1])));
+  EXPECT_TRUE(controller->voice->isPlaying());
+  EXPECT_EQ(Item(order[1])->background()->color, SelectModItem::CHOSEN_BACKGROUND);
+  EXPECT_EQ(Item(order[0])->background()->color, SelectModItem::OTHER_BACKGROUND);
+  for (size_t i = 0; i < order.size(); ++i) h.Tap(Key::Down);  // one more than the list holds
+  EXPECT_EQ(controller->selectedItem, order.back());
+  h.Frames(1);
+  GameObject* list = h.Find("Canvas/modList");
+  GameObject* chosen = h.Find(CONTENT + order.back());
+  const float listBottom = platform::CanvasCentre(list).y - list->transform()->rectSize().y * 0.5f;
+  EXPECT_GE(platform::CanvasCentre(chosen).y - chosen->transform()->rectSize().y * 0.5f, listBottom);
+  h.Tap(Key::Up);
+  EXPECT_EQ(controller->selectedItem, order[order.size() - 2]);
+}
+
+TEST_F(SelectModSceneTest, EnterAndSpacePressTheButtonShown) {
+  using platform::Key;
+  for (Key key : {Key::Return, Key::Space}) {
+    SCOPED_TRACE(platform::KeyName(key));
+    fake->calls.clear();
+    fake->rewardedAvailable = true;
+    Open();
+    ASSERT_TRUE(h.Click(CONTENT + "hollow hymn green"));  // locked: UNLOCK shows
+    h.Tap(key);
+    EXPECT_EQ(fake->Count("ShowRewardedVideo"), 1);
+    fake->events.rewardedVideoOpened.Fire();
+    h.Tap(key);  // the ad is showing: the keys wait
+    EXPECT_EQ(fake->Count("ShowRewardedVideo"), 1);
+    fake->events.rewardedVideoClosed.Fire();  // closed early: no unlock
+    h.Frames(1);
+    ASSERT_TRUE(h.Click(CONTENT + "hollow hymn blue"));
+    h.Tap(key);
+    h.Seconds(0.6);
+    h.Frames(3);
+    EXPECT_EQ(h.engine().activeSceneName(), "PlayScene");
+    EXPECT_EQ(GameConfig::SelectedModKey(), "hollow hymn blue");
+  }
+}
+
+TEST_F(SelectModSceneTest, EscapeAsksBeforeQuitting) {
+  using platform::Key;
+  Open();
+  GameObject* popup = h.Find("Canvas/popupQuit");
+  ASSERT_NE(popup, nullptr);
+  EXPECT_FALSE(popup->activeSelf());
+  h.Tap(Key::Escape);
+  EXPECT_TRUE(popup->activeSelf());
+  EXPECT_EQ(h.Get<platform::Text>("Canvas/popupQuit/card/txtTitle")->text, "Quit Hymnal?");
+  h.Tap(Key::Escape);  // Cancel
+  EXPECT_FALSE(popup->activeSelf());
+  h.Tap(Key::Escape);
+  ASSERT_TRUE(popup->activeSelf());
+  ASSERT_TRUE(h.Click("Canvas/popupQuit/card/btnCancel"));
+  EXPECT_FALSE(popup->activeSelf());
+  h.Frames(2);
+  EXPECT_FALSE(h.engine().quitRequested());
+  EXPECT_EQ(h.engine().activeSceneName(), "SelectMod");
+
+  h.Tap(Key::Escape);
+  const std::string chosen = controller->selectedItem;
+  h.Tap(Key::Down);  // the list behind the popup keeps its choice
+  EXPECT_EQ(controller->selectedItem, chosen);
+  h.Tap(Key::Return);  // Quit
+  EXPECT_TRUE(h.engine().quitRequested());
+}
+
 // Without any resources the scene still opens: entries without pictures, a silent preview.
 class SelectModWithoutResourcesTest : public SelectModSceneTest {
  protected:

@@ -6,6 +6,8 @@
 //   4.0 drag Canvas/list 0 300 0.5
 //   5.0 screenshot shot.png
 //   5.0 dump state.json
+//   5.5 app pause          app pause|resume: the game leaves the front (focus lost,
+//                          minimised, sent to the background) or comes back
 //   6.0 quit
 // Paths may contain spaces: the rest of the line is the path (for drag, all but the last three
 // words). Times are seconds of frame time since the start of the run. Input lands in the frame
@@ -25,7 +27,20 @@ namespace platform {
 class Engine;
 
 struct ScriptCommand {
-  enum class Kind { KeyDown, KeyUp, KeyTap, Click, PointerDown, PointerUp, Drag, Screenshot, Dump, Quit };
+  enum class Kind {
+    KeyDown,
+    KeyUp,
+    KeyTap,
+    Click,
+    PointerDown,
+    PointerUp,
+    Drag,
+    AppPause,
+    AppResume,
+    Screenshot,
+    Dump,
+    Quit
+  };
   Kind kind = Kind::Quit;
   double time = 0.0;
   int line = 0;
