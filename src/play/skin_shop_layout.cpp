@@ -5,7 +5,6 @@
 //   page     per tab: the preview (the background picture, the four notes or the hit effect)
 //            with its "new" and lock marks, previous / next with the skin's number between
 //            them, and the buy button, the select button or the "selected" label
-//   bottom   the "not enough tokens" message
 // Objects are named after the controller fields that hold them.
 #include "config/game_config.h"
 #include "platform/animation/animator.h"
@@ -16,7 +15,8 @@
 #include "platform/ui/toggle.h"
 #include "play/play_scene_controller.h"
 #include "services/signals.h"
-#include "services/tokens.h"
+#include "shell/toast.h"
+#include "shell/token_counter.h"
 #include "shell/ui_kit.h"
 
 #include <array>
@@ -33,47 +33,21 @@ constexpr float PREVIEW_TOP = 480.0f;     // canvas pixels below the top edge
 constexpr float PREVIEW_BOTTOM = 590.0f;  // canvas pixels above the bottom edge
 constexpr float NAV_Y = 500.0f;           // previous / next, above the bottom edge
 constexpr float ACTION_Y = 300.0f;        // buy / select / "selected", above the bottom edge
-constexpr float MESSAGE_Y = 150.0f;
-constexpr float MESSAGE_SECONDS = 2.0f;
 constexpr float NOTE_PREVIEW_SIZE = 190.0f;
 constexpr float NOTE_PREVIEW_PITCH = 230.0f;
 
 const glm::vec4 BACKDROP{0.06f, 0.05f, 0.11f, 1.0f};
 const glm::vec4 WELL{0.0f, 0.0f, 0.0f, 0.35f};  // behind a preview
 
-// The balance while the shop shows: read when it opens and on every change.
-class ShopBalance : public Component {
- public:
-  Text* text = nullptr;
-  void OnEnable() override {
-    Refresh();
-    SignalHub::Get<UpdateGachaTokenSignal>().AddListener(this, &ShopBalance::Refresh);
-  }
-  void OnDisable() override {
-    SignalHub::Get<UpdateGachaTokenSignal>().RemoveListener(this, &ShopBalance::Refresh);
-  }
-  void Refresh() {
-    if (text) text->SetText(std::to_string(Tokens::Count()));
-  }
-  const char* TypeName() const override { return "ShopBalance"; }
-};
-
-// A buy tap without the tokens: the message shows for a moment so the tap is not silent.
+// A buy tap without the tokens says so, so the tap is not silent.
 class NotEnoughMessage : public Component {
  public:
-  GameObject* message = nullptr;
+  static constexpr const char* LINE = "Not enough tokens";
   void OnEnable() override { SignalHub::Get<NotEnoughTokenSignal>().AddListener(this, &NotEnoughMessage::Show); }
   void OnDisable() override {
     SignalHub::Get<NotEnoughTokenSignal>().RemoveListener(this, &NotEnoughMessage::Show);
-    CancelInvoke();
-    if (message) message->SetActive(false);
   }
-  void Show() {
-    if (!message) return;
-    message->SetActive(true);
-    CancelInvoke();
-    Invoke("Hide", MESSAGE_SECONDS, [this] { message->SetActive(false); });
-  }
+  void Show() { Toast::Show(LINE); }
   const char* TypeName() const override { return "NotEnoughMessage"; }
 };
 
@@ -246,21 +220,7 @@ void BuildSkinShop(PlaySceneController* c, Transform* canvas) {
             .fontSize = 64.0f,
             .colour = ui::GOLD,
             .bold = true});
-  ui::Image({.name = "tokenIcon",
-             .parent = shop,
-             .sprite = "UI/token",
-             .anchor = top,
-             .position = {290.0f, BAR_Y},
-             .size = {80.0f, 80.0f}});
-  auto* balance = c->skinCanvas->AddComponent<ShopBalance>();
-  balance->text = ui::Text({.name = "txtShopTokens",
-                            .parent = shop,
-                            .anchor = top,
-                            .position = {430.0f, BAR_Y},
-                            .size = {180.0f, 90.0f},
-                            .fontSize = 60.0f,
-                            .alignment = TextAlign::Left,
-                            .bold = true});
+  BuildTokenCounter({.parent = shop, .anchor = top, .position = {370.0f, BAR_Y}});
 
   // Tabs: the page of the tab turned on shows; the controller keeps one on.
   struct TabDef {
@@ -360,18 +320,7 @@ void BuildSkinShop(PlaySceneController* c, Transform* canvas) {
   c->newEffectSelectNoti = fx.newSelectNoti;
   c->newEffectNextNoti = fx.newNextNoti;
 
-  GameObject* message = ui::Text({.name = "txtNotEnoughTokens",
-                                  .parent = shop,
-                                  .text = "Not enough tokens",
-                                  .anchor = {0.5f, 0.0f},
-                                  .position = {0.0f, MESSAGE_Y},
-                                  .size = {900.0f, 80.0f},
-                                  .fontSize = 52.0f,
-                                  .colour = {1.0f, 0.55f, 0.55f, 1.0f},
-                                  .bold = true,
-                                  .active = false})
-                            ->gameObject();
-  c->skinCanvas->AddComponent<NotEnoughMessage>()->message = message;
+  c->skinCanvas->AddComponent<NotEnoughMessage>();
   c->skinCanvas->SetActive(false);
 }
 

@@ -5,6 +5,7 @@
 #include "play/play_test_support.h"
 #include "play/skin_order.h"
 #include "services/signals.h"
+#include "shell/toast.h"
 
 #include <stdlib.h>
 #include <array>
@@ -173,7 +174,7 @@ TEST_F(SkinShopTest, BuyingNeedsThePriceAndNothingChangesWithout) {
     platform::SignalHub::Get<NotEnoughTokenSignal>().AddListener(this, [&notEnough] { ++notEnough; });
     Open();
     OpenShop();
-    EXPECT_EQ(TextOf(SHOP + "/txtShopTokens"), std::to_string(tokens));
+    EXPECT_EQ(TextOf(SHOP + "/tokenCounter/txtTokens"), std::to_string(tokens));
     Tap(SHOP + "/tabNote");
     Tap(NOTES + "/btnNextNote");
     ASSERT_EQ(C().viewingNote, 43);
@@ -186,13 +187,13 @@ TEST_F(SkinShopTest, BuyingNeedsThePriceAndNothingChangesWithout) {
     EXPECT_EQ(Stored(StoredKeys::NOTE), enough ? 43 : 0);
     EXPECT_EQ(C().noteIdx, enough ? 43 : 0);
     EXPECT_EQ(Actions(NOTES, "Note"), enough ? SELECTED : BUY);
-    EXPECT_EQ(TextOf(SHOP + "/txtShopTokens"), enough ? "0" : "4");
+    EXPECT_EQ(TextOf(SHOP + "/tokenCounter/txtTokens"), enough ? "0" : "4");
     EXPECT_EQ(notEnough, enough ? 0 : 1);
     EXPECT_EQ(Events("click_UnlockNoteSkin"), 1);
     EXPECT_EQ(Events("click_SelectNoteSkin"), enough ? 1 : 0);
-    EXPECT_EQ(Shown(SHOP + "/txtNotEnoughTokens"), !enough);
+    EXPECT_EQ(Toast::Current(), enough ? "" : "Not enough tokens");
     h->Seconds(2.2);
-    EXPECT_FALSE(Shown(SHOP + "/txtNotEnoughTokens"));
+    EXPECT_EQ(Toast::Current(), "");
     platform::SignalHub::Get<NotEnoughTokenSignal>().RemoveListener(this);
   }
 }
