@@ -1,11 +1,10 @@
 // The battle's own art: the receptors at the hit line and the judgement labels.
 //
-// Receptors: per arrow shape k (0..10) a sheet "Prefabs/Skin/Receptors/shape" + k with, per lane,
-// the hollow outline in the lane's colour and three lit frames (a white flash, then the filled,
-// glowing receptor held while the lane is pressed). The set and template
-// "Prefabs/Skin/BattleReceptor" carry "Note" + s + " " + l and "Note" + s + " " + l + " click"
-// for every note skin s, on the sheet of its shape, so the receptors take the silhouette of the
-// notes that fall into them.
+// Receptors: per note skin s a sheet "Prefabs/Skin/Receptors/skin" + s with, per lane, the hollow
+// outline in the colour of the skin's arrows of that lane and three lit frames (a white flash,
+// then the filled, glowing receptor held while the lane is pressed). The set and template
+// "Prefabs/Skin/BattleReceptor" carry "Note" + s + " " + l and "Note" + s + " " + l + " click",
+// so a receptor has the silhouette and the colour of the notes that fall into it.
 //
 // Judgement labels "Battle/judge_sick", "_good", "_bad", "_shit": the word on a dark rounded
 // plate with a light rim, so it reads over any background and over falling notes.
@@ -25,11 +24,6 @@ namespace {
 constexpr double PI = 3.14159265358979323846;
 constexpr double RIM = 9;  // pixels, width of the outline ring
 constexpr int SHAPES = 11;
-
-Rgba LaneColour(int lane) {
-  const auto& c = hymnal::BattleLanes::LANE_COLOURS[static_cast<size_t>(lane & 3)];
-  return {c.r, c.g, c.b, 1};
-}
 
 // The shape's path at radius r, turned to the lane; for the disc and the key also their glyph.
 void ReceptorPath(cairo_t* cr, int shape, int lane, double r, bool glyph) {
@@ -60,11 +54,12 @@ void OutsideRing(cairo_t* cr, int shape, int lane, double r, bool glyph, double 
 }
 
 // frame 0: the receptor at rest; 1..3: lit, from the flash of the press to the held glow.
-CanvasPtr Receptor(int shape, int lane, int frame) {
+CanvasPtr Receptor(int skin, int lane, int frame) {
+  const int shape = skin % SHAPES;
   auto c = std::make_unique<Canvas>(NOTE_FRAME, NOTE_FRAME);
   cairo_t* cr = c->cr();
   cairo_translate(cr, NOTE_FRAME / 2.0, NOTE_FRAME / 2.0);
-  const Rgba lane_colour = LaneColour(lane);
+  const Rgba lane_colour = NoteLaneColour(skin, lane);
   const double r = NOTE_RADIUS - RIM;
   if (frame == 0) {
     // Hollow: a faint dark socket inside the ring keeps the shape readable on a bright floor.
@@ -95,7 +90,7 @@ CanvasPtr Receptor(int shape, int lane, int frame) {
   return c;
 }
 
-std::string SheetPath(int shape) { return "Prefabs/Skin/Receptors/shape" + std::to_string(shape); }
+std::string SheetPath(int skin) { return "Prefabs/Skin/Receptors/skin" + std::to_string(skin); }
 std::string FrameName(int lane, int frame) {
   return "receptor" + std::to_string(lane) + "_" + std::to_string(frame);
 }
@@ -119,16 +114,16 @@ void JudgementLabel(cairo_t* cr, int w, int h, const std::string& text, const Rg
 
 void AddBattleArtTasks(TaskList& tasks) {
   tasks.push_back({"skins", "battle receptors", 2, [](Output& out) {
-                     for (int shape = 0; shape < SHAPES; ++shape) {
-                       SheetBuilder sheet(SheetPath(shape), 1024);
+                     for (int skin = 0; skin < NOTE_SKINS; ++skin) {
+                       SheetBuilder sheet(SheetPath(skin), 1024);
                        for (int lane = 0; lane < 4; ++lane)
-                         for (int f = 0; f < 4; ++f) sheet.Add(FrameName(lane, f), Receptor(shape, lane, f));
+                         for (int f = 0; f < 4; ++f) sheet.Add(FrameName(lane, f), Receptor(skin, lane, f));
                        sheet.Write(out);
                      }
                      std::vector<AnimState> states;
                      for (int s = 0; s < NOTE_SKINS; ++s)
                        for (int lane = 0; lane < 4; ++lane) {
-                         const std::string sheet = SheetPath(s % SHAPES) + "#";
+                         const std::string sheet = SheetPath(s) + "#";
                          const std::string base = "Note" + std::to_string(s) + " " + std::to_string(lane);
                          states.push_back({base, 12, true, {sheet + FrameName(lane, 0)}});
                          states.push_back({base + " click",

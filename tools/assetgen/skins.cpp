@@ -276,6 +276,10 @@ std::string FrameName(const char* kind, int lane, int i) {
 
 void NoteShapePath(cairo_t* cr, int shape) { ShapePath(cr, shape); }
 double NoteLaneAngle(int lane) { return LaneAngle(lane); }
+Rgba NoteLaneColour(int skin, int lane) {
+  const Look k = LookOf(skin, lane);
+  return k.treatment == 3 ? k.line : k.fill;
+}
 
 void AddSkinTasks(TaskList& tasks) {
   for (int first = 0; first < NOTE_SKINS; first += 4) {

@@ -3,6 +3,8 @@
 
 #include <cairo.h>
 
+#include "art.h"
+
 namespace assetgen {
 
 constexpr int NOTE_FRAME = 160;     // pixels, square frame of an arrow
@@ -18,5 +20,8 @@ double NoteSkinScale(int skin);
 void NoteShapePath(cairo_t* cr, int shape);
 // Direction of a lane's arrow, degrees clockwise from up.
 double NoteLaneAngle(int lane);
+// The colour a player tells skin `skin`'s arrows of `lane` by: the body, or the neon line of
+// the dark-bodied skins.
+Rgba NoteLaneColour(int skin, int lane);
 
 }  // namespace assetgen
