@@ -204,18 +204,6 @@ std::vector<Sprite> Sprites() {
       Label(cr, w, h, text, Hex(0xffffff), Hex(0xffd24a), text.size() > 1 ? 150 : 230);
     });
   }
-  const std::pair<const char*, std::pair<unsigned, unsigned>> judges[] = {{"sick", {0x7affff, 0x2a8cff}},
-                                                                          {"good", {0xb8ff7a, 0x2ab84a}},
-                                                                          {"bad", {0xffd0a0, 0xff7a2a}},
-                                                                          {"shit", {0xd0b0a0, 0x8a4a2a}}};
-  for (const auto& [name, cols] : judges) {
-    std::string text = name;
-    for (auto& ch : text) ch = char(ch - 'a' + 'A');
-    if (text == "SICK") text = "SICK!!";
-    Rgba top = Hex(cols.first), bottom = Hex(cols.second);
-    add(std::string("judge_") + name, 420, 160,
-        [text, top, bottom](cairo_t* cr, int w, int h) { Label(cr, w, h, text, top, bottom, 92); });
-  }
   add("healthbar_back", 800, 44, [](cairo_t* cr, int w, int h) {
     RoundRect(cr, 0, 0, w, h, h / 2.0);
     SetColor(cr, Hex(0x141020, 0.9));
