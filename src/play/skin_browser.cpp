@@ -358,7 +358,9 @@ void PlaySceneController::OnUnlockNoteClick() { BuySkin(NOTE_KIND); }
 void PlaySceneController::OnUnlockEffectClick() { BuySkin(EFFECT_KIND); }
 
 void PlaySceneController::RestartPreviewEffect() {
-  CancelInvoke();
+  // Only the preview's own repetition: cancelling every call would also drop the figures'
+  // delayed load when the shop opens in the scene's first half second.
+  CancelInvoke("PlayPreviewEffect");
   InvokeRepeating("PlayPreviewEffect", 0.0f, PREVIEW_EFFECT_PERIOD, [this] { PlayPreviewEffect(); });
 }
 

@@ -72,6 +72,16 @@ class SkinShopTest : public PlaySceneTest {
 using Buttons = std::array<bool, 3>;
 const Buttons BUY{true, false, false}, SELECT{false, true, false}, SELECTED{false, false, true};
 
+TEST_F(SkinShopTest, TheShopOpenedAtOnceLeavesTheFiguresToLoad) {
+  Prepare();
+  h->Open("PlayScene");
+  h->Frames(1);
+  OpenShop();
+  h->Seconds(PlaySceneController::CHARACTER_DELAY + 0.2f);
+  EXPECT_NE(C().charAnim, nullptr);
+  EXPECT_GT(C().charHolder->childCount(), 0);
+}
+
 TEST_F(SkinShopTest, SteppingWrapsThroughTheOrderAndShowsTheRightButtons) {
   Prepare();
   SetStored(StoredKeys::BACKGROUND, 2);
