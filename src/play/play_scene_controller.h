@@ -13,11 +13,12 @@
 //   voice_pad.cpp              the mode toggle and the voice pad
 //   background_music.cpp       the music switch, its unlock, the note-progress figure
 //   skin_browser.cpp           background loaders, the new-item badges and the skin shop
-//   section_rewards.cpp        the unlock popups' confirmations and the gacha button
+//   section_rewards.cpp        the unlock popups' confirmations, the prize draw, the reward
+//                              popup and the gacha button
 // Beside it: play_rules.h (the small rules as pure functions), skin_animations.h (animation
-// sets of one note skin or hit effect), skin_order.h (the shop's browsing order) and
-// play_scene_layout.cpp and skin_shop_layout.cpp, which build the scene; objects carry the names
-// of these fields.
+// sets of one note skin or hit effect), skin_order.h (the shop's browsing order), prize_draw.h
+// (the section reward's draw) and play_scene_layout.cpp, skin_shop_layout.cpp and
+// reward_popup_layout.cpp, which build the scene; objects carry the names of these fields.
 #include "charts/note.h"
 #include "platform/core/component.h"
 #include "platform/core/object.h"
@@ -155,8 +156,34 @@ class PlaySceneController : public platform::Component {
   platform::RoutineHandle playIdle;
   bool chartFailed = false;     // the chart could not be read: only the message shows
   std::string lastVoiceSample;  // the audio list key the voice pad played last
-  // The slot machine of the section rewards; ShowSlotMachine calls it when it is set.
-  std::function<void()> slotMachine;
+
+  // ---- Section rewards (section_rewards.cpp, reward_popup_layout.cpp) ------------------
+  // The slot machine's panel and its SetData(type0, type1, id0, id1, onComplete); without the
+  // hook ShowSlotMachine stops after the draw.
+  platform::GameObject* craneObject = nullptr;
+  std::function<void(int, int, int, int, std::function<void()>)> slotMachineSetData;
+  std::vector<int> listAvaiSong;               // mod ids not owned, built per draw
+  std::vector<std::vector<int>> listAvaiSkin;  // skins not owned per kind, built per draw
+  int rewardType0 = -1, rewardId0 = 0;         // type: 0 background, 1 note, 2 effect, 3 song, -1 none
+  int rewardType1 = -1, rewardId1 = 0;
+  platform::Image* popupBg = nullptr;  // the popup's backdrop: the selected background's picture
+  platform::GameObject* reward0 = nullptr;
+  platform::GameObject* reward1 = nullptr;
+  platform::Image* frame0 = nullptr;
+  platform::Image* frame1 = nullptr;
+  std::vector<platform::SpritePtr> listFrameSprite;  // index = reward type
+  platform::Image* bgReward0 = nullptr;
+  platform::Image* bgReward1 = nullptr;
+  platform::Animator* noteReward0 = nullptr;
+  platform::Animator* noteReward1 = nullptr;
+  platform::Animator* effectReward0 = nullptr;
+  platform::Animator* effectReward1 = nullptr;
+  platform::Image* songReward0 = nullptr;
+  platform::Text* txtReward0 = nullptr;  // what each slot holds, under it; may be absent
+  platform::Text* txtReward1 = nullptr;
+  platform::GameObject* btnContinue = nullptr;
+  platform::GameObject* btnEquipt = nullptr;               // shown when a prize is a skin
+  platform::RoutineHandle previewEffect0, previewEffect1;  // the effect previews' replays
 
   // ---- Scene entry and the per-frame step ---------------------------------------------
   void Awake() override;
@@ -219,6 +246,13 @@ class PlaySceneController : public platform::Component {
   void OnUnlockEffectClick();
   void PlayPreviewEffect();
   void ShowSlotMachine();
+  void ShowRewardPopup();
+  platform::Routine PlayPreviewEffect0();
+  platform::Routine PlayPreviewEffect1();
+  void ShowContinueButton();
+  void OnEquiptClick();
+  // Hides the popup and its prize parts (the continue and equip buttons close it).
+  void CloseRewardPopup();
   void OnGachaClick();
   void OnChartErrorBackClick();
 
@@ -265,5 +299,7 @@ class PlaySceneController : public platform::Component {
 
 // Builds the skin shop and its button on the Play scene's canvas (skin_shop_layout.cpp).
 void BuildSkinShop(PlaySceneController* c, platform::Transform* canvas);
+// Builds the section reward popup on the Play scene's canvas, hidden (reward_popup_layout.cpp).
+void BuildRewardPopup(PlaySceneController* c, platform::Transform* canvas);
 
 }  // namespace hymnal

@@ -5,7 +5,7 @@
 //   middle  the visible character on its background
 //   bottom  section mode: row counter, the row's arrows on a shaded band, reset and auto-play;
 //           voice pad mode: the four pads; below both the mode toggle
-//   over    the completion popup, the two unlock popups, the chart error message
+//   over    the completion popup, the two unlock popups, the reward popup, the chart error message
 // Objects are named after the controller fields that hold them.
 #include "platform/animation/animator.h"
 #include "platform/audio/audio_source.h"
@@ -423,6 +423,7 @@ void BuildPlayScene() {
                                      .onOk = [c] { c->OnUnlockBfOkClick(); }});
   c->popupUnlockBf = singer.root;
   c->bfIconUnlockNotice = singer.icon;
+  BuildRewardPopup(c, canvas);
 
   // ---- The message shown instead of the scene when its chart cannot be read -----------
   c->chartErrorPanel = ui::Panel({.name = "chartErrorPanel",

@@ -167,7 +167,7 @@ TEST_F(PlaySceneTest, UnlockPopupsOfferThePrizeDrawOnceBothUnlocksAreDone) {
   Start();
   PlaySceneController& c = C();
   int draws = 0;
-  c.slotMachine = [&draws] { ++draws; };
+  c.slotMachineSetData = [&draws](int, int, int, int, std::function<void()>) { ++draws; };
   const int tokens = GameConfig::GachaToken;
   EXPECT_FALSE(Shown("Canvas/btnBattle"));
   const std::string hint = "Canvas/battleHint/txtBattleHint";
