@@ -90,6 +90,8 @@ void BuildRewardPopup(PlaySceneController* c, Transform* canvas) {
                                    .active = false});
     Animator* note = AnimatedPreview("noteReward" + n, f, PREVIEW_SIZE * 0.8f);
     Animator* effect = AnimatedPreview("effectReward" + n, f, PREVIEW_SIZE);
+    // The equipped note skin's arrow in the effect's middle: the slot is not empty between replays.
+    AnimatedPreview("effectNote", effect->transform(), PREVIEW_SIZE * 0.45f)->gameObject()->SetActive(true);
     Text* caption = ui::Text({.name = "txtReward" + n,
                               .parent = r,
                               .position = {0.0f, -SLOT_SIZE / 2.0f},

@@ -44,8 +44,9 @@ void Show(Part* part, bool on) {
 
 bool IsSkin(int type) { return type >= PrizeDraw::BACKGROUND && type <= PrizeDraw::HIT_EFFECT; }
 
-void PlayNotePreview(platform::Animator* note, int skin) {
-  const std::string state = "Note" + std::to_string(skin) + " " + std::to_string(PREVIEW_NOTE_LANE) + " click";
+void PlayNotePreview(platform::Animator* note, int skin, bool click = true) {
+  const std::string state =
+      "Note" + std::to_string(skin) + " " + std::to_string(PREVIEW_NOTE_LANE) + (click ? " click" : "");
   if (!note->HasState(state)) note->SetAnimationSet(SkinAnimations::NoteSkin(skin));
   note->Play(state);
 }
@@ -154,6 +155,10 @@ void PlaySceneController::ShowRewardPopup() {
         if (!slot.effect) break;
         Show(slot.effect, true);
         PlayEffectPreview(slot.effect, id);
+        if (slot.effect->transform()->childCount() > 0)
+          if (auto* arrow =
+                  slot.effect->transform()->GetChild(0)->gameObject()->GetComponent<platform::Animator>())
+            PlayNotePreview(arrow, noteIdx, false);
         break;
       case PrizeDraw::SONG:
         if (!slot.song || id < 0 || id >= static_cast<int>(GameConfig::listChar.size())) break;
