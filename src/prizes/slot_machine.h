@@ -37,8 +37,8 @@ class SlotMachine : public platform::Component {
   std::vector<Option> options;  // by reward type code
   int shufflesCount = 5;
   float shufflesInterval = 0.2f;  // s
-  float minShuffleSpeed = 3.0f;   // world units/s
-  float maxShuffleSpeed = 6.0f;
+  float minShuffleSpeed = 5.0f;   // world units/s
+  float maxShuffleSpeed = 9.0f;
   platform::AnimationCurve powerOverIteration;
   platform::AnimationCurve dropAnimationCurve;
   float dropSpeed = 1.0f;  // time progress per second

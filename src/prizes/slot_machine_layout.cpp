@@ -36,8 +36,8 @@ constexpr int WALL_COUNT = 28;
 constexpr int BALL_COUNT = 14;
 constexpr float BALL_SIZE = 76.0f;
 constexpr float DRUM_Y = 330.0f;
-constexpr float DROP_START_Y = -40.0f;
-constexpr float DROP_END_Y = -470.0f;
+constexpr float DROP_START_Y = -250.0f;
+constexpr float DROP_END_Y = -560.0f;
 constexpr float CAPSULE_SIZE = 260.0f;
 constexpr float CAPSULE_TILT = -18.0f;  // degrees: the capsule rights itself on its way to the window
 
@@ -65,7 +65,7 @@ void BuildDrum(Transform* panel) {
   ui::Image({.name = "stand",
              .parent = panel,
              .sprite = "UI/Slot/stand",
-             .position = {0, DRUM_Y - 400},
+             .position = {0, DRUM_Y - 480},
              .size = {520, 300}});
   GameObject* bodies = GameObject::Create("bodies", drum);
   bodies->transform()->SetLocalPosition({0, 0, 0});

@@ -41,7 +41,7 @@ class SlotMachineTest : public ::testing::Test {
     h = std::make_unique<platform::SceneHarness>(platform::HarnessOptions{.screen = {541, 961}});
     ads = &static_cast<FakeAds&>(platform::AdMediation::Install(std::make_unique<FakeAds>()));
     PrepareLaunch();
-    IronSourceManager::Instance()->isTest = true;
+    IronSourceManager::Instance()->isTest = adsInTestMode;
     h->Open(PRIZE_SCENE);
     h->Frames(1);
     h->Find("Canvas/craneObject")->SetActive(true);
@@ -73,9 +73,16 @@ class SlotMachineTest : public ::testing::Test {
   void ClaimWindow() { ASSERT_TRUE(h->Click("Canvas/craneObject/rewardWindow/btnClaim")); }
 
   std::unique_ptr<platform::SceneHarness> h;
-  FakeAds* ads = nullptr;  // reached only with the facade out of test mode
+  bool adsInTestMode = true;  // false: every ad goes through `ads`
+  FakeAds* ads = nullptr;
   PrizeBooth::SlotMachine* machine = nullptr;
   PrizeBooth::RewardWindow* window = nullptr;
+};
+
+// The facade talks to the scripted network: rewards come only when the test fires them.
+class SlotMachineAdsTest : public SlotMachineTest {
+ protected:
+  SlotMachineAdsTest() { adsInTestMode = false; }
 };
 
 }  // namespace hymnal::test

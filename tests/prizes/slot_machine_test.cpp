@@ -5,6 +5,7 @@
 #include "platform/physics/rigidbody2d.h"
 #include "platform/ui/toggle.h"
 #include "prize_test_support.h"
+#include "shell/toast.h"
 
 #include <cmath>
 #include <vector>
@@ -110,9 +111,8 @@ TEST_F(SlotMachineTest, KicksFollowTheIntervalAndThePowerCurveThenTheCapsuleDrop
   EXPECT_EQ(ball->gravityScale(), gravityBefore);
 }
 
-TEST_F(SlotMachineTest, NoRewardGrantsNothingAndLeavesTheDrumSoundPaused) {
+TEST_F(SlotMachineAdsTest, NoRewardGrantsNothingAndLeavesTheDrumSoundPaused) {
   FakeAds& fake = *ads;
-  IronSourceManager::Instance()->isTest = false;
   int completed = 0, closed = 0;
   machine->onClose = [&] { ++closed; };
   machine->SetData(0, 1, 4, 5, [&] { ++completed; });
@@ -122,6 +122,7 @@ TEST_F(SlotMachineTest, NoRewardGrantsNothingAndLeavesTheDrumSoundPaused) {
   ASSERT_EQ(fake.calls.back(), "ShowRewardedVideo");
   fake.events.rewardedVideoClosed.Fire();  // closed before its end
   h->Frames(1);
+  EXPECT_EQ(Toast::Current(), PrizeBooth::SlotMachine::CLAIM_WATCH_LINE);
 
   h->Seconds(3.5);
   EXPECT_FALSE(machine->audioSource->isPlaying());
@@ -131,6 +132,15 @@ TEST_F(SlotMachineTest, NoRewardGrantsNothingAndLeavesTheDrumSoundPaused) {
   EXPECT_EQ(completed, 0);
   ASSERT_TRUE(h->Click("Canvas/craneObject/btnClose"));
   EXPECT_EQ(closed, 1);
+
+  // A video watched to its end pays out on close: the drum sound starts and the shake runs.
+  fake.rewardedAvailable = true;
+  ASSERT_TRUE(h->Click("Canvas/craneObject/btnClaim"));
+  fake.events.rewardedVideoRewarded.Fire(platform::AdPlacement{});
+  fake.events.rewardedVideoClosed.Fire();
+  h->Frames(1);
+  EXPECT_TRUE(machine->audioSource->isPlaying());
+  EXPECT_TRUE(machine->rewardCoroutine.IsRunning());
 }
 
 TEST_F(SlotMachineTest, CloseButtonAppearsThreeSecondsAfterSetData) {
