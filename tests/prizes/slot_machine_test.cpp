@@ -5,6 +5,7 @@
 #include "platform/physics/rigidbody2d.h"
 #include "platform/ui/toggle.h"
 #include "prize_test_support.h"
+#include "shell/scene_loader.h"
 #include "shell/toast.h"
 
 #include <cmath>
@@ -43,6 +44,22 @@ TEST_F(SlotMachineTest, OnePrizeIsRevealedStoredAtItsRevealAndThenTheCallbackRun
   EXPECT_EQ(completed, 1);
   EXPECT_FALSE(machine->rewardCoroutine.IsRunning());
   for (const auto& option : machine->options) EXPECT_FALSE(option.Visuals->gameObject()->activeSelf());
+}
+
+// What a restart would read, with this process still running: another connection to the file.
+TEST_F(SlotMachineTest, APrizeIsOnDiskFromItsRevealWhileTheShakeAndDropLeaveNothing) {
+  platform::Prefs disk;
+  ASSERT_TRUE(disk.Open(h->engine().prefs().path()));
+  machine->SetData(0, -1, 3, 0, nullptr);
+  ASSERT_TRUE(h->Click("Canvas/craneObject/btnClaim"));
+  bool ownedBeforeReveal = false;
+  for (int i = 0; i < 60 && !window->btnClaim->activeInHierarchy(); ++i) {
+    ownedBeforeReveal = ownedBeforeReveal || disk.GetInt("background3_unlock", 0) != 0;
+    h->Frames(1);
+  }
+  EXPECT_FALSE(ownedBeforeReveal);
+  ASSERT_TRUE(WaitForWindow());
+  EXPECT_EQ(disk.GetInt("background3_unlock", 0), 1);
 }
 
 TEST_F(SlotMachineTest, TwoPrizesAreShakenDroppedAndRevealedInTurn) {
@@ -255,6 +272,25 @@ TEST_F(SlotMachineTest, TogglingEquipRelabelsTheClaimButtonAndStoresThePreferenc
   ASSERT_TRUE(h->Click("Canvas/craneObject/rewardWindow/tglEquipt"));
   EXPECT_EQ(window->txtBtnClaim->text, "play");
   EXPECT_EQ(window->btnClaimImg->sprite, window->yellowBtn);
+}
+
+TEST_F(SlotMachineTest, EquippingASongInTheGachaSceneLeavesForItInsteadOfCompleting) {
+  window->activeSceneName = [] { return std::string("GachaScene"); };
+  GameConfig::EquiptOnGacha = true;
+  GameConfig::TurnOnBf = true;
+  GameConfig::listNewSongs = {2, 5};
+  platform::GameObject* prize = machine->options[3].Visuals->gameObject();
+  prize->SetActive(true);
+  int completed = 0;
+  window->ShowReward(
+      prize, [&] { ++completed; }, 3, 5);
+  ASSERT_TRUE(WaitForWindow());
+  ClaimWindow();
+  EXPECT_EQ(completed, 0);
+  EXPECT_EQ(GameConfig::SelectingModId, 5);
+  EXPECT_FALSE(GameConfig::TurnOnBf);
+  EXPECT_EQ(GameConfig::listNewSongs, std::vector<int>{2});
+  EXPECT_TRUE(SceneLoader::instance()->isLoading);
 }
 
 }  // namespace
