@@ -17,6 +17,7 @@
 #include "services/ads_test_support.h"
 #include "services/iron_source_manager.h"
 #include "shell/launch.h"
+#include "shell/ui_kit.h"
 
 #include <gtest/gtest.h>
 
@@ -30,6 +31,11 @@ inline const std::string PRIZE_SCENE = "PrizeBoothTestScene";
 inline void BuildPrizeScene() {
   platform::GameObject* canvas = platform::GameObject::Create("Canvas");
   canvas->AddComponent<platform::Canvas>();
+  // A scene behind the machine's dimmed panel, as the Play scene's would be.
+  ui::Panel({.name = "backdrop",
+             .parent = canvas->transform(),
+             .colour = glm::vec4(0.35f, 0.3f, 0.55f, 1.0f),
+             .stretch = true});
   PrizeBooth::BuildSlotMachine(canvas->transform());
 }
 

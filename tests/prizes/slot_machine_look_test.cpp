@@ -11,7 +11,7 @@ TEST_F(SlotMachineTest, Screenshots) {
   const char* dir = std::getenv("HYMNAL_PRIZE_SHOTS");
   if (!dir) GTEST_SKIP() << "set HYMNAL_PRIZE_SHOTS to a folder to write the pictures";
   const std::string out = dir;
-  machine->SetData(2, 3, 1, 4, nullptr);
+  machine->SetData(1, 0, 2, 3, nullptr);
   h->Seconds(1.0);
   EXPECT_TRUE(h->Screenshot(out + "/drum_at_rest.png"));
   ASSERT_TRUE(h->Click("Canvas/craneObject/btnClaim"));
@@ -20,7 +20,7 @@ TEST_F(SlotMachineTest, Screenshots) {
     EXPECT_TRUE(h->Screenshot(out + "/shake_" + std::to_string(i) + ".png"));
     h->Seconds(0.1);
   }
-  h->Seconds(0.55);
+  h->Seconds(0.45);
   EXPECT_TRUE(h->Screenshot(out + "/capsule_dropping.png"));
   ASSERT_TRUE(WaitForWindow());
   h->Seconds(0.6);
@@ -28,7 +28,7 @@ TEST_F(SlotMachineTest, Screenshots) {
   ClaimWindow();
   ASSERT_TRUE(WaitForWindow());
   h->Seconds(0.6);
-  EXPECT_TRUE(h->Screenshot(out + "/reward_window_song.png"));
+  EXPECT_TRUE(h->Screenshot(out + "/reward_window_background.png"));
 }
 
 }  // namespace
