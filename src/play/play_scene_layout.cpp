@@ -20,12 +20,15 @@
 #include "platform/ui/text.h"
 #include "platform/ui/toggle.h"
 #include "play/play_scene_controller.h"
+#include "prizes/slot_machine.h"
+#include "prizes/slot_machine_layout.h"
 #include "shell/menu_button_controller.h"
 #include "shell/token_counter.h"
 #include "shell/ui_kit.h"
 
 #include <functional>
 #include <string>
+#include <utility>
 
 namespace hymnal {
 namespace {
@@ -423,6 +426,14 @@ void BuildPlayScene() {
                                      .onOk = [c] { c->OnUnlockBfOkClick(); }});
   c->popupUnlockBf = singer.root;
   c->bfIconUnlockNotice = singer.icon;
+
+  // The slot machine presents the drawn prizes; closing it unclaimed grants nothing.
+  PrizeBooth::SlotMachine* machine = PrizeBooth::BuildSlotMachine(canvas);
+  c->craneObject = machine->gameObject();
+  c->slotMachineSetData = [machine](int type0, int type1, int id0, int id1, std::function<void()> done) {
+    machine->SetData(type0, type1, id0, id1, std::move(done));
+  };
+  machine->onClose = [c] { c->craneObject->SetActive(false); };
   BuildRewardPopup(c, canvas);
 
   // ---- The message shown instead of the scene when its chart cannot be read -----------

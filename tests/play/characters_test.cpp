@@ -167,7 +167,12 @@ TEST_F(PlaySceneTest, UnlockPopupsOfferThePrizeDrawOnceBothUnlocksAreDone) {
   Start();
   PlaySceneController& c = C();
   int draws = 0;
-  c.slotMachineSetData = [&draws](int, int, int, int, std::function<void()>) { ++draws; };
+  // Counts the draws handed to the scene's own slot machine.
+  c.slotMachineSetData = [&draws, machine = c.slotMachineSetData](int t0, int t1, int i0, int i1,
+                                                                  std::function<void()> done) {
+    ++draws;
+    machine(t0, t1, i0, i1, std::move(done));
+  };
   const int tokens = GameConfig::GachaToken;
   EXPECT_FALSE(Shown("Canvas/btnBattle"));
   const std::string hint = "Canvas/battleHint/txtBattleHint";
@@ -198,6 +203,12 @@ TEST_F(PlaySceneTest, UnlockPopupsOfferThePrizeDrawOnceBothUnlocksAreDone) {
   EXPECT_EQ(draws, 1);
   EXPECT_TRUE(Shown("Canvas/btnBattle"));
   EXPECT_FALSE(Shown(hint));
+  // The machine is left unclaimed: its close button shows after 3 s and hides it.
+  ASSERT_TRUE(Shown("Canvas/craneObject"));
+  h->Seconds(3.1);
+  ASSERT_TRUE(h->Click("Canvas/craneObject/btnClose"));
+  h->Frames(1);
+  EXPECT_FALSE(Shown("Canvas/craneObject"));
 
   ASSERT_TRUE(h->Click("Canvas/test1Toggle"));
   ASSERT_TRUE(h->Click("Canvas/test1/btnUnlockSwapCharTest1"));

@@ -222,5 +222,47 @@ TEST_F(SectionRewardsTest, AutoPlayWaitsWhileThePopupShows) {
   EXPECT_FALSE(c.voice->isPlaying());
 }
 
+// The whole way on the scene's own slot machine: a claimed draw of two of three note skins is shaken,
+// dropped and revealed one by one, each stored at its reveal; the popup then equips the second.
+TEST_F(PlaySceneTest, TwoPrizesGoThroughTheSceneSlotMachineIntoThePopup) {
+  Prepare();
+  for (const std::string& mod : GameConfig::listSong) SetStored(mod, 1);
+  const std::pair<const std::string*, int> kinds[] = {{&StoredKeys::BACKGROUND, GameConfig::BgSkin},
+                                                      {&StoredKeys::NOTE, GameConfig::NoteSkin},
+                                                      {&StoredKeys::EFFECT, GameConfig::EffectSkin}};
+  for (const auto& [key, count] : kinds)
+    for (int i = 0; i < count; ++i)
+      SetStored(StoredKeys::SkinUnlock(*key, i),
+                key == &StoredKeys::NOTE && (i == 8 || i == 12 || i == 20) ? 0 : 1);
+  Open();
+  PlaySceneController& c = C();
+  c.ShowSlotMachine();
+  ASSERT_TRUE(Shown("Canvas/craneObject"));
+  ASSERT_EQ(c.rewardType0, NOTE_SKIN);
+  ASSERT_EQ(c.rewardType1, NOTE_SKIN);
+  const std::string first = StoredKeys::NoteUnlock(c.rewardId0), second = StoredKeys::NoteUnlock(c.rewardId1);
+
+  ASSERT_TRUE(h->Click("Canvas/craneObject/btnClaim"));  // test ads pay at once
+  h->Seconds(1.5);                                       // the shake, then the drop
+  EXPECT_EQ(Stored(first), 0);
+  h->Seconds(1.5);  // flight, reveal, shine
+  EXPECT_EQ(Stored(first), 1);
+  EXPECT_EQ(Stored(second), 0);
+  ASSERT_TRUE(h->Click("Canvas/craneObject/rewardWindow/btnClaim"));
+  h->Seconds(3.0);
+  EXPECT_EQ(Stored(second), 1);
+  EXPECT_FALSE(Shown(POPUP));
+  ASSERT_TRUE(h->Click("Canvas/craneObject/rewardWindow/btnClaim"));
+  h->Frames(2);
+  EXPECT_FALSE(Shown("Canvas/craneObject"));
+  ASSERT_TRUE(Shown(POPUP));
+
+  ASSERT_TRUE(h->Click(CARD + "/btnEquipt"));
+  h->Frames(1);
+  EXPECT_EQ(c.noteIdx, c.rewardId1);
+  EXPECT_EQ(Stored(StoredKeys::NOTE), c.rewardId1);
+  EXPECT_FALSE(Shown(POPUP));
+}
+
 }  // namespace
 }  // namespace hymnal::test
