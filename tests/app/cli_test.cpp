@@ -191,6 +191,14 @@ TEST_F(CliTest, BadScriptsAreReportedWithTheirLineAndFail) {
     EXPECT_NE(run.code, 0) << c.script;
     EXPECT_NE(run.output.find(c.expected), std::string::npos) << c.script << " -> " << run.output;
   }
+  // A hidden button is refused rather than pressed through to what lies under it: the UNLOCK
+  // button of the free first mod.
+  const std::string file = Write("hidden.txt", "4.0 click Canvas/details/unlockPlayPanel/btnUnlock\n");
+  RunResult run = Hymnal("--headless --ads test --seed 7 --seconds 4.5 --data-dir '" + (dir / "h").string() +
+                         "' --script '" + file + "'");
+  EXPECT_NE(run.code, 0);
+  EXPECT_NE(run.output.find("line 1: 'Canvas/details/unlockPlayPanel/btnUnlock' is not shown"), std::string::npos)
+      << run.output;
 }
 
 TEST_F(CliTest, ScreenshotAndUnknownSceneAndBadOptions) {

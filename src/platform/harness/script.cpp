@@ -206,6 +206,11 @@ bool ScriptRunner::Run(Engine& engine, const ScriptCommand& c) {
         Fail(c, "no object at '" + c.argument + "'");
         return false;
       }
+      // A hidden object has no place on screen: the press would land on whatever is there.
+      if (!o->activeInHierarchy()) {
+        Fail(c, "'" + c.argument + "' is not shown");
+        return false;
+      }
       glm::vec2 at = CanvasCentre(o);
       inject(InputEventType::PointerDown, Key::None, at);
       if (c.kind == K::Click) {
