@@ -244,9 +244,10 @@ RewardWindow* BuildRewardWindow(Transform* panel) {
 }  // namespace
 
 SlotMachine* BuildSlotMachine(Transform* parent) {
+  // Nearly opaque: the scene's title and figures would show through the glass of the drum.
   GameObject* panel = ui::Panel({.name = "craneObject",
                                  .parent = parent,
-                                 .colour = ui::DIM,
+                                 .colour = glm::vec4(0.03f, 0.02f, 0.07f, 0.93f),
                                  .stretch = true,
                                  .hits = true,
                                  .active = false});
