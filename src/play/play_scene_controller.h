@@ -14,7 +14,7 @@
 //   background_music.cpp       the music switch, its unlock, the note-progress figure
 //   skin_browser.cpp           background loaders, the new-item badges and the skin shop
 //   section_rewards.cpp        the unlock popups' confirmations and the gacha button
-// Beside it: play_rules.h (the small rules as pure functions), skin_animations.h (animation
+// Beside it: play_rules.h (the small rules as pure functions), shell/skin_animations.h (animation
 // sets of one note skin or hit effect), skin_order.h (the shop's browsing order) and
 // play_scene_layout.cpp and skin_shop_layout.cpp, which build the scene; objects carry the names
 // of these fields.

@@ -81,7 +81,6 @@ void ClawCrane::Awake() {
 
 void ClawCrane::Start() {
   UpdateTokenSignal();
-  for (const Option& o : options) LoadPrizeAnimations(o.Display());
   platform::Handle<ClawCrane> self(this);
   moveDownButton->onClick.push_back([self] {
     if (ClawCrane* c = self.Get()) c->OnGrabClick();

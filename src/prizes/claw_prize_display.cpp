@@ -8,18 +8,13 @@
 #include "platform/resources/resources.h"
 #include "platform/ui/image.h"
 #include "services/prize_keys.h"
+#include "shell/skin_animations.h"
 #include "shell/ui_kit.h"
 
 namespace hymnal::PrizeBooth {
 
 std::string NoteState(int id) { return "Note" + std::to_string(id) + " 2 click"; }
 std::string EffectState(int id) { return "effect" + std::to_string(id) + " 0"; }
-
-void LoadPrizeAnimations(const PrizeDisplay& display) {
-  platform::Resources& resources = platform::Resources::Get();
-  display.noteReward->SetAnimationSet(resources.LoadAnimationSet(SongResources::NOTE_SKIN_TEMPLATE));
-  display.effectReward->SetAnimationSet(resources.LoadAnimationSet(SongResources::EFFECT_TEMPLATE));
-}
 
 void HidePrize(const PrizeDisplay& display) {
   display.songReward->gameObject()->SetActive(false);
@@ -36,10 +31,14 @@ void ShowPrize(const PrizeDisplay& display, int type, int id) {
       break;
     case PrizeKeys::NOTE_SKIN:
       display.noteReward->gameObject()->SetActive(true);
+      display.noteReward->SetAnimationSet(
+          SkinAnimations::StatesOf(SongResources::NOTE_SKIN_TEMPLATE, {NoteState(id)}));
       display.noteReward->Play(NoteState(id));
       break;
     case PrizeKeys::EFFECT:
       display.effectReward->gameObject()->SetActive(true);
+      display.effectReward->SetAnimationSet(
+          SkinAnimations::StatesOf(SongResources::EFFECT_TEMPLATE, {EffectState(id)}));
       display.effectReward->Play(EffectState(id));
       break;
     default: {

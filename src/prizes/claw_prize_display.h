@@ -26,12 +26,12 @@ struct PrizeDisplay {
 std::string NoteState(int id);
 std::string EffectState(int id);
 
-// Gives the two animators the sets of "Prefabs/Skin/NoteSkin" and "Prefabs/Skin/Effect".
-void LoadPrizeAnimations(const PrizeDisplay& display);
 // Hides the four views.
 void HidePrize(const PrizeDisplay& display);
 // Shows the view of the prize type and fills it: the background's picture, the note skin's or
-// the effect's animation, the song's icon at native size. The caller replays an effect.
+// the effect's animation, the song's icon at native size. The animators get only the state
+// they play, from the sets of "Prefabs/Skin/NoteSkin" and "Prefabs/Skin/Effect", so a display
+// never decodes every skin. The caller replays an effect.
 void ShowPrize(const PrizeDisplay& display, int type, int id);
 
 // The objects of a display under parent, its views size x size canvas pixels (a song's icon

@@ -5,6 +5,7 @@
 #include "platform/ui/image.h"
 #include "platform/ui/text.h"
 #include "platform/util/assert.h"
+#include "platform/util/log.h"
 #include "services/pending_grab.h"
 #include "services/prize_keys.h"
 #include "services/tokens.h"
@@ -16,7 +17,6 @@ namespace hymnal::PrizeBooth {
 void DismantlePopupController::Awake() {
   HYMNAL_ASSERT_REFS(TypeName(), HYMNAL_REF(frame), HYMNAL_REF(songReward), HYMNAL_REF(bgReward),
                      HYMNAL_REF(noteReward), HYMNAL_REF(effectReward), HYMNAL_REF(txtDismantleCount));
-  LoadPrizeAnimations(Display());
 }
 
 void DismantlePopupController::Show(int rewardType, int id) {
@@ -29,6 +29,7 @@ void DismantlePopupController::Show(int rewardType, int id) {
   ShowPrize(Display(), rewardType, id);
   if (rewardType == PrizeKeys::EFFECT) StartRoutine(PlayPreviewEffect(effectReward));
   txtDismantleCount->SetText("+" + std::to_string(dismantleToken));
+  platform::Log::Info("gacha", "dismantle offered: type {} id {} for {}", rewardType, id, dismantleToken);
 }
 
 void DismantlePopupController::GetDismantleClick() {
