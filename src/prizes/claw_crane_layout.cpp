@@ -317,6 +317,7 @@ void BuildGachaScene() {
   };
   crane->clawMoveSound = source("clawMoveSound", "Sounds/claw_motor");
   crane->rewardFallSound = source("rewardFallSound", "Sounds/claw_land");
+  crane->rewardFallSound->SetVolume(0.8f);  // the knock peaks at full scale; the motor still hums under it
 
   // ---- Popups --------------------------------------------------------------------------------
   crane->dismanPopup = BuildDismantlePopup(root, crane->listFrameSprite);
