@@ -5,6 +5,7 @@
 #include <glm/gtc/quaternion.hpp>
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <cmath>
 
 namespace hymnal::PrizeBooth {
@@ -20,10 +21,12 @@ void Lever::OnDrag(const platform::PointerEvent& e) {
   t->SetRotation(glm::normalize(rz * rx * t->rotation()));
   const float cosine = glm::clamp(glm::dot(WORLD_UP, glm::normalize(t->up())), -1.0f, 1.0f);
   const float angle = glm::degrees(std::acos(cosine));
-  // Past the limit, pull back towards it by the overshoot.
-  if (angle > maxAngle)
-    t->SetRotation(
-        glm::slerp(glm::quat(1.0f, 0.0f, 0.0f, 0.0f), t->rotation(), 1.0f - (angle - maxAngle) / maxAngle));
+  // Past the limit, pull back towards it by the overshoot; a flick past twice the limit in one
+  // event snaps upright rather than over to the other side.
+  if (angle > maxAngle) {
+    const float keep = std::max(0.0f, 1.0f - (angle - maxAngle) / maxAngle);
+    t->SetRotation(glm::slerp(glm::quat(1.0f, 0.0f, 0.0f, 0.0f), t->rotation(), keep));
+  }
 }
 
 void Lever::OnEndDrag(const platform::PointerEvent&) {

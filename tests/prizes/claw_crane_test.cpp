@@ -3,6 +3,7 @@
 #include "prizes/claw_crane.h"
 #include "config/game_config.h"
 #include "config/stored_keys.h"
+#include "platform/ads/ad_mediation.h"
 #include "platform/animation/animator.h"
 #include "platform/core/game_object.h"
 #include "platform/harness/scene_harness.h"
@@ -13,6 +14,7 @@
 #include "platform/ui/text.h"
 #include "platform/util/random.h"
 #include "prizes/dismantle_popup_controller.h"
+#include "prizes/gacha_token_controller.h"
 #include "prizes/lever.h"
 #include "services/ads_test_support.h"
 #include "services/iron_source_manager.h"
@@ -20,6 +22,7 @@
 #include "services/prize_keys.h"
 #include "services/signals.h"
 #include "shell/launch.h"
+#include "shell/toast.h"
 
 #include <gtest/gtest.h>
 
@@ -80,13 +83,15 @@ class GachaSceneTest : public ::testing::Test {
     GameConfig::ResetToDefaults();
   }
 
-  // A fresh engine with the launch steps done; the scene is not open yet.
-  void Prepare(const std::string& dataDir = "") {
+  // A fresh engine with the launch steps done; the scene is not open yet. Ads pay at once, or
+  // come from a scripted network when asked.
+  void Prepare(bool scriptedAds = false) {
     h.reset();
     GameConfig::ResetToDefaults();
-    h = std::make_unique<platform::SceneHarness>(platform::HarnessOptions{.dataDir = dataDir});
+    h = std::make_unique<platform::SceneHarness>();
+    if (scriptedAds) fake = &static_cast<FakeAds&>(platform::AdMediation::Install(std::make_unique<FakeAds>()));
     PrepareLaunch();
-    IronSourceManager::Instance()->isTest = true;  // every ad callback at once
+    IronSourceManager::Instance()->isTest = !scriptedAds;
   }
   void Open(bool withWindow = true) {
     h->Open("GachaScene");
@@ -148,6 +153,7 @@ class GachaSceneTest : public ::testing::Test {
   std::unique_ptr<platform::SceneHarness> h;
   ClawCrane* crane = nullptr;
   WindowStandIn window;
+  FakeAds* fake = nullptr;
 };
 
 TEST_F(GachaSceneTest, AGrabWithTheLastTenTokensTurnsTheCostRedAndRecordsThePrize) {
@@ -199,6 +205,34 @@ TEST_F(GachaSceneTest, PressesDuringAGrabOrWithoutTokensCostNothing) {
   EXPECT_EQ(GameConfig::GachaToken, 20);
   EXPECT_EQ(Store().GetInt(StoredKeys::GACHA_TOKEN), 20);
   EXPECT_EQ(Events("reward_ads_show_get_token"), 1);
+}
+
+TEST_F(GachaSceneTest, AGetTokenVideoWithoutItsRewardPaysNothing) {
+  const struct {
+    const char* name;
+    bool available;
+    std::string line;
+  } cases[] = {{"closed early", true, GachaTokenController::WATCH_TO_GET}, {"no ad", false, ""}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Prepare(true);
+    Open();
+    fake->rewardedAvailable = c.available;
+    fake->interstitialReady = c.available;  // without a video the facade offers an interstitial
+    ASSERT_TRUE(h->Click("Canvas/tokenCounter"));
+    h->Frames(1);
+    ASSERT_TRUE(Shown("Canvas/getTokenPopup"));
+    ASSERT_TRUE(h->Click("Canvas/getTokenPopup/card/btnGetToken"));
+    if (c.available) fake->events.rewardedVideoClosed.Fire();
+    h->Seconds(0.5);
+    EXPECT_EQ(GameConfig::GachaToken, 5);
+    EXPECT_TRUE(Shown("Canvas/getTokenPopup"));
+    EXPECT_EQ(Toast::Current(), c.line);
+    ASSERT_TRUE(h->Click("Canvas/getTokenPopup/card/btnClose"));
+    h->Frames(1);
+    EXPECT_FALSE(Shown("Canvas/getTokenPopup"));
+    h->Seconds(Toast::SECONDS);
+  }
 }
 
 TEST_F(GachaSceneTest, ANewPrizeJoinsItsListAtTheLandingBeforeTheWindow) {
@@ -307,6 +341,16 @@ TEST_F(GachaSceneTest, TheLeverTiltsWithinItsLimitAndSnapsUprightOnRelease) {
   const float stopped = crane->position;
   h->Seconds(0.5);
   EXPECT_EQ(crane->position, stopped);
+
+  // A flick to the left far past the limit in one event never leans the lever to the right.
+  h->PointerDown(from);
+  for (float x : {-10.0f, -260.0f}) {
+    h->engine().InjectEvent(
+        {platform::InputEventType::PointerMove, platform::Key::None, from + glm::vec2(x, 0.0f)});
+    h->Frames(1);
+    EXPECT_GE(lever->Input().x, 0.0f) << x;
+  }
+  h->PointerUp(from);
 }
 
 TEST_F(GachaSceneTest, TheDismantlePopupPaysEachTypesRefund) {
