@@ -22,6 +22,7 @@
 #include "services/prize_keys.h"
 #include "services/signals.h"
 #include "shell/launch.h"
+#include "shell/scene_loader.h"
 #include "shell/toast.h"
 
 #include <gtest/gtest.h>
@@ -155,6 +156,36 @@ class GachaSceneTest : public ::testing::Test {
   WindowStandIn window;
   FakeAds* fake = nullptr;
 };
+
+// Entered through the switcher, the scene lowers its overlay and offers only the way back to
+// where the player came from; the menu button carries the new-songs badge.
+TEST_F(GachaSceneTest, TheWayOutLeadsWhereThePlayerCameFrom) {
+  const struct {
+    const char* from;
+    const char* button;
+    const char* hidden;
+  } cases[] = {{"SelectMod", "Canvas/btnMenu", "Canvas/btnBack"},
+               {"PlayScene", "Canvas/btnBack", "Canvas/btnMenu"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.from);
+    Prepare();
+    GameConfig::LastScene = c.from;
+    GameConfig::listNewSongs = {3};
+    SceneLoader::instance()->LoadScene("GachaScene");
+    h->Seconds(1.5);
+    ASSERT_EQ(h->engine().activeSceneName(), "GachaScene");
+    EXPECT_FALSE(SceneLoader::instance()->isLoading);
+    EXPECT_EQ(GameConfig::LastScene, "GachaScene");
+    EXPECT_TRUE(Shown(c.button));
+    EXPECT_FALSE(Shown(c.hidden));
+    if (std::string(c.from) == "SelectMod") {
+      EXPECT_TRUE(Shown("Canvas/btnMenu/newSongNotiImg"));
+    }
+    ASSERT_TRUE(h->Click(c.button));
+    h->Seconds(1.5);
+    EXPECT_EQ(h->engine().activeSceneName(), c.from);
+  }
+}
 
 TEST_F(GachaSceneTest, AGrabWithTheLastTenTokensTurnsTheCostRedAndRecordsThePrize) {
   Prepare();
