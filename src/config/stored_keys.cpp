@@ -25,7 +25,8 @@ std::vector<std::string> SchemaKeys() {
           LastestBfSection(mod), LastestDadNote(mod), LastestBfNote(mod), Reward(mod)})
       keys.push_back(std::move(key));
   }
-  for (const std::string* key : {&TURN_ON_BG_MUSIC, &EQUIPT_ON_GACHA, &GACHA_TOKEN, &REMOVED_INTERSTITIAL_ADS})
+  for (const std::string* key : {&TURN_ON_BG_MUSIC, &EQUIPT_ON_GACHA, &GACHA_TOKEN, &PENDING_GRAB_TYPE,
+                                 &PENDING_GRAB_ID, &PENDING_GRAB_OWNED, &REMOVED_INTERSTITIAL_ADS})
     keys.push_back(*key);
   return keys;
 }

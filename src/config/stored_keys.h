@@ -30,6 +30,12 @@ inline constexpr int EQUIPT_ON_GACHA_DEFAULT = 1;
 // Token balance; default 5.
 inline const std::string GACHA_TOKEN = "GachaToken";
 inline constexpr int GACHA_TOKEN_DEFAULT = 5;
+// A paid claw-crane grab whose prize is not settled yet: prize type 0-3, or -1 (or missing)
+// for none; its id; 1 when the prize was already owned at the press (a duplicate).
+inline const std::string PENDING_GRAB_TYPE = "PendingGrabType";
+inline const std::string PENDING_GRAB_ID = "PendingGrabId";
+inline const std::string PENDING_GRAB_OWNED = "PendingGrabOwned";
+inline constexpr int PENDING_GRAB_NONE = -1;
 // Written by the ads facade; nothing reads it.
 inline const std::string REMOVED_INTERSTITIAL_ADS = "iron_source_manager_removed_interstitial_ads";
 

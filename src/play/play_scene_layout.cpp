@@ -20,8 +20,10 @@
 #include "platform/ui/text.h"
 #include "platform/ui/toggle.h"
 #include "play/play_scene_controller.h"
+#include "prizes/gacha_token_controller.h"
 #include "prizes/slot_machine.h"
 #include "prizes/slot_machine_layout.h"
+#include "shell/gacha_button.h"
 #include "shell/menu_button_controller.h"
 #include "shell/token_counter.h"
 #include "shell/ui_kit.h"
@@ -179,14 +181,16 @@ void BuildPlayScene() {
                              .size = {760.0f, 100.0f},
                              .fontSize = 64.0f,
                              .bold = true});
-  ui::RoundButton({.name = "btnGacha",
-                   .parent = canvas,
-                   .sprite = "UI/btn_gacha",
-                   .anchor = top,
-                   .position = {460.0f, barY},
-                   .size = 120.0f,
-                   .onClick = [c] { c->OnGachaClick(); }});
-  BuildTokenCounter({.parent = canvas, .anchor = top, .position = {0.0f, barY - 130.0f}});
+  GameObject* gacha = ui::RoundButton({.name = "btnGacha",
+                                       .parent = canvas,
+                                       .sprite = "UI/btn_gacha",
+                                       .anchor = top,
+                                       .position = {460.0f, barY},
+                                       .size = 120.0f,
+                                       .onClick = [c] { c->OnGachaClick(); }});
+  gacha->AddComponent<GachaButton>()->enoughTokenNoti =
+      ui::Badge({.name = "enoughTokenNoti", .parent = gacha->transform(), .position = {-10.0f, -10.0f}});
+  TokenCounter* tokens = BuildTokenCounter({.parent = canvas, .anchor = top, .position = {0.0f, barY - 130.0f}});
 
   // Right column: music switch with its figure, its unlock over it, the Battle button.
   c->btnBgMusic = ui::RoundButton({.name = "btnBgMusic",
@@ -435,6 +439,8 @@ void BuildPlayScene() {
   };
   machine->onClose = [c] { c->craneObject->SetActive(false); };
   BuildRewardPopup(c, canvas);
+  // Over the shop too: a buy short of tokens opens it.
+  BuildGachaTokens({.canvas = canvas, .counter = tokens});
 
   // ---- The message shown instead of the scene when its chart cannot be read -----------
   c->chartErrorPanel = ui::Panel({.name = "chartErrorPanel",

@@ -9,13 +9,10 @@
 #include "config/game_config.h"
 #include "platform/animation/animator.h"
 #include "platform/core/game_object.h"
-#include "platform/signals/signal_hub.h"
 #include "platform/ui/image.h"
 #include "platform/ui/text.h"
 #include "platform/ui/toggle.h"
 #include "play/play_scene_controller.h"
-#include "services/signals.h"
-#include "shell/toast.h"
 #include "shell/token_counter.h"
 #include "shell/ui_kit.h"
 
@@ -38,18 +35,6 @@ constexpr float NOTE_PREVIEW_PITCH = 230.0f;
 
 const glm::vec4 BACKDROP{0.06f, 0.05f, 0.11f, 1.0f};
 const glm::vec4 WELL{0.0f, 0.0f, 0.0f, 0.35f};  // behind a preview
-
-// A buy tap without the tokens says so, so the tap is not silent.
-class NotEnoughMessage : public Component {
- public:
-  static constexpr const char* LINE = "Not enough tokens";
-  void OnEnable() override { SignalHub::Get<NotEnoughTokenSignal>().AddListener(this, &NotEnoughMessage::Show); }
-  void OnDisable() override {
-    SignalHub::Get<NotEnoughTokenSignal>().RemoveListener(this, &NotEnoughMessage::Show);
-  }
-  void Show() { Toast::Show(LINE); }
-  const char* TypeName() const override { return "NotEnoughMessage"; }
-};
 
 // What one tab's page gives the controller.
 struct PageParts {
@@ -320,7 +305,6 @@ void BuildSkinShop(PlaySceneController* c, Transform* canvas) {
   c->newEffectSelectNoti = fx.newSelectNoti;
   c->newEffectNextNoti = fx.newNextNoti;
 
-  c->skinCanvas->AddComponent<NotEnoughMessage>();
   c->skinCanvas->SetActive(false);
 }
 

@@ -29,6 +29,7 @@
 #include "services/signals.h"
 #include "shell/camera_scale.h"
 #include "shell/face.h"
+#include "shell/gacha_button.h"
 #include "shell/quit_popup.h"
 #include "shell/self_rotate.h"
 #include "shell/token_counter.h"
@@ -79,23 +80,6 @@ constexpr float PANEL_HEIGHT = 160.0f;
 constexpr float LIST_TOP = DETAILS_TOP + DETAILS_HEIGHT + 100.0f + PANEL_HEIGHT * 0.5f + 16.0f;
 
 const glm::vec4 BAR_COLOUR{0.07f, 0.05f, 0.13f, 0.94f};
-
-// The gacha button's badge: shown while one grab (10 tokens) is affordable.
-class GachaTokenBadge : public Component {
- public:
-  static constexpr int GRAB_COST = 10;
-  GameObject* enoughTokenNoti = nullptr;
-
-  void Awake() override { SignalHub::Get<UpdateGachaTokenSignal>().AddListener(this, &GachaTokenBadge::Refresh); }
-  void Start() override { Refresh(); }
-  void OnDestroy() override {
-    SignalHub::Get<UpdateGachaTokenSignal>().RemoveListener(this, &GachaTokenBadge::Refresh);
-  }
-  void Refresh() {
-    if (enoughTokenNoti) enoughTokenNoti->SetActive(GameConfig::GachaToken >= GRAB_COST);
-  }
-  const char* TypeName() const override { return "GachaTokenBadge"; }
-};
 
 // A one-pixel white sprite for flat world shapes, tinted and scaled (1 unit at scale 1).
 SpritePtr WhitePixel() {
@@ -258,7 +242,7 @@ void BuildSelectModScene() {
                                        .onClick = [controller] { controller->OnGachaClick(); }});
   GameObject* tokenBadge =
       ui::Badge({.name = "enoughTokenNoti", .parent = gacha->transform(), .position = {-14.0f, -14.0f}});
-  gacha->AddComponent<GachaTokenBadge>()->enoughTokenNoti = tokenBadge;
+  gacha->AddComponent<GachaButton>()->enoughTokenNoti = tokenBadge;
   BuildTokenCounter({.parent = topBar->transform(), .anchor = {1.0f, 1.0f}, .position = {-330.0f, barMiddle}});
 
   // ---- Details of the chosen mod ------------------------------------------------------------

@@ -12,13 +12,17 @@ namespace hymnal::Tokens {
 
 int Count() { return GameConfig::GachaToken; }
 
-bool Add(int n) {
+bool Add(int n) { return Add(n, {}); }
+
+bool Add(int n, const platform::Prefs::IntEntries& alsoStore) {
   if (n < 0) {
     platform::Log::Error("tokens", "cannot earn {} tokens", n);
     return false;
   }
   GameConfig::GachaToken = n > INT_MAX - GameConfig::GachaToken ? INT_MAX : GameConfig::GachaToken + n;
-  const bool stored = Store().SetInt(StoredKeys::GACHA_TOKEN, GameConfig::GachaToken);
+  platform::Prefs::IntEntries entries = alsoStore;
+  entries.emplace_back(StoredKeys::GACHA_TOKEN, GameConfig::GachaToken);
+  const bool stored = Store().SetInts(entries);
   if (stored) platform::Log::Info("tokens", "earned {}, balance {} stored", n, GameConfig::GachaToken);
   platform::SignalHub::Get<UpdateGachaTokenSignal>().Dispatch();
   return stored;

@@ -18,6 +18,10 @@ int Count();
 // even when the store refuses the write (reported by the store, and false here): the next
 // stored change writes the whole balance again.
 bool Add(int n);
+// Earns n tokens and stores alsoStore (what the earning settles) with the new balance in one
+// transaction. When the store refuses it, the balance still changes for the session and
+// alsoStore is not written.
+bool Add(int n, const platform::Prefs::IntEntries& alsoStore);
 
 // Spends cost tokens if the balance holds them, storing the new balance and alsoStore (what the
 // tokens bought) in one transaction. False, with nothing changed, stored or signalled, when the

@@ -12,6 +12,7 @@
 #include "platform/ui/image.h"
 #include "platform/ui/text.h"
 #include "services/iron_source_manager.h"
+#include "services/pending_grab.h"
 #include "shell/scene_loader.h"
 
 #include <cmath>
@@ -89,6 +90,7 @@ void RunLaunchSteps() {
   platform::Application::SetSleepTimeout(true);
   platform::Analytics::Initialize();
   SeedLaunch(Store());
+  PendingGrab::Finish();
 }
 
 void CreateProcessObjects() {

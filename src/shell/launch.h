@@ -9,7 +9,8 @@
 // between creating the engine and opening that scene.
 namespace hymnal {
 
-// Target frame rate 30, the screen never sleeps, analytics initialised, launch seeding.
+// Target frame rate 30, the screen never sleeps, analytics initialised, launch seeding, then a
+// claw-crane grab cut short by the last run finished.
 void RunLaunchSteps();
 // Creates the scene switcher, the ads facade and the audio manager unless they exist already.
 void CreateProcessObjects();

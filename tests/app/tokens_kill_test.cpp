@@ -2,6 +2,11 @@
 // change: the run reports the stored balance on its log, the test kills it there, and a second
 // run on the same data folder starts with that balance (and with what the tokens bought).
 #include "app/program_dir_test.h"
+#include "config/game_config.h"
+#include "config/stored_keys.h"
+#include "platform/storage/prefs.h"
+#include "prizes/claw_crane.h"
+#include "services/prize_keys.h"
 
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -13,6 +18,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -64,18 +70,20 @@ std::string ReadAll(int fd) {
 class TokensKillTest : public ProgramDirTest {
  protected:
   // Runs the program with args until its log shows marker, then SIGKILLs it.
-  void RunAndKillOn(const std::vector<std::string>& args, const std::string& marker) {
+  std::string RunAndKillOn(const std::vector<std::string>& args, const std::string& marker) {
     int output = -1;
     const pid_t run = Start(args, &output);
-    ASSERT_GT(run, 0);
+    EXPECT_GT(run, 0);
     std::string log;
+    if (run <= 0) return log;
     const bool seen = ReadUntil(output, marker, &log);
     kill(run, SIGKILL);
     close(output);
     int status = 0;
     waitpid(run, &status, 0);
-    ASSERT_TRUE(seen) << log;
-    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << log;
+    EXPECT_TRUE(seen) << log;
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << log;
+    return log;
   }
   // Starts the program again on the data folder and returns its state dump.
   nlohmann::json StateAfterRestart(const std::string& data) {
@@ -134,6 +142,80 @@ TEST_F(TokensKillTest, SkinBoughtJustBeforeASigkillIsOwnedAndPaidAtTheNextStart)
   EXPECT_EQ(state["storedKeys"]["GachaToken"], 0);
   EXPECT_EQ(state["storedKeys"]["note43_unlock"], 1) << state["storedKeys"].dump();
   EXPECT_EQ(state["storedKeys"]["note"], 43);
+}
+
+// A data folder holding a token balance, and every prize owned when asked (so every grab is a
+// duplicate).
+void Seed(const std::string& data, int tokens, bool ownEverything) {
+  std::filesystem::create_directories(data);
+  hymnal::GameConfig::ResetToDefaults();
+  platform::Prefs store;
+  ASSERT_TRUE(store.Open(data + "/prefs.sqlite"));
+  platform::Prefs::IntEntries entries = {{hymnal::StoredKeys::GACHA_TOKEN, tokens}};
+  for (int type = 0; ownEverything && type < hymnal::PrizeKeys::TYPES; ++type) {
+    const auto [low, high] = hymnal::PrizeBooth::ClawCrane::IdRange(type);
+    for (int id = low; id <= high; ++id) entries.emplace_back(hymnal::PrizeKeys::OwnedKey(type, id), 1);
+  }
+  ASSERT_TRUE(store.SetInts(entries));
+  store.Close();
+}
+
+// The prize a run's log says its grab drew (type, id), or (-1, -1).
+std::pair<int, int> DrawnPrize(const std::string& log) {
+  std::smatch m;
+  if (!std::regex_search(log, m, std::regex(R"(grab paid: prize type (\d) id (\d+))"))) return {-1, -1};
+  return {std::stoi(m[1]), std::stoi(m[2])};
+}
+
+// A grab killed as soon as it is paid is settled at the next start: a new prize owned and
+// badged, a duplicate refunded.
+TEST_F(TokensKillTest, GrabPaidJustBeforeASigkillIsSettledAtTheNextStart) {
+  for (bool duplicate : {false, true}) {
+    SCOPED_TRACE(duplicate ? "duplicate" : "new");
+    const std::string data = (dir / (duplicate ? "dup" : "new")).string();
+    Seed(data, 30, duplicate);
+    if (HasFatalFailure()) return;
+    const std::string grab = Write("grab.txt", "1.0 click //moveDownButton\n");
+    const std::string log = RunAndKillOn({"--headless", "--scene", "GachaScene", "--seed", "3", "--data-dir", data,
+                                          "--script", grab, "--seconds", "30"},
+                                         "[gacha] grab paid");
+    const auto [type, id] = DrawnPrize(log);
+    ASSERT_GE(type, 0) << log;
+    const std::string key = hymnal::PrizeKeys::OwnedKey(type, id);
+    // A prize owned from the first start (the default skins and mod) is a duplicate too.
+    const bool owned = duplicate || log.find(", owned") != std::string::npos;
+
+    const nlohmann::json state = StateAfterRestart(data);
+    const nlohmann::json& keys = state["storedKeys"];
+    EXPECT_EQ(keys["PendingGrabType"], -1) << keys.dump();
+    EXPECT_EQ(keys[key], 1) << key;
+    const int refund = owned ? hymnal::PrizeKeys::DismantleRefund(type) : 0;
+    EXPECT_EQ(keys["GachaToken"], 20 + refund);
+    EXPECT_EQ(state["gameConfig"]["GachaToken"], 20 + refund);
+    if (!owned) {
+      static const char* LISTS[] = {"listNewBg", "listNewNotes", "listNewEffects", "listNewSongs"};
+      EXPECT_EQ(state["gameConfig"][LISTS[type]], nlohmann::json::array({id})) << state["gameConfig"].dump();
+    }
+  }
+}
+
+// Killed with the dismantle popup open (the window closed, the button not pressed), the next
+// start pays the refund once.
+TEST_F(TokensKillTest, DuplicateKilledBeforeItsDismantleButtonIsRefundedAtTheNextStart) {
+  const std::string data = (dir / "data").string();
+  Seed(data, 10, true);
+  if (HasFatalFailure()) return;
+  const std::string grab = Write("grab.txt", "1.0 click //moveDownButton\n");
+  const std::string log = RunAndKillOn({"--headless", "--scene", "GachaScene", "--seed", "4", "--data-dir", data,
+                                        "--script", grab, "--seconds", "30"},
+                                       "[gacha] dismantle offered");
+  const auto [type, id] = DrawnPrize(log);
+  ASSERT_GE(type, 0) << log;
+  const int refund = hymnal::PrizeKeys::DismantleRefund(type);
+  const nlohmann::json state = StateAfterRestart(data);
+  EXPECT_EQ(state["storedKeys"]["PendingGrabType"], -1);
+  EXPECT_EQ(state["storedKeys"]["GachaToken"], refund) << "type " << type << " id " << id;
+  EXPECT_EQ(state["gameConfig"]["GachaToken"], refund);
 }
 
 }  // namespace

@@ -201,9 +201,14 @@ TEST_F(SkinShopTest, BuyingNeedsThePriceAndNothingChangesWithout) {
     EXPECT_EQ(notEnough, enough ? 0 : 1);
     EXPECT_EQ(Events("click_UnlockNoteSkin"), 1);
     EXPECT_EQ(Events("click_SelectNoteSkin"), enough ? 1 : 0);
-    EXPECT_EQ(Toast::Current(), enough ? "" : "Not enough tokens");
-    h->Seconds(2.2);
-    EXPECT_EQ(Toast::Current(), "");
+    // The get-token popup opens over the shop, and its ad pays at once in test mode.
+    EXPECT_EQ(Shown("Canvas/getTokenPopup"), !enough);
+    if (!enough) {
+      Tap("Canvas/getTokenPopup/card/btnGetToken");
+      EXPECT_FALSE(Shown("Canvas/getTokenPopup"));
+      EXPECT_EQ(TextOf(SHOP + "/tokenCounter/txtTokens"), "19");
+      EXPECT_EQ(Stored(StoredKeys::GACHA_TOKEN), 19);
+    }
     platform::SignalHub::Get<NotEnoughTokenSignal>().RemoveListener(this);
   }
 }

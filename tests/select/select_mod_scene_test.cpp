@@ -246,9 +246,17 @@ TEST_F(SelectModSceneTest, PlayAndGachaButtons) {
   EXPECT_EQ(Events("click_GachaButton"), 1);
   EXPECT_TRUE(SceneLoader::instance()->isLoading);
   EXPECT_EQ(GameConfig::SelectingModId, 0);
-  h.Seconds(1.0);  // no gacha scene in this build yet: the switcher gives up and lowers its overlay
+  h.Seconds(1.0);
+  ASSERT_EQ(h.engine().activeSceneName(), "GachaScene");
+  // Its way back is the menu button, to here.
+  EXPECT_TRUE(h.Find("Canvas/btnMenu")->activeSelf());
+  EXPECT_FALSE(h.Find("Canvas/btnBack")->activeSelf());
+  ASSERT_TRUE(h.Click("Canvas/btnMenu"));
+  h.Seconds(1.0);
+  ASSERT_EQ(h.engine().activeSceneName(), "SelectMod");
 
   // Play takes the chosen, unlocked mod.
+  Item("hollow hymn yellow")->OnClick();
   ASSERT_TRUE(h.Click("Canvas/details/unlockPlayPanel/btnPlay"));
   EXPECT_EQ(GameConfig::SelectedModKey(), "hollow hymn yellow");
   h.Seconds(0.6);

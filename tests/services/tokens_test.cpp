@@ -101,5 +101,18 @@ TEST_F(TokensTest, EarningTheStoreRefusesIsReported) {
   EXPECT_EQ(seen, (std::vector<Seen>{{7, -1}}));
 }
 
+// An earning that settles something (a refund closing a record) stores both or neither.
+TEST_F(TokensTest, EarningStoresWhatItSettlesInTheSameTransaction) {
+  EXPECT_TRUE(Tokens::Add(60, {{"settled", 1}}));
+  EXPECT_EQ(store().GetInt("settled"), 1);
+  EXPECT_EQ(seen, (std::vector<Seen>{{65, 65}}));
+
+  Refuse("refused");
+  EXPECT_FALSE(Tokens::Add(2, {{"refused", 1}}));
+  EXPECT_EQ(Tokens::Count(), 67);
+  EXPECT_EQ(store().GetInt(StoredKeys::GACHA_TOKEN), 65);
+  EXPECT_FALSE(store().HasKey("refused"));
+}
+
 }  // namespace
 }  // namespace hymnal
