@@ -213,25 +213,14 @@ platform::Routine ClawCrane::Grab() {
   ShowPrize(option.Display(), rewardType, rewardId);
   if (rewardType == PrizeKeys::EFFECT) StartRoutine(PlayPreviewEffect(option.effectReward));
 
-  if (showReward) {
-    platform::Handle<ClawCrane> self(this);
-    showReward(
-        option.Visualization->gameObject(),
-        [self] {
-          if (ClawCrane* c = self.Get()) c->OnRewardClosed();
-        },
-        rewardType, rewardId);
-    grabRoutine = {};
-    co_return;
-  }
-  // No window in this scene: store what the window would store, show the prize for a moment.
-  if (rewardIsNew) {
-    platform::Prefs::IntEntries entries = PendingGrab::ClearEntries();
-    entries.emplace_back(PrizeKeys::OwnedKey(rewardType, rewardId), 1);
-    Store().SetInts(entries);
-  }
-  co_await platform::WaitSeconds{UNWINDOWED_PAUSE};
-  OnRewardClosed();
+  HYMNAL_ASSERT(showReward, "the gacha scene wires its reward window");
+  platform::Handle<ClawCrane> self(this);
+  showReward(
+      option.Visualization->gameObject(),
+      [self] {
+        if (ClawCrane* c = self.Get()) c->OnRewardClosed();
+      },
+      rewardType, rewardId);
   grabRoutine = {};
 }
 

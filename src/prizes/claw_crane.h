@@ -99,11 +99,10 @@ class ClawCrane : public platform::Component {
   bool rewardIsNew = false;  // the prize was not owned when it was drawn
 
   // The reward window: shows the prize object, stores the prize as owned, and calls onComplete
-  // when it closes. Unset, the machine stores the prize itself and completes after a pause.
+  // when it closes. The scene's layout sets it.
   std::function<void(platform::GameObject* rewardObject, std::function<void()> onComplete, int rewardType,
                      int rewardId)>
       showReward;
-  static constexpr float UNWINDOWED_PAUSE = 1.5f;  // s the prize shows without a window
 
   // Listener of UpdateGachaTokenSignal: the cost label.
   void UpdateTokenSignal();

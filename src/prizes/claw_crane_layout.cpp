@@ -20,12 +20,17 @@
 #include "prizes/gacha_scene_controller.h"
 #include "prizes/gacha_token_controller.h"
 #include "prizes/lever.h"
+#include "prizes/reward_window.h"
+#include "prizes/reward_window_layout.h"
+#include "services/pending_grab.h"
 #include "services/prize_keys.h"
 #include "shell/menu_button_controller.h"
 #include "shell/token_counter.h"
 #include "shell/ui_kit.h"
 
+#include <functional>
 #include <string>
+#include <utility>
 
 namespace hymnal {
 
@@ -320,6 +325,14 @@ void BuildGachaScene() {
   crane->rewardFallSound->SetVolume(0.8f);  // the knock peaks at full scale; the motor still hums under it
 
   // ---- Popups --------------------------------------------------------------------------------
+  // The reward window reveals each prize; a new one is stored with the end of its paid grab in
+  // one transaction, a duplicate stays on record until its dismantle refund.
+  PrizeBooth::RewardWindow* window = PrizeBooth::BuildRewardWindow(root);
+  crane->showReward = [crane, window](GameObject* prize, std::function<void()> done, int type, int id) {
+    window->alsoStoreWithPrize = nullptr;
+    if (crane->rewardIsNew) window->alsoStoreWithPrize = [] { return PendingGrab::ClearEntries(); };
+    window->ShowReward(prize, std::move(done), type, id);
+  };
   crane->dismanPopup = BuildDismantlePopup(root, crane->listFrameSprite);
   BuildGachaTokens({.canvas = root, .counter = counter});
 }

@@ -35,19 +35,6 @@ void PlayIfPresent(platform::GameObject* object, const std::string& state) {
 
 }  // namespace
 
-std::string OwnedKey(int rewardType, int rewardId) {
-  switch (rewardType) {
-    case REWARD_BACKGROUND: return StoredKeys::BackgroundUnlock(rewardId);
-    case REWARD_NOTE: return StoredKeys::NoteUnlock(rewardId);
-    case REWARD_EFFECT: return StoredKeys::EffectUnlock(rewardId);
-    case REWARD_SONG:
-      if (rewardId >= 0 && rewardId < GameConfig::ModCount())
-        return StoredKeys::ModUnlock(GameConfig::listSong[rewardId]);
-      return "";
-    default: return "";
-  }
-}
-
 void RewardWindow::Awake() {
   if (!activeSceneName) activeSceneName = [] { return platform::SceneManager::ActiveSceneName(); };
   if (tglEquipt) {
@@ -108,7 +95,7 @@ platform::Routine RewardWindow::OnShow() {
   SetActive(flares, true);
   SetActive(btnClaim, true);
 
-  const std::string key = OwnedKey(rewardType, rewardId);
+  const std::string key = PrizeKeys::OwnedKey(rewardType, rewardId);
   if (InGacha()) {
     const bool owned = !key.empty() && Store().GetInt(key, 0) == 1;
     if (tglEquipt) {
@@ -117,7 +104,13 @@ platform::Routine RewardWindow::OnShow() {
     }
     LabelClaim(!owned && tglEquipt && tglEquipt->isOn());
   }
-  if (!key.empty()) Store().SetInt(key, 1);
+  if (!key.empty()) {
+    // What the caller settles with the prize goes to the store in the same transaction.
+    platform::Prefs::IntEntries entries =
+        alsoStoreWithPrize ? alsoStoreWithPrize() : platform::Prefs::IntEntries{};
+    entries.emplace_back(key, 1);
+    Store().SetInts(entries);
+  }
 
   co_await ChangeVisibility(shineGroup, shineGroupAppearDuration, true);
   rewardCoroutine = {};

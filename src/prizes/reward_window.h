@@ -4,6 +4,8 @@
 // Hidden it stays active at opacity 0 and lets every tap through.
 #include "platform/core/component.h"
 #include "platform/render/texture.h"
+#include "platform/storage/prefs.h"
+#include "services/prize_keys.h"
 
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
@@ -23,15 +25,12 @@ class Transform;
 
 namespace hymnal::PrizeBooth {
 
-// Reward type codes.
+// Reward type codes, those of saved progress; -1 is no prize.
 inline constexpr int REWARD_NONE = -1;
-inline constexpr int REWARD_BACKGROUND = 0;
-inline constexpr int REWARD_NOTE = 1;
-inline constexpr int REWARD_EFFECT = 2;
-inline constexpr int REWARD_SONG = 3;
-
-// The stored key that holds 1 once the prize is owned ("" for an unknown type or song id).
-std::string OwnedKey(int rewardType, int rewardId);
+inline constexpr int REWARD_BACKGROUND = PrizeKeys::BACKGROUND;
+inline constexpr int REWARD_NOTE = PrizeKeys::NOTE_SKIN;
+inline constexpr int REWARD_EFFECT = PrizeKeys::EFFECT;
+inline constexpr int REWARD_SONG = PrizeKeys::SONG;
 
 inline const std::string GACHA_SCENE = "GachaScene";
 
@@ -60,6 +59,9 @@ class RewardWindow : public platform::Component {
   glm::vec3 initialRewardScale{1.0f};
   platform::Transform* initialRewardObjectParent = nullptr;
   std::function<void()> onComplete;
+  // Keys stored in the same transaction as the prize at its reveal (the gacha settles its paid
+  // grab with it); unset: the prize alone.
+  std::function<platform::Prefs::IntEntries()> alsoStoreWithPrize;
   int rewardType = REWARD_NONE;
   int rewardId = 0;
 

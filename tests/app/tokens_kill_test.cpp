@@ -146,12 +146,13 @@ TEST_F(TokensKillTest, SkinBoughtJustBeforeASigkillIsOwnedAndPaidAtTheNextStart)
 
 // A data folder holding a token balance, and every prize owned when asked (so every grab is a
 // duplicate).
-void Seed(const std::string& data, int tokens, bool ownEverything) {
+void Seed(const std::string& data, int tokens, bool ownEverything, bool equipOnGacha = true) {
   std::filesystem::create_directories(data);
   hymnal::GameConfig::ResetToDefaults();
   platform::Prefs store;
   ASSERT_TRUE(store.Open(data + "/prefs.sqlite"));
-  platform::Prefs::IntEntries entries = {{hymnal::StoredKeys::GACHA_TOKEN, tokens}};
+  platform::Prefs::IntEntries entries = {{hymnal::StoredKeys::GACHA_TOKEN, tokens},
+                                         {hymnal::StoredKeys::EQUIPT_ON_GACHA, equipOnGacha ? 1 : 0}};
   for (int type = 0; ownEverything && type < hymnal::PrizeKeys::TYPES; ++type) {
     const auto [low, high] = hymnal::PrizeBooth::ClawCrane::IdRange(type);
     for (int id = low; id <= high; ++id) entries.emplace_back(hymnal::PrizeKeys::OwnedKey(type, id), 1);
@@ -203,9 +204,11 @@ TEST_F(TokensKillTest, GrabPaidJustBeforeASigkillIsSettledAtTheNextStart) {
 // start pays the refund once.
 TEST_F(TokensKillTest, DuplicateKilledBeforeItsDismantleButtonIsRefundedAtTheNextStart) {
   const std::string data = (dir / "data").string();
-  Seed(data, 10, true);
+  // Equipping off: an equipped song would leave for the Play scene instead of the dismantle.
+  Seed(data, 10, true, false);
   if (HasFatalFailure()) return;
-  const std::string grab = Write("grab.txt", "1.0 click //moveDownButton\n");
+  // The window's claim button closes it; the dismantle popup follows.
+  const std::string grab = Write("grab.txt", "1.0 click //moveDownButton\n9.0 click //rewardWindow/btnClaim\n");
   const std::string log = RunAndKillOn({"--headless", "--scene", "GachaScene", "--seed", "4", "--data-dir", data,
                                         "--script", grab, "--seconds", "30"},
                                        "[gacha] dismantle offered");

@@ -473,19 +473,22 @@ TEST_F(GachaSceneTest, AGrabCutShortByLeavingIsSettledAtTheNextEntry) {
   }
 }
 
-// Without a reward window the machine stores the prize itself and completes after a pause.
-TEST_F(GachaSceneTest, WithoutAWindowThePrizeIsStoredAndTheMachineCompletes) {
+// The scene's own reward window stores a new prize at its reveal together with the end of its
+// paid grab, and the grab is over once the window shows.
+TEST_F(GachaSceneTest, TheSceneWindowStoresANewPrizeWithTheEndOfItsGrab) {
   Prepare();
   SetTokens(10);
   Open(false);
   const int id = NextDrawIs(PrizeKeys::EFFECT);
   Store().SetInt(StoredKeys::EffectUnlock(id), 0);
   Press();
+  EXPECT_TRUE(Pending());
   h->Seconds(8.0);
   EXPECT_FALSE(crane->grabRoutine.IsRunning());
   EXPECT_EQ(Store().GetInt(StoredKeys::EffectUnlock(id)), 1);
   EXPECT_FALSE(Pending());
   EXPECT_EQ(GameConfig::listNewEffects, std::vector<int>{id});
+  EXPECT_TRUE(Shown("Canvas/rewardWindow/btnClaim"));
 }
 
 }  // namespace

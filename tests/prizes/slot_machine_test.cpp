@@ -14,7 +14,7 @@
 namespace hymnal::test {
 namespace {
 
-using PrizeBooth::OwnedKey;
+using PrizeKeys::OwnedKey;
 
 TEST_F(SlotMachineTest, OnePrizeIsRevealedStoredAtItsRevealAndThenTheCallbackRuns) {
   int completed = 0;
