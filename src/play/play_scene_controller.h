@@ -15,7 +15,7 @@
 //   skin_browser.cpp           background loaders, the new-item badges and the skin shop
 //   section_rewards.cpp        the unlock popups' confirmations, the prize draw, the reward
 //                              popup and the gacha button
-// Beside it: play_rules.h (the small rules as pure functions), skin_animations.h (animation
+// Beside it: play_rules.h (the small rules as pure functions), shell/skin_animations.h (animation
 // sets of one note skin or hit effect), skin_order.h (the shop's browsing order), prize_draw.h
 // (the section reward's draw) and play_scene_layout.cpp, skin_shop_layout.cpp and
 // reward_popup_layout.cpp, which build the scene; objects carry the names of these fields.

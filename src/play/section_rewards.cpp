@@ -16,10 +16,10 @@
 #include "platform/ui/image.h"
 #include "platform/ui/text.h"
 #include "play/prize_draw.h"
-#include "play/skin_animations.h"
 #include "services/game_utils_analytics.h"
 #include "services/signals.h"
 #include "shell/scene_loader.h"
+#include "shell/skin_animations.h"
 
 #include <array>
 #include <string>

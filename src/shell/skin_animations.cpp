@@ -1,4 +1,4 @@
-#include "play/skin_animations.h"
+#include "shell/skin_animations.h"
 
 #include "charts/song_resources.h"
 #include "platform/resources/resources.h"
@@ -19,7 +19,7 @@ std::shared_ptr<const platform::AnimationSet> StatesOf(const std::string& setPat
   if (!text) return nullptr;
   nlohmann::json all = nlohmann::json::parse(*text, nullptr, false);
   if (all.is_discarded() || !all.is_object() || !all["states"].is_array()) {
-    platform::Log::Error("play", "{}: not an animation set", setPath);
+    platform::Log::Error("skins", "{}: not an animation set", setPath);
     return nullptr;
   }
   nlohmann::json some = {{"states", nlohmann::json::array()}};
