@@ -1,4 +1,4 @@
-// Long clips stream: each playing voice decodes its own place in the clip's shared bytes.
+// Long clips stream: each playing voice reads its own place from the clip's one decoder and its shared pages.
 #include <gtest/gtest.h>
 
 #include <atomic>
