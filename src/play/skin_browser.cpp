@@ -18,11 +18,11 @@
 #include "platform/ui/image.h"
 #include "platform/ui/text.h"
 #include "platform/ui/toggle.h"
-#include "shell/skin_animations.h"
 #include "play/skin_order.h"
 #include "services/game_utils_analytics.h"
 #include "services/signals.h"
 #include "services/tokens.h"
+#include "shell/skin_animations.h"
 
 #include <algorithm>
 

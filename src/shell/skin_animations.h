@@ -1,8 +1,8 @@
 #pragma once
 // Animation sets holding only the states of one note skin or one hit effect. The shared sets
 // ("Prefabs/Skin/NoteSkin", "Prefabs/Skin/Effect") carry every skin, and loading one decodes
-// the frames of all 44 note skins and 35 effects; the Play scene and the gacha scene show one
-// of each at a time.
+// the frames of all 44 note skins and 35 effects; the Play scene, the gacha scene and the
+// section capture show one of each at a time.
 #include "platform/animation/animation_set.h"
 
 #include <memory>

@@ -1,4 +1,4 @@
-// Long clips stream: each playing voice decodes its own place in the clip's shared bytes.
+// Long clips stream: each playing voice reads its own place from the clip's one decoder and its shared pages.
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/audio/audio_clip.h"
+#include "platform/audio/audio_stream.h"
 #include "platform/audio/mixer.h"
 #include "platform/audio_test_files.h"
 
@@ -76,6 +77,51 @@ TEST(AudioStream, AStreamedClipPlaysTheFileExactlyAndLetsItsDecoderGoAtTheEnd) {
   m.Play(v);
   std::vector<float> again = Render(m, 100);
   EXPECT_EQ(again, std::vector<float>(faded.begin(), faded.begin() + 200));
+}
+
+// Reads `frames` frames from a cursor, filling it as the streaming thread would.
+std::vector<float> Drain(audio::StreamCursor& c, int64_t frames) {
+  std::vector<float> out;
+  while (static_cast<int64_t>(out.size()) < 2 * frames) {
+    c.Fill();
+    const int64_t n = std::min(c.Readable(), frames - static_cast<int64_t>(out.size()) / 2);
+    if (n == 0) break;
+    for (int64_t k = 0; k < n; ++k) {
+      const float* f = c.FrameAt(c.readIndex() + static_cast<uint64_t>(k));
+      out.insert(out.end(), f, f + 2);
+    }
+    c.Consume(n);
+  }
+  return out;
+}
+
+TEST(AudioStream, CursorsOfOneClipReadTheFileExactlyFromPagesDecodedOnceBetweenThem) {
+  LongFile f(30.0);
+  ASSERT_TRUE(f.clip && f.clip->streamed());
+  const auto& pages = *f.clip->pages();
+  constexpr int64_t SPAN = RATE;  // each cursor reads a second
+  // Twenty cursors a twentieth of a second apart, as a crowd of one song; then one far away,
+  // past what the cache keeps, and one back at the start once the far one has pushed it out.
+  std::vector<int64_t> starts;
+  for (int i = 0; i < 20; ++i) starts.push_back(RATE + i * RATE / 20);
+  for (int64_t start : starts) {
+    auto c = audio::StreamCursor::Open(*f.clip, RATE, start, false);
+    ASSERT_TRUE(c);
+    std::vector<float> heard = Drain(*c, SPAN);
+    ASSERT_EQ(heard.size(), static_cast<size_t>(2 * SPAN));
+    EXPECT_EQ(heard, std::vector<float>(f.decoded.begin() + 2 * start, f.decoded.begin() + 2 * (start + SPAN)))
+        << "from frame " << start;
+  }
+  // Two seconds of the file, read more than the 20 cursors' worth over again, decoded once.
+  const int64_t span = 2 * RATE + RATE / 20 + audio::StreamCursor::RING_FRAMES;
+  EXPECT_LE(pages.pagesDecoded(), span / audio::DecodedPages::PAGE_FRAMES + 2);
+
+  for (int64_t start : {int64_t{25} * RATE, int64_t{RATE}}) {
+    auto c = audio::StreamCursor::Open(*f.clip, RATE, start, false);
+    std::vector<float> heard = Drain(*c, SPAN);
+    EXPECT_EQ(heard, std::vector<float>(f.decoded.begin() + 2 * start, f.decoded.begin() + 2 * (start + SPAN)))
+        << "from frame " << start;
+  }
 }
 
 TEST(AudioStream, SeekAndPlayInOneFrameIsHeardAtOnceEvenFromTheDevice) {

@@ -1,5 +1,6 @@
 #include "platform/audio/audio_clip.h"
 
+#include "platform/audio/audio_stream.h"
 #include "platform/util/log.h"
 
 #include <cmath>
@@ -60,6 +61,11 @@ std::shared_ptr<AudioClip> AudioClip::Load(const std::string& filePath, const st
     std::vector<float> probe(static_cast<size_t>(PROBE_FRAMES * file.channels()));
     if (file.Read(probe.data(), PROBE_FRAMES) <= 0) {
       Log::Error("audio", "{}: cannot decode the audio data", filePath);
+      return nullptr;
+    }
+    clip->pages_ = audio::DecodedPages::Open(bytes, error);
+    if (!clip->pages_) {
+      Log::Error("audio", "{}: cannot open for streaming: {}", filePath, error);
       return nullptr;
     }
     clip->bytes_ = std::move(bytes);

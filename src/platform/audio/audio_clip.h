@@ -1,7 +1,8 @@
 #pragma once
 // A sound loaded from a file (WAV, FLAC, Ogg Vorbis). Short clips decode once at load into
-// float samples at the mixer rate; long ones keep the file open and stream: each playing
-// source decodes its own position from that one shared file.
+// float samples at the mixer rate; long ones keep the file open and stream: one decoder per
+// clip fills a small cache of decoded pages, from which each playing source copies at its own
+// position, so any number of sources of one clip read the file and decode it once.
 #include "platform/audio/sound_file.h"
 
 #include <cstdint>
@@ -11,6 +12,10 @@
 #include <vector>
 
 namespace platform {
+
+namespace audio {
+class DecodedPages;
+}
 
 // Decoded samples of a resident clip at one rate.
 struct AudioPcm {
@@ -46,6 +51,8 @@ class AudioClip {
   std::shared_ptr<const AudioPcm> PcmAt(int rate) const;
   // Streamed clips: the open file, shared by every decoder. Null for resident clips.
   const audio::FileBytes& fileData() const { return bytes_; }
+  // Streamed clips: the one decoder and its cache of decoded pages. Null for resident clips.
+  const std::shared_ptr<audio::DecodedPages>& pages() const { return pages_; }
   // Length in frames at another rate (a streamed clip decodes to the mixer's rate).
   int64_t FramesAt(int rate) const;
 
@@ -58,6 +65,7 @@ class AudioClip {
   int sampleRate_ = 0;
   int64_t frames_ = 0;
   audio::FileBytes bytes_;
+  std::shared_ptr<audio::DecodedPages> pages_;
   std::shared_ptr<const AudioPcm> pcm_;
   mutable std::mutex otherRateMutex_;
   mutable std::shared_ptr<const AudioPcm> otherRate_;

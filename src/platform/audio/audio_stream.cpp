@@ -16,20 +16,80 @@ constexpr auto STREAM_PERIOD = std::chrono::milliseconds(5);
 
 }  // namespace
 
+std::shared_ptr<DecodedPages> DecodedPages::Open(FileBytes bytes, std::string& error) {
+  std::shared_ptr<DecodedPages> p(new DecodedPages());
+  if (!p->file_.Open(std::move(bytes), error)) return nullptr;
+  p->channels_ = p->file_.channels() == 1 ? 1 : 2;
+  p->sampleRate_ = p->file_.sampleRate();
+  p->frames_ = p->file_.frames();
+  p->scratch_.resize(static_cast<size_t>(PAGE_FRAMES * p->file_.channels()));
+  return p;
+}
+
+DecodedPages::Page DecodedPages::Get(int64_t index) {
+  const uint64_t use = ++uses_;
+  for (Held& h : held_) {
+    if (h.index != index) continue;
+    h.lastUse = use;
+    return h.samples;
+  }
+  const int64_t start = index * PAGE_FRAMES;
+  if (start >= frames_) return nullptr;
+  if (decoderAt_ != start) {
+    if (!file_.Seek(start)) return nullptr;
+    decoderAt_ = start;
+  }
+  const int64_t want = std::min(PAGE_FRAMES, frames_ - start);
+  auto samples = std::make_shared<std::vector<float>>(static_cast<size_t>(want * channels_));
+  const int64_t got = channels_ == 1 ? file_.Read(samples->data(), want)
+                                     : file_.ReadStereo(samples->data(), want, scratch_.data());
+  decoderAt_ += got;
+  if (got <= 0) return nullptr;
+  samples->resize(static_cast<size_t>(got * channels_));
+  decoded_.fetch_add(1, std::memory_order_relaxed);
+  Page page = std::move(samples);
+  if (held_.size() < MAX_PAGES) {
+    held_.push_back({index, page, use});
+  } else {
+    auto oldest = std::min_element(held_.begin(), held_.end(),
+                                   [](const Held& a, const Held& b) { return a.lastUse < b.lastUse; });
+    *oldest = {index, page, use};
+  }
+  return page;
+}
+
+int64_t DecodedPages::Read(int64_t from, float* out, int64_t count) {
+  std::lock_guard lock(mutex_);
+  int64_t total = 0;
+  while (total < count && from + total < frames_) {
+    const int64_t at = from + total;
+    Page page = Get(at / PAGE_FRAMES);
+    if (!page) break;
+    const int64_t offset = at % PAGE_FRAMES;
+    const int64_t inPage = static_cast<int64_t>(page->size()) / channels_ - offset;
+    if (inPage <= 0) break;  // a short page: the data ended early
+    const int64_t n = std::min(count - total, inPage);
+    std::memcpy(out + channels_ * total, page->data() + channels_ * offset,
+                static_cast<size_t>(n * channels_) * sizeof(float));
+    total += n;
+  }
+  return total;
+}
+
 std::shared_ptr<StreamCursor> StreamCursor::Open(const AudioClip& clip, int mixerRate, int64_t startFrame,
                                                  bool loop) {
   std::shared_ptr<StreamCursor> c(new StreamCursor());
   c->path_ = clip.path();
-  std::string error;
-  if (!c->file_.Open(clip.fileData(), error)) {
-    Log::Error("audio", "{}: cannot open for streaming: {}", clip.path(), error);
+  c->pages_ = clip.pages();
+  if (!c->pages_) {
+    Log::Error("audio", "{}: cannot open for streaming", clip.path());
     return nullptr;
   }
   c->loop_.store(loop);
-  const int channels = c->channels_ = c->file_.channels() == 1 ? 1 : 2;
+  const int channels = c->channels_ = c->pages_->channels();
   c->ring_.assign(static_cast<size_t>(RING_FRAMES * channels), 0.0f);
   c->decoded_.resize(static_cast<size_t>(BLOCK_FRAMES * channels));
-  int fileRate = c->file_.sampleRate();
+  int fileRate = c->pages_->sampleRate();
   int64_t inputBlock = BLOCK_FRAMES;
   if (fileRate != mixerRate) {
     c->resampler_ = std::make_unique<Resampler>(fileRate, mixerRate, channels);
@@ -40,19 +100,15 @@ std::shared_ptr<StreamCursor> StreamCursor::Open(const AudioClip& clip, int mixe
     inputBlock = static_cast<int64_t>(std::ceil(BLOCK_FRAMES / c->resampler_->ratio()));
     c->input_.resize(static_cast<size_t>(inputBlock * channels));
   }
-  c->scratch_.resize(static_cast<size_t>(inputBlock * c->file_.channels()));
 
   int64_t fileFrame = static_cast<int64_t>(std::llround(double(startFrame) * fileRate / mixerRate));
-  if (fileFrame >= c->file_.frames() && !loop) {
+  const int64_t fileFrames = c->pages_->frames();
+  if (fileFrame >= fileFrames && !loop) {
     c->end_.store(true);
     return c;
   }
-  if (fileFrame >= c->file_.frames()) fileFrame %= c->file_.frames();
-  if (fileFrame > 0 && !c->file_.Seek(fileFrame)) {
-    Log::Error("audio", "{}: cannot seek to frame {}", clip.path(), fileFrame);
-    c->end_.store(true);
-    return c;
-  }
+  if (fileFrame >= fileFrames) fileFrame %= fileFrames;
+  c->fileAt_ = fileFrame;
   c->Fill(FIRST_BLOCK_FRAMES);
   return c;
 }
@@ -61,7 +117,9 @@ StreamCursor::~StreamCursor() = default;
 
 int64_t StreamCursor::Produce(float* out, int64_t cap) {
   auto read = [this](float* to, int64_t frames) {
-    return channels_ == 1 ? file_.Read(to, frames) : file_.ReadStereo(to, frames, scratch_.data());
+    const int64_t got = pages_->Read(fileAt_, to, frames);
+    fileAt_ += got;
+    return got;
   };
   if (!resampler_) return read(out, cap);
   int64_t total = 0;
@@ -86,7 +144,7 @@ int64_t StreamCursor::Produce(float* out, int64_t cap) {
 }
 
 bool StreamCursor::Restart() {
-  if (!file_.Seek(0)) return false;
+  fileAt_ = 0;
   if (resampler_) resampler_->Clear();
   inputStart_ = inputCount_ = 0;
   inputDone_ = false;

@@ -1,8 +1,10 @@
 #pragma once
-// Streaming of long clips. A StreamCursor is one playing position in a streamed clip: its own
-// decoder over the clip's shared open file, resampling to the mixer rate when the file's rate
-// differs, and a ring of decoded frames (mono for a mono file, else stereo) that the streaming
-// thread keeps ahead of the mixer. The mixer only reads the ring (single producer, single consumer, no locks).
+// Streaming of long clips. A clip's DecodedPages is its one decoder and a small cache of what it
+// decoded; a StreamCursor is one playing position in the clip: it copies from those pages,
+// resamples to the mixer rate when the file's rate differs, and keeps a ring of frames (mono
+// for a mono file, else stereo) ahead of the mixer, filled by the streaming thread. The mixer
+// only reads the ring (single producer, single consumer, no locks). Many sources playing one
+// clip at nearby places (a crowd singing one song) decode each page once between them.
 #include "platform/audio/sound_file.h"
 
 #include <atomic>
@@ -19,6 +21,50 @@ class AudioClip;
 }
 
 namespace platform::audio {
+
+// The decoded audio of one streamed clip in pages of PAGE_FRAMES file frames, the most recently
+// used MAX_PAGES kept. Any producer thread may read; they take turns through a lock (the
+// device's audio thread never reads here).
+class DecodedPages {
+ public:
+  static constexpr int64_t PAGE_FRAMES = 16384;  // file frames a page; 0.34 s at 48 kHz
+  static constexpr size_t MAX_PAGES = 12;        // 4 s at 48 kHz, 1.5 MB of stereo floats
+
+  // Null, with the reason in error, when the bytes do not open as a sound file.
+  static std::shared_ptr<DecodedPages> Open(FileBytes bytes, std::string& error);
+
+  int channels() const { return channels_; }  // 1, or 2 for anything wider
+  int sampleRate() const { return sampleRate_; }
+  int64_t frames() const { return frames_; }
+
+  // Copies up to `count` frames from file frame `from` on into out (channels() floats a
+  // frame); fewer only at the end of the data or on a decoding error.
+  int64_t Read(int64_t from, float* out, int64_t count);
+  // Pages decoded since the clip was opened, evicted ones decoded again included.
+  int64_t pagesDecoded() const { return decoded_.load(std::memory_order_relaxed); }
+
+ private:
+  using Page = std::shared_ptr<const std::vector<float>>;
+  DecodedPages() = default;
+  // The page at `index`, decoded if it is not held; null past the end or when it cannot be read.
+  Page Get(int64_t index);
+
+  std::mutex mutex_;
+  SoundFile file_;
+  std::vector<float> scratch_;  // a page as stored in the file
+  int64_t decoderAt_ = 0;       // file frame the decoder reads next
+  int channels_ = 2;
+  int sampleRate_ = 0;
+  int64_t frames_ = 0;
+  struct Held {
+    int64_t index;
+    Page samples;
+    uint64_t lastUse;
+  };
+  std::vector<Held> held_;
+  uint64_t uses_ = 0;
+  std::atomic<int64_t> decoded_{0};
+};
 
 class StreamCursor {
  public:
@@ -74,7 +120,8 @@ class StreamCursor {
 
   std::mutex fillMutex_;
   std::string path_;
-  SoundFile file_;
+  std::shared_ptr<DecodedPages> pages_;
+  int64_t fileAt_ = 0;  // file frame read next
   std::unique_ptr<Resampler> resampler_;
   int channels_ = 2;
   std::vector<float> ring_;
@@ -85,7 +132,6 @@ class StreamCursor {
   // Producer scratch.
   std::vector<float> decoded_;  // ring frames at the mixer rate
   std::vector<float> input_;    // ring frames at the file rate, waiting for the resampler
-  std::vector<float> scratch_;  // frames as stored in the file
   int64_t inputStart_ = 0;
   int64_t inputCount_ = 0;
   bool inputDone_ = false;
