@@ -82,8 +82,6 @@ int RunGame(const CommandLine& c) {
     if (c.recordSize) record.size = {c.recordSize->width, c.recordSize->height};
     record.fps = c.recordFps.value_or(0);
     record.plannedSeconds = c.seconds.value_or(0.0);
-    // One encoder thread: the same run gives the same file.
-    record.singleThreaded = c.headless;
   }
 
   std::unique_ptr<Backend> backend;

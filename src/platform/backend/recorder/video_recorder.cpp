@@ -102,7 +102,6 @@ std::vector<std::string> FfmpegArguments(const RecordSettings& s, glm::ivec2 inp
   } else {
     a.insert(a.end(), {"-c:v", "libx264", "-preset", "veryfast", "-crf", "20", "-c:a", "aac", "-b:a", "192k"});
   }
-  if (s.singleThreaded) a.insert(a.end(), {"-threads", "1"});
   if (c == Container::Mp4) {
     a.insert(a.end(), {"-movflags", "+frag_keyframe+empty_moov+delay_moov+default_base_moof", "-f", "mp4"});
   } else {

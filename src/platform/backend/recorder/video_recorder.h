@@ -19,7 +19,6 @@ struct RecordSettings {
   glm::ivec2 size{1080, 1920};  // of the video, pixels; the pictures are scaled to it
   int fps = 0;                  // 0: the scene's target rate when the recording starts
   double plannedSeconds = 0.0;  // the run's length when known, for the time left; 0: unknown
-  bool singleThreaded = false;  // encode on one thread (a repeatable file, byte for byte)
 };
 
 // Whether path names a video this recorder writes (by its extension, any case).
