@@ -152,6 +152,7 @@ int RunGame(const CommandLine& c) {
   engine.Run(c.frames.value_or(0));
 
   int code = 0;
+  if (!engine.backend().FinishRecording()) code = 1;
   if (!c.screenshot.empty() && !engine.Screenshot(c.screenshot)) code = 1;
   if (runner && runner->failed()) {
     std::fprintf(stderr, "hymnal: %s: %s\n", c.script.c_str(), runner->error().c_str());

@@ -215,4 +215,16 @@ TEST_F(RecordTest, ARecordingThatCannotBeMadeStopsBeforeTheRun) {
   EXPECT_NE(odd.output.find("even"), std::string::npos) << odd.output;
 }
 
+// An ffmpeg that quits partway: the game goes on to its end and exits non-zero, saying why.
+TEST_F(RecordTest, AnEncoderThatQuitsFailsTheRun) {
+  fs::create_directories(dir / "bin");
+  const std::string fake = Write("bin/ffmpeg", "#!/bin/sh\nexit 1\n");
+  fs::permissions(fake, fs::perms::owner_all);
+  RunResult run = Shell("PATH=" + Quote(dir / "bin") + ":$PATH '" + HYMNAL_BINARY +
+                        "' --headless --scene Demo --frames 20 --data-dir " + Quote(dir / "data") + " --record " +
+                        Quote(dir / "a.mp4"));
+  EXPECT_EQ(run.code, 1) << run.output;
+  EXPECT_NE(run.output.find("the recording stopped"), std::string::npos) << run.output;
+}
+
 }  // namespace

@@ -23,10 +23,15 @@ class HeadlessBackend : public Backend {
       Log::Error("headless", "{}: cannot write the recording: {}", path, error);
     }
   }
-  ~HeadlessBackend() override {
-    if (record_.isOpen() && !record_.Close())
+  ~HeadlessBackend() override { FinishRecording(); }
+  bool FinishRecording() override {
+    bool ok = true;
+    if (record_.isOpen() && !record_.Close()) {
       Log::Error("headless", "{}: the recording is incomplete", options_.record.path);
-    if (video_) video_->Finish();
+      ok = false;
+    }
+    if (video_ && !video_->Finish()) ok = false;
+    return ok;
   }
 
   double BeginFrame(int targetFrameRate) override {

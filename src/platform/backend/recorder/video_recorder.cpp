@@ -157,12 +157,14 @@ bool VideoRecorder::Start(glm::ivec2 inputSize, int fps, int sampleRate, std::st
   int video[2], audio[2];
   if (pipe2(video, O_CLOEXEC) != 0) {
     *error = std::string("cannot make a pipe: ") + std::strerror(errno);
+    failed_ = true;
     return false;
   }
   if (pipe2(audio, O_CLOEXEC) != 0) {
     *error = std::string("cannot make a pipe: ") + std::strerror(errno);
     close(video[0]);
     close(video[1]);
+    failed_ = true;
     return false;
   }
   video[0] = MoveHigh(video[0]);
@@ -188,6 +190,7 @@ bool VideoRecorder::Start(glm::ivec2 inputSize, int fps, int sampleRate, std::st
     close(video[1]);
     close(audio[1]);
     *error = std::string("cannot start ffmpeg: ") + std::strerror(spawned);
+    failed_ = true;
     return false;
   }
   pid_ = pid;

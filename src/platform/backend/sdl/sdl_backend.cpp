@@ -54,6 +54,7 @@ class SdlBackend final : public Backend {
   bool Screenshot(const DrawList& list, const std::string& path) override;
   void EndFrame(Mixer& mixer, double frameSeconds) override;
   double RealTime() const override { return clock_.Now(); }
+  bool FinishRecording() override { return !video_ || video_->Finish(); }
   void SetScreenSaverAllowed(bool allowed) override;
   void ToggleFullscreen() override;
 
@@ -356,14 +357,13 @@ SdlAudio::Tap SdlBackend::RecordingTap(const SdlOptions& options) {
 
 void SdlBackend::RecordPicture() {
   const glm::ivec2 size = ScreenSize();
-  if (size.x <= 0 || size.y <= 0) return;
+  if (size.x <= 0 || size.y <= 0 || video_->failed()) return;
   if (!video_->started()) {
     // The video keeps the window's first size; a resized window is scaled back to it.
     std::string error;
     const int fps = options_.record.fps > 0 ? options_.record.fps : targetRate_;
     if (!video_->Start(size, fps, 48000, &error)) {
       Log::Error("sdl", "{}: cannot record: {}", options_.record.path, error);
-      video_.reset();
       return;
     }
     videoStart_ = clock_.Now();
