@@ -79,6 +79,10 @@ class SdlBackend final : public Backend {
   SdlOptions options_;
   RealClock clock_;
   FramePacer pacer_;
+  // The device's buffers for a recording, filled on the audio thread; made before the device and
+  // gone after it, so its callback never sees them missing.
+  std::mutex heardMutex_;
+  std::vector<float> heard_;
   SdlAudio audio_;
   SdlEventTranslator translator_;
   bool videoUp_ = false;
@@ -98,14 +102,13 @@ class SdlBackend final : public Backend {
   HapticsSink previousSink_;
   bool sinkInstalled_ = false;
   // Recording: the rate asked at the last frame, the real time the video starts at, the picture
-  // read back, and the device's buffers since the last frame (filled on the audio thread).
+  // read back, and the device's buffers taken at the end of the frame.
   std::unique_ptr<VideoRecorder> video_;
   int targetRate_ = 60;
   double videoStart_ = 0.0;
   int64_t audioRecorded_ = 0;  // frames of audio written
   std::vector<uint8_t> picture_, scaled_;
-  std::mutex heardMutex_;
-  std::vector<float> heard_, heardTaken_;
+  std::vector<float> heardTaken_;
 };
 
 // ---- Set-up and tear-down ---------------------------------------------------------------
