@@ -91,7 +91,7 @@ void PrepareGame() {
 
 std::unique_ptr<Engine> HeadlessEngine(const std::string& dataDir, const std::string& record = "") {
   HeadlessOptions headless;
-  headless.recordPath = record;
+  headless.record.path = record;
   headless.fontPath = std::string(HYMNAL_RESOURCE_DIR) + "/Fonts/DejaVuSans.ttf";
   EngineOptions options;
   options.resourceDir = HYMNAL_RESOURCE_DIR;

@@ -52,11 +52,13 @@ hymnal_layer(platform/engine USES platform/resources ${_hymnal_services})
 hymnal_layer(platform/ads USES platform/engine platform/resources ${_hymnal_services})
 hymnal_layer(platform/analytics USES platform/engine platform/resources ${_hymnal_services})
 
-hymnal_layer(platform/backend/sdl TARGET hymnal_backend_sdl SYSTEM SDL USES platform)
+# Video files, encoded by an ffmpeg process: both backends record through it.
+hymnal_layer(platform/backend/recorder TARGET hymnal_backend_recorder USES platform)
+hymnal_layer(platform/backend/sdl TARGET hymnal_backend_sdl SYSTEM SDL USES platform platform/backend/recorder)
 # Screenshots and recordings draw through the window's offscreen renderer, whose header has no SDL types.
 hymnal_layer(platform/backend/headless TARGET hymnal_backend_headless
-             USES platform platform/backend/sdl/offscreen_renderer.h)
-hymnal_layer(platform/harness TARGET hymnal_harness USES platform platform/backend/headless)
+             USES platform platform/backend/recorder platform/backend/sdl/offscreen_renderer.h)
+hymnal_layer(platform/harness TARGET hymnal_harness USES platform platform/backend/headless platform/backend/recorder)
 
 # The game, bottom up.
 hymnal_layer(config TARGET hymnal_config WHOLE USES platform)
@@ -72,7 +74,7 @@ hymnal_layer(capture TARGET hymnal_capture WHOLE USES ${_hymnal_below_scenes})
 hymnal_layer(play TARGET hymnal_play WHOLE USES prizes ${_hymnal_below_scenes})
 hymnal_layer(app TARGET hymnal PROGRAM
              USES select battle prizes capture play ${_hymnal_below_scenes}
-                  platform/harness platform/backend/headless platform/backend/sdl)
+                  platform/harness platform/backend/headless platform/backend/sdl platform/backend/recorder)
 
 # The row a path under src/ (a file or folder, relative) belongs to, or "" if none.
 function(hymnal_layer_of path out)

@@ -34,7 +34,15 @@ std::optional<CommandLine> ParseCommandLine(int argc, char** argv, int* exitCode
   app.add_option("--script", c.script, "Timed input script: '<seconds> <command> [args]' a line")
       ->check(CLI::ExistingFile);
   app.add_option("--screenshot", c.screenshot, "Write a PNG of the last frame when the run ends");
-  app.add_option("--record", c.record, "Write the mixed audio to this WAV file (headless)");
+  app.add_option("--record", c.record,
+                 "Record the run: .mp4 (H.264/AAC), .mkv (H.264/AAC) or .webm (VP9/Opus) video with its sound, "
+                 "or .wav for the mixed audio alone (headless)");
+  std::optional<std::string> recordSize;
+  app.add_option("--record-size", recordSize, "The recorded video's size WxH in pixels, even (default 1080x1920)");
+  app.add_option("--record-fps", c.recordFps,
+                 "The recorded video's frame rate (default the scene's: 60 in a battle, 30 elsewhere); headless "
+                 "runs then step their clock at 1/N s")
+      ->check(CLI::Range(MIN_RECORD_FPS, MAX_RECORD_FPS));
   app.add_option("--data-dir", c.dataDir, "Folder for saved progress, records, logs and analytics");
   app.add_option("--resources", c.resources, "Resource folder (default: build/resources next to the program)");
   app.add_option("--ads", c.ads, "Simulated ads: sim (realistic), test (test mode), none (never available)")
@@ -52,6 +60,13 @@ std::optional<CommandLine> ParseCommandLine(int argc, char** argv, int* exitCode
       std::string error;
       c.window = ParseWindowSize(*window, &error);
       if (!c.window) throw CLI::ValidationError("--window", error);
+    }
+    if (recordSize) {
+      std::string error;
+      c.recordSize = ParseWindowSize(*recordSize, &error);
+      if (!c.recordSize) throw CLI::ValidationError("--record-size", error);
+      if (c.recordSize->width % 2 || c.recordSize->height % 2)
+        throw CLI::ValidationError("--record-size", *recordSize + ": each side must be even");
     }
     if (c.seconds && c.frames) throw CLI::ValidationError("--seconds", "give --seconds or --frames, not both");
   } catch (const CLI::ParseError& e) {

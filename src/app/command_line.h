@@ -11,6 +11,8 @@ struct WindowSize {
 // The sides --window accepts, in pixels: the smallest window the game still lays out, the
 // largest one an offscreen frame is drawn at.
 constexpr int MIN_WINDOW_SIDE = 90, MAX_WINDOW_SIDE = 8192;
+// The video rates --record-fps accepts, in frames a second.
+constexpr int MIN_RECORD_FPS = 1, MAX_RECORD_FPS = 240;
 
 struct CommandLine {
   std::string scene;  // empty: the first scene
@@ -18,8 +20,10 @@ struct CommandLine {
   std::optional<double> seconds;
   std::optional<long long> frames;
   std::string script;
-  std::string screenshot;  // written when the run ends
-  std::string record;      // WAV of the mixed audio (headless)
+  std::string screenshot;                // written when the run ends
+  std::string record;                    // .wav: the mixed audio (headless); .mp4, .mkv, .webm: a video
+  std::optional<WindowSize> recordSize;  // the video's size; not given: the canvas, 1080x1920
+  std::optional<int> recordFps;          // the video's rate; not given: the first scene's target rate
   std::string dataDir;
   std::string resources;
   std::string ads = "sim";

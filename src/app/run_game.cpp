@@ -1,6 +1,7 @@
 #include "app/run_game.h"
 
 #include "platform/backend/headless/headless_backend.h"
+#include "platform/backend/recorder/video_recorder.h"
 #include "platform/backend/sdl/sdl_backend.h"
 #include "platform/engine/engine.h"
 #include "platform/harness/script.h"
@@ -70,11 +71,26 @@ int RunGame(const CommandLine& c) {
     }
   }
 
+  RecordSettings record;
+  record.path = c.record;
+  if (!c.record.empty() && !c.record.ends_with(".wav") && !c.record.ends_with(".WAV")) {
+    std::string error;
+    if (!CheckVideoTarget(c.record, &error)) {
+      std::fprintf(stderr, "hymnal: %s\n", error.c_str());
+      return 2;
+    }
+    if (c.recordSize) record.size = {c.recordSize->width, c.recordSize->height};
+    record.fps = c.recordFps.value_or(0);
+    record.plannedSeconds = c.seconds.value_or(0.0);
+  }
+
   std::unique_ptr<Backend> backend;
   if (c.headless) {
     HeadlessOptions h;
+    // A video is drawn at its own size unless the screen is given.
+    if (IsVideoPath(c.record)) h.screen = record.size;
     if (c.window) h.screen = {c.window->width, c.window->height};
-    h.recordPath = c.record;
+    h.record = record;
     h.fontPath = font;
     backend = MakeHeadlessBackend(h);
   } else {
@@ -85,6 +101,7 @@ int RunGame(const CommandLine& c) {
     }
     s.fullscreen = c.fullscreen;
     s.fontPath = font;
+    if (IsVideoPath(c.record)) s.record = record;
     std::string error;
     backend = MakeSdlBackend(s, &error);
     if (!backend) {
@@ -135,6 +152,7 @@ int RunGame(const CommandLine& c) {
   engine.Run(c.frames.value_or(0));
 
   int code = 0;
+  if (!engine.backend().FinishRecording()) code = 1;
   if (!c.screenshot.empty() && !engine.Screenshot(c.screenshot)) code = 1;
   if (runner && runner->failed()) {
     std::fprintf(stderr, "hymnal: %s: %s\n", c.script.c_str(), runner->error().c_str());

@@ -135,4 +135,25 @@ if ! grep -Eq "a 1080x2400 window does not fit the [0-9]+x[0-9]+ screen: opened 
   echo "sdl_smoke: a window too tall for the screen was shrunk without a word" >&2
   exit 1
 fi
+# A recording from the window, ended as a desktop ends the program: the file has its pictures
+# at the asked size and the sound the device played.
+if command -v ffprobe >/dev/null 2>&1; then
+  mkdir -p "$work/data4"
+  status=0
+  SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$work/audio4.raw" \
+    timeout 60 xvfb-run -a -n "$display" -s "-screen 0 1280x1080x24" bash -c '
+    "$1" --scene Demo --script "$2" --data-dir "$3" --record "$4" --record-size 540x960 & pid=$!
+    sleep 2.5
+    kill -TERM "$pid"
+    wait "$pid"' _ "$binary" "$work/input.txt" "$work/data4" "$work/window.mp4" >"$work/record.log" 2>&1 || status=$?
+  frames=$(ffprobe -v error -count_frames -select_streams v:0 -show_entries stream=nb_read_frames,width,height \
+    -of csv=p=0 "$work/window.mp4" 2>/dev/null || true)
+  audio=$(ffprobe -v error -select_streams a:0 -show_entries stream=codec_name -of csv=p=0 "$work/window.mp4" \
+    2>/dev/null || true)
+  if [ "$status" -ne 0 ] || [ "${frames%%,*}" != 540 ] || [ "${frames##*,}" -lt 30 ] || [ "$audio" != aac ]; then
+    cat "$work/record.log" >&2
+    echo "sdl_smoke: the window's recording is wrong (exit $status, video '$frames', audio '$audio')" >&2
+    exit 1
+  fi
+fi
 echo "sdl_smoke: passed"

@@ -32,6 +32,8 @@ class Backend {
   // Pacing and audio: the SDL backend sleeps to the target rate; headless pumps the mixer.
   virtual void EndFrame(Mixer& mixer, double frameSeconds) = 0;
   virtual double RealTime() const = 0;
+  // Ends the recording the backend writes, if any, closing its file; false if any of it failed.
+  virtual bool FinishRecording() { return true; }
   virtual void SetScreenSaverAllowed(bool /*allowed*/) {}
   virtual void ToggleFullscreen() {}
 };

@@ -30,7 +30,7 @@ SceneHarness::SceneHarness(HarnessOptions options) {
   std::string resources = options.resourceDir.empty() ? DefaultResourceDir() : options.resourceDir;
   HeadlessOptions headless;
   headless.screen = options.screen;
-  headless.recordPath = options.recordPath;
+  headless.record.path = options.recordPath;
   headless.fontPath = resources + "/Fonts/DejaVuSans.ttf";
   EngineOptions engineOptions;
   engineOptions.resourceDir = resources;

@@ -6,6 +6,7 @@
 #include "platform/backend/sdl/offscreen_renderer.h"
 #include "platform/util/log.h"
 
+#include <cmath>
 #include <vector>
 
 namespace platform {
@@ -14,26 +15,52 @@ namespace {
 class HeadlessBackend : public Backend {
  public:
   explicit HeadlessBackend(HeadlessOptions options) : options_(std::move(options)) {
+    const std::string& path = options_.record.path;
     std::string error;
-    if (!options_.recordPath.empty() && !record_.Open(options_.recordPath, 48000, 2, &error))
-      Log::Error("headless", "{}: cannot write the recording: {}", options_.recordPath, error);
+    if (IsVideoPath(path)) {
+      video_ = std::make_unique<VideoRecorder>(options_.record);
+    } else if (!path.empty() && !record_.Open(path, 48000, 2, &error)) {
+      Log::Error("headless", "{}: cannot write the recording: {}", path, error);
+    }
   }
-  ~HeadlessBackend() override {
-    if (record_.isOpen() && !record_.Close())
-      Log::Error("headless", "{}: the recording is incomplete", options_.recordPath);
+  ~HeadlessBackend() override { FinishRecording(); }
+  bool FinishRecording() override {
+    bool ok = true;
+    if (record_.isOpen() && !record_.Close()) {
+      Log::Error("headless", "{}: the recording is incomplete", options_.record.path);
+      ok = false;
+    }
+    if (video_ && !video_->Finish()) ok = false;
+    return ok;
   }
 
   double BeginFrame(int targetFrameRate) override {
-    double dt = 1.0 / (targetFrameRate > 0 ? targetFrameRate : 60);
-    now_ += dt;
-    return dt;
+    const int rate = targetFrameRate > 0 ? targetFrameRate : 60;
+    if (video_ && !videoTried_) {
+      // The video's rate is fixed here, at the first frame; a scene that changes its rate later
+      // has its frames repeated or dropped to keep to it.
+      videoTried_ = true;
+      std::string error;
+      const int fps = options_.record.fps > 0 ? options_.record.fps : rate;
+      if (!video_->Start(options_.screen, fps, 48000, &error))
+        Log::Error("headless", "{}: cannot record: {}", options_.record.path, error);
+    }
+    frameSeconds_ = 1.0 / (video_ && options_.record.fps > 0 ? options_.record.fps : rate);
+    now_ += frameSeconds_;
+    return frameSeconds_;
   }
   void PollEvents(std::vector<InputEvent>&) override {}
   glm::ivec2 ScreenSize() const override { return options_.screen; }
-  bool WantsDraw() const override { return options_.drawEveryFrame; }
+  bool WantsDraw() const override { return options_.drawEveryFrame || video_; }
   void Present(const DrawList& list) override {
-    std::vector<uint8_t> pixels;
-    Renderer().RenderToPixels(list, pixels);
+    Renderer().RenderToPixels(list, pixels_);
+    if (!video_ || !video_->started()) return;
+    // The video frames that start within this frame's span of the audio show this picture.
+    const glm::ivec2 size = video_->inputSize();
+    if (pixels_.size() != static_cast<size_t>(size.x) * static_cast<size_t>(size.y) * 4) return;
+    const double end = (recorded_ + frameSeconds_) * video_->fps();
+    const auto due = static_cast<int64_t>(std::ceil(end - 1e-6));
+    while (video_->framesWritten() < due && !video_->failed()) video_->AddFrame(pixels_.data());
   }
   bool Screenshot(const DrawList& list, const std::string& path) override {
     std::string error;
@@ -48,6 +75,8 @@ class HeadlessBackend : public Backend {
     buffer_.resize(static_cast<size_t>(frames) * 2);
     mixer.Render(buffer_.data(), frames);
     record_.Write(buffer_.data(), frames);
+    if (video_) video_->AddAudio(buffer_.data(), frames);
+    recorded_ += frameSeconds;
   }
   double RealTime() const override { return now_; }
 
@@ -62,6 +91,11 @@ class HeadlessBackend : public Backend {
   FrameCarry carry_;
   std::vector<float> buffer_;
   WavWriter record_;
+  std::unique_ptr<VideoRecorder> video_;
+  bool videoTried_ = false;
+  double frameSeconds_ = 0.0;
+  double recorded_ = 0.0;  // seconds of frames whose audio is written
+  std::vector<uint8_t> pixels_;
   std::unique_ptr<OffscreenRenderer> renderer_;
 };
 

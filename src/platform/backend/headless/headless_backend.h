@@ -1,7 +1,9 @@
 #pragma once
 // The backend for tests, benchmarks and recording: a virtual clock that advances exactly
 // 1 / target frame rate each frame, no window, no audio device. The mixer is pumped by the
-// frame; its output can be written to a WAV file. Screenshots draw offscreen on demand.
+// frame; its output can be written to a WAV file, or with every frame's picture to a video.
+// Screenshots draw offscreen on demand.
+#include "platform/backend/recorder/video_recorder.h"
 #include "platform/engine/backend.h"
 
 #include <memory>
@@ -11,7 +13,9 @@ namespace platform {
 
 struct HeadlessOptions {
   glm::ivec2 screen{1080, 1920};
-  std::string recordPath;  // WAV file of the mixed audio; empty: discard it
+  // A .wav path: the mixed audio; a video path: every frame drawn, with its audio, the clock
+  // stepping at record.fps when that is given. Empty: no recording.
+  RecordSettings record;
   bool drawEveryFrame = false;
   std::string fontPath;  // for texts in screenshots
 };

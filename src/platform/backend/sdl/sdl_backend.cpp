@@ -2,6 +2,7 @@
 // drawing and screenshots, gamepads.
 #include "platform/backend/sdl/sdl_backend.h"
 
+#include "platform/audio/mixer.h"
 #include "platform/backend/sdl/frame_pacer.h"
 #include "platform/backend/sdl/offscreen_renderer.h"
 #include "platform/backend/sdl/real_clock.h"
@@ -18,7 +19,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <map>
+#include <mutex>
 #include <vector>
 
 namespace platform {
@@ -35,8 +38,9 @@ constexpr double PRECISE_STEP = 0.0002;
 class SdlBackend final : public Backend {
  public:
   explicit SdlBackend(const SdlOptions& options)
-      : options_(options), audio_(clock_, options.audioBufferFrames, options.audioTap) {
+      : options_(options), audio_(clock_, options.audioBufferFrames, RecordingTap(options)) {
     held_.reserve(MAX_HELD_EVENTS);
+    if (IsVideoPath(options_.record.path)) video_ = std::make_unique<VideoRecorder>(options_.record);
   }
   ~SdlBackend() override;
 
@@ -50,6 +54,7 @@ class SdlBackend final : public Backend {
   bool Screenshot(const DrawList& list, const std::string& path) override;
   void EndFrame(Mixer& mixer, double frameSeconds) override;
   double RealTime() const override { return clock_.Now(); }
+  bool FinishRecording() override { return !video_ || video_->Finish(); }
   void SetScreenSaverAllowed(bool allowed) override;
   void ToggleFullscreen() override;
 
@@ -67,10 +72,17 @@ class SdlBackend final : public Backend {
   void RemoveController(SDL_JoystickID id);
   void OnHaptic(HapticPattern pattern);
   void PlayDueRumble();
+  SdlAudio::Tap RecordingTap(const SdlOptions& options);
+  void RecordPicture();
+  void RecordAudio(int sampleRate);
 
   SdlOptions options_;
   RealClock clock_;
   FramePacer pacer_;
+  // The device's buffers for a recording, filled on the audio thread; made before the device and
+  // gone after it, so its callback never sees them missing.
+  std::mutex heardMutex_;
+  std::vector<float> heard_;
   SdlAudio audio_;
   SdlEventTranslator translator_;
   bool videoUp_ = false;
@@ -89,6 +101,14 @@ class SdlBackend final : public Backend {
   std::vector<RumblePulse> duePulses_;
   HapticsSink previousSink_;
   bool sinkInstalled_ = false;
+  // Recording: the rate asked at the last frame, the real time the video starts at, the picture
+  // read back, and the device's buffers taken at the end of the frame.
+  std::unique_ptr<VideoRecorder> video_;
+  int targetRate_ = 60;
+  double videoStart_ = 0.0;
+  int64_t audioRecorded_ = 0;  // frames of audio written
+  std::vector<uint8_t> picture_, scaled_;
+  std::vector<float> heardTaken_;
 };
 
 // ---- Set-up and tear-down ---------------------------------------------------------------
@@ -151,6 +171,7 @@ bool SdlBackend::Open(std::string* error) {
 }
 
 SdlBackend::~SdlBackend() {
+  if (video_) video_->Finish();
   if (sinkInstalled_) SetHapticsSink(std::move(previousSink_));
   for (auto& [id, pad] : pads_) SDL_GameControllerClose(pad);
   pads_.clear();
@@ -176,6 +197,7 @@ double SdlBackend::BeginFrame(int targetFrameRate) {
     lastBegin_ = 0.0;
     started_ = true;
   }
+  targetRate_ = targetFrameRate > 0 ? targetFrameRate : 60;
   const double now = clock_.Now();
   const double dt = now - lastBegin_;
   lastBegin_ = now;
@@ -236,6 +258,7 @@ double SdlBackend::Received(const SDL_Event& e) const {
 
 void SdlBackend::EndFrame(Mixer& mixer, double frameSeconds) {
   audio_.EndFrame(mixer, frameSeconds);
+  if (video_ && video_->started()) RecordAudio(mixer.sampleRate());
   PlayDueRumble();
   SleepUntil(pacer_.Deadline(clock_.Now()));
 }
@@ -281,6 +304,7 @@ bool SdlBackend::WantsDraw() const {
 
 void SdlBackend::Present(const DrawList& list) {
   draw_->Draw(list);
+  if (video_) RecordPicture();
   SDL_RenderPresent(renderer_);
 }
 
@@ -321,6 +345,72 @@ void SdlBackend::ToggleFullscreen() {
   }
   // Back to the size it had: not every window manager restores it by itself.
   if (full && windowed_.x > 0) SDL_SetWindowSize(window_, windowed_.x, windowed_.y);
+}
+
+// ---- Recording --------------------------------------------------------------------------
+
+SdlAudio::Tap SdlBackend::RecordingTap(const SdlOptions& options) {
+  if (!IsVideoPath(options.record.path)) return options.audioTap;
+  return [this, tap = options.audioTap](const float* samples, int frames, double when) {
+    if (tap) tap(samples, frames, when);
+    std::lock_guard<std::mutex> lock(heardMutex_);
+    heard_.insert(heard_.end(), samples, samples + static_cast<size_t>(frames) * 2);
+  };
+}
+
+void SdlBackend::RecordPicture() {
+  const glm::ivec2 size = ScreenSize();
+  if (size.x <= 0 || size.y <= 0 || video_->failed()) return;
+  if (!video_->started()) {
+    // The video keeps the window's first size; a resized window is scaled back to it.
+    std::string error;
+    const int fps = options_.record.fps > 0 ? options_.record.fps : targetRate_;
+    if (!video_->Start(size, fps, 48000, &error)) {
+      Log::Error("sdl", "{}: cannot record: {}", options_.record.path, error);
+      return;
+    }
+    videoStart_ = clock_.Now();
+  }
+  picture_.resize(static_cast<size_t>(size.x) * static_cast<size_t>(size.y) * 4);
+  if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, picture_.data(), size.x * 4) != 0) return;
+  const uint8_t* frame = picture_.data();
+  const glm::ivec2 out = video_->inputSize();
+  if (size != out) {
+    scaled_.resize(static_cast<size_t>(out.x) * static_cast<size_t>(out.y) * 4);
+    for (int y = 0; y < out.y; ++y) {
+      const int sy = static_cast<int>(static_cast<int64_t>(y) * size.y / out.y);
+      for (int x = 0; x < out.x; ++x) {
+        const int sx = static_cast<int>(static_cast<int64_t>(x) * size.x / out.x);
+        std::memcpy(&scaled_[(static_cast<size_t>(y) * out.x + x) * 4],
+                    &picture_[(static_cast<size_t>(sy) * size.x + sx) * 4], 4);
+      }
+    }
+    frame = scaled_.data();
+  }
+  // Video frames run on the real clock: a slow frame is shown again, a frame that comes before
+  // the next video frame is due is skipped.
+  const auto due = static_cast<int64_t>((clock_.Now() - videoStart_) * video_->fps()) + 1;
+  while (video_->framesWritten() < due && !video_->failed()) video_->AddFrame(frame);
+}
+
+void SdlBackend::RecordAudio(int sampleRate) {
+  {
+    std::lock_guard<std::mutex> lock(heardMutex_);
+    heardTaken_.swap(heard_);
+    heard_.clear();
+  }
+  auto frames = static_cast<int64_t>(heardTaken_.size() / 2);
+  video_->AddAudio(heardTaken_.data(), static_cast<int>(frames));
+  audioRecorded_ += frames;
+  if (audio_.silent()) {
+    // No device plays: silence as long as the pictures, so they stay in time.
+    const auto owed = static_cast<int64_t>((clock_.Now() - videoStart_) * sampleRate) - audioRecorded_;
+    if (owed > 0) {
+      heardTaken_.assign(static_cast<size_t>(owed) * 2, 0.0f);
+      video_->AddAudio(heardTaken_.data(), static_cast<int>(owed));
+      audioRecorded_ += owed;
+    }
+  }
 }
 
 // ---- Gamepads ---------------------------------------------------------------------------

@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/backend/recorder/video_recorder.h"
 #include "platform/engine/backend.h"
 
 namespace platform {
@@ -17,6 +18,9 @@ struct SdlOptions {
   // Sees every audio buffer the device takes, with the backend's real time at the start of its
   // callback; runs on the audio thread. For latency measurement; empty in the game.
   std::function<void(const float* samples, int frames, double when)> audioTap;
+  // A video path: what the window shows (read back before each present) and what the device
+  // plays, at a fixed rate on the real clock. Empty: no recording.
+  RecordSettings record;
 };
 
 // Opens the window and devices; returns null with *error set when no window can open.

@@ -1,0 +1,335 @@
+#include "platform/backend/recorder/video_recorder.h"
+
+#include "platform/util/log.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cerrno>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+
+extern char** environ;
+
+namespace platform {
+namespace {
+
+enum class Container { None, Mp4, Matroska, WebM };
+
+// The child's descriptors the two inputs arrive on.
+constexpr int CHILD_VIDEO_FD = 3, CHILD_AUDIO_FD = 4;
+// Pipe descriptors are moved at least this high, so placing them on 3 and 4 in the child never
+// maps one onto itself (which would leave it closed on exec) or onto the other.
+constexpr int FIRST_HIGH_FD = 10;
+// Asked of the kernel for each pipe; it may grant less.
+constexpr int PIPE_BYTES = 1 << 20;
+// What is kept while ffmpeg is busy: a few pictures (it may want the first frames' audio before
+// it takes the next picture), and a second of audio.
+constexpr size_t VIDEO_BACKLOG_FRAMES = 4;
+constexpr double AUDIO_BACKLOG_SECONDS = 1.0;
+// How often the progress shows: in place on a terminal, as lines in a log; seconds.
+constexpr double TERMINAL_PERIOD = 0.25, LINE_PERIOD = 5.0;
+
+std::string Lower(std::string s) {
+  std::transform(s.begin(), s.end(), s.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  return s;
+}
+
+Container ContainerOf(const std::string& path) {
+  const std::string ext = Lower(std::filesystem::path(path).extension().string());
+  if (ext == ".mp4") return Container::Mp4;
+  if (ext == ".mkv") return Container::Matroska;
+  if (ext == ".webm") return Container::WebM;
+  return Container::None;
+}
+
+bool FfmpegOnPath() {
+  const char* path = std::getenv("PATH");
+  if (!path) return false;
+  std::string dirs = path;
+  size_t start = 0;
+  while (start <= dirs.size()) {
+    size_t end = dirs.find(':', start);
+    if (end == std::string::npos) end = dirs.size();
+    std::string dir = dirs.substr(start, end - start);
+    if (dir.empty()) dir = ".";
+    if (access((dir + "/ffmpeg").c_str(), X_OK) == 0) return true;
+    start = end + 1;
+  }
+  return false;
+}
+
+int MoveHigh(int fd) {
+  const int high = fcntl(fd, F_DUPFD_CLOEXEC, FIRST_HIGH_FD);
+  close(fd);
+  return high;
+}
+
+std::vector<std::string> FfmpegArguments(const RecordSettings& s, glm::ivec2 input, int fps, int sampleRate) {
+  const std::string rate = std::to_string(fps);
+  const std::string w = std::to_string(s.size.x), h = std::to_string(s.size.y);
+  std::vector<std::string> a = {
+      "ffmpeg", "-hide_banner", "-loglevel", "error", "-nostdin", "-nostats", "-y",
+      // the pictures
+      "-f", "rawvideo", "-pix_fmt", "rgba", "-video_size", std::to_string(input.x) + "x" + std::to_string(input.y),
+      "-framerate", rate, "-thread_queue_size", "64", "-probesize", "32", "-analyzeduration", "0", "-i",
+      "pipe:" + std::to_string(CHILD_VIDEO_FD),
+      // their sound
+      "-f", "f32le", "-ar", std::to_string(sampleRate), "-ac", "2", "-thread_queue_size", "64", "-probesize", "32",
+      "-analyzeduration", "0", "-i", "pipe:" + std::to_string(CHILD_AUDIO_FD), "-map", "0:v", "-map", "1:a"};
+  if (input != s.size) {
+    // Scaled to fit, the rest black: a picture of another shape is not stretched.
+    a.insert(a.end(), {"-vf", "scale=" + w + ":" + h + ":force_original_aspect_ratio=decrease:flags=bicubic,pad=" +
+                                  w + ":" + h + ":(ow-iw)/2:(oh-ih)/2"});
+  }
+  // A keyframe at least every second, so a cut file loses at most its last second.
+  a.insert(a.end(), {"-pix_fmt", "yuv420p", "-g", rate});
+  const Container c = ContainerOf(s.path);
+  if (c == Container::WebM) {
+    a.insert(a.end(), {"-c:v", "libvpx-vp9", "-deadline", "realtime", "-cpu-used", "8", "-row-mt", "1", "-crf",
+                       "32", "-b:v", "0", "-c:a", "libopus", "-b:a", "128k"});
+  } else {
+    a.insert(a.end(), {"-c:v", "libx264", "-preset", "veryfast", "-crf", "20", "-c:a", "aac", "-b:a", "192k"});
+  }
+  if (c == Container::Mp4) {
+    a.insert(a.end(), {"-movflags", "+frag_keyframe+empty_moov+delay_moov+default_base_moof", "-f", "mp4"});
+  } else {
+    a.insert(a.end(), {"-cluster_time_limit", "1000", "-f", c == Container::WebM ? "webm" : "matroska"});
+  }
+  a.push_back(s.path);
+  return a;
+}
+
+std::string Clock(double seconds) {
+  const auto s = static_cast<long long>(std::max(0.0, seconds) + 0.5);
+  char text[32];
+  std::snprintf(text, sizeof text, "%lld:%02lld", s / 60, s % 60);
+  return text;
+}
+
+size_t AudioBacklog(int sampleRate) {
+  return static_cast<size_t>(AUDIO_BACKLOG_SECONDS * sampleRate) * 2 * sizeof(float);
+}
+
+}  // namespace
+
+bool IsVideoPath(const std::string& path) { return ContainerOf(path) != Container::None; }
+
+bool CheckVideoTarget(const std::string& path, std::string* error) {
+  if (!IsVideoPath(path)) {
+    *error = path + ": a recording is .mp4, .mkv, .webm or .wav";
+    return false;
+  }
+  if (!FfmpegOnPath()) {
+    *error = "recording a video needs the ffmpeg program, which is not on PATH (Debian: apt install ffmpeg)";
+    return false;
+  }
+  const bool existed = std::filesystem::exists(path);
+  const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
+  if (fd < 0) {
+    *error = path + ": cannot write the recording: " + std::strerror(errno);
+    return false;
+  }
+  close(fd);
+  if (!existed) unlink(path.c_str());
+  return true;
+}
+
+VideoRecorder::VideoRecorder(RecordSettings settings) : settings_(std::move(settings)) {}
+
+VideoRecorder::~VideoRecorder() { Finish(); }
+
+bool VideoRecorder::Start(glm::ivec2 inputSize, int fps, int sampleRate, std::string* error) {
+  input_ = inputSize;
+  fps_ = fps;
+  sampleRate_ = sampleRate;
+  int video[2], audio[2];
+  if (pipe2(video, O_CLOEXEC) != 0) {
+    *error = std::string("cannot make a pipe: ") + std::strerror(errno);
+    failed_ = true;
+    return false;
+  }
+  if (pipe2(audio, O_CLOEXEC) != 0) {
+    *error = std::string("cannot make a pipe: ") + std::strerror(errno);
+    close(video[0]);
+    close(video[1]);
+    failed_ = true;
+    return false;
+  }
+  video[0] = MoveHigh(video[0]);
+  audio[0] = MoveHigh(audio[0]);
+  fcntl(video[1], F_SETPIPE_SZ, PIPE_BYTES);
+  fcntl(audio[1], F_SETPIPE_SZ, PIPE_BYTES);
+
+  const std::vector<std::string> args = FfmpegArguments(settings_, inputSize, fps, sampleRate);
+  std::vector<char*> argv;
+  for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+  argv.push_back(nullptr);
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+  posix_spawn_file_actions_adddup2(&actions, video[0], CHILD_VIDEO_FD);
+  posix_spawn_file_actions_adddup2(&actions, audio[0], CHILD_AUDIO_FD);
+  pid_t pid = -1;
+  const int spawned = posix_spawnp(&pid, "ffmpeg", &actions, nullptr, argv.data(), environ);
+  posix_spawn_file_actions_destroy(&actions);
+  close(video[0]);
+  close(audio[0]);
+  if (spawned != 0) {
+    close(video[1]);
+    close(audio[1]);
+    *error = std::string("cannot start ffmpeg: ") + std::strerror(spawned);
+    failed_ = true;
+    return false;
+  }
+  pid_ = pid;
+  videoFd_ = video[1];
+  audioFd_ = audio[1];
+  fcntl(videoFd_, F_SETFL, fcntl(videoFd_, F_GETFL) | O_NONBLOCK);
+  fcntl(audioFd_, F_SETFL, fcntl(audioFd_, F_GETFL) | O_NONBLOCK);
+  // ffmpeg going away shows as a failed write, not as a signal that ends the game.
+  signal(SIGPIPE, SIG_IGN);
+  terminal_ = isatty(STDERR_FILENO) != 0;
+  startWall_ = lastShown_ = std::chrono::steady_clock::now();
+  Log::Info("record", "recording {} at {}x{}, {} frames a second", settings_.path, settings_.size.x,
+            settings_.size.y, fps);
+  return true;
+}
+
+void VideoRecorder::Fail(const std::string& why) {
+  if (!failed_) Log::Error("record", "{}: the recording stopped: {}", settings_.path, why);
+  failed_ = true;
+  video_.clear();
+  videoSent_ = 0;
+  audio_.clear();
+  audioSent_ = 0;
+}
+
+void VideoRecorder::Drain(size_t maxFrames, size_t maxAudio) {
+  // Both pipes are offered together: ffmpeg reads its inputs on threads of their own, and may
+  // want either one next.
+  bool first = true;
+  while (!failed_) {
+    const size_t audioPending = audio_.size() - audioSent_;
+    const bool wait = video_.size() > maxFrames || audioPending > maxAudio;
+    if (!wait && !first) break;
+    pollfd fds[2] = {{videoFd_, POLLOUT, 0}, {audioFd_, POLLOUT, 0}};
+    if (video_.empty()) fds[0].fd = -1;
+    if (audioPending == 0) fds[1].fd = -1;
+    if (fds[0].fd < 0 && fds[1].fd < 0) break;
+    const int ready = poll(fds, 2, wait ? -1 : 0);
+    first = false;
+    if (ready < 0) {
+      if (errno == EINTR) continue;
+      Fail(std::string("poll: ") + std::strerror(errno));
+      break;
+    }
+    if (ready == 0) continue;
+    auto send = [&](int fd, const uint8_t* data, size_t bytes) -> size_t {
+      const ssize_t n = write(fd, data, bytes);
+      if (n >= 0) return static_cast<size_t>(n);
+      if (errno != EAGAIN && errno != EINTR) Fail(errno == EPIPE ? "ffmpeg quit" : std::strerror(errno));
+      return 0;
+    };
+    if (fds[0].fd >= 0 && fds[0].revents) {
+      std::vector<uint8_t>& frame = video_.front();
+      videoSent_ += send(videoFd_, frame.data() + videoSent_, frame.size() - videoSent_);
+      if (videoSent_ == frame.size() && !failed_) {
+        spare_.push_back(std::move(frame));
+        video_.pop_front();
+        videoSent_ = 0;
+      }
+    }
+    if (fds[1].fd >= 0 && fds[1].revents && !failed_) {
+      audioSent_ += send(audioFd_, audio_.data() + audioSent_, audio_.size() - audioSent_);
+      if (audioSent_ == audio_.size()) {
+        audio_.clear();
+        audioSent_ = 0;
+      }
+    }
+  }
+  if (audioSent_ > audio_.size() / 2) {
+    audio_.erase(audio_.begin(), audio_.begin() + static_cast<std::ptrdiff_t>(audioSent_));
+    audioSent_ = 0;
+  }
+}
+
+void VideoRecorder::AddFrame(const uint8_t* rgba) {
+  if (!started() || failed_ || finished_) return;
+  const size_t bytes = static_cast<size_t>(input_.x) * static_cast<size_t>(input_.y) * 4;
+  std::vector<uint8_t> frame;
+  if (!spare_.empty()) {
+    frame = std::move(spare_.back());
+    spare_.pop_back();
+  }
+  frame.assign(rgba, rgba + bytes);
+  video_.push_back(std::move(frame));
+  Drain(VIDEO_BACKLOG_FRAMES, AudioBacklog(sampleRate_));
+  if (failed_) return;
+  ++frames_;
+  ShowProgress(false);
+}
+
+void VideoRecorder::AddAudio(const float* samples, int frames) {
+  if (!started() || failed_ || finished_ || frames <= 0) return;
+  const auto* bytes = reinterpret_cast<const uint8_t*>(samples);
+  audio_.insert(audio_.end(), bytes, bytes + static_cast<size_t>(frames) * 2 * sizeof(float));
+  Drain(VIDEO_BACKLOG_FRAMES, AudioBacklog(sampleRate_));
+}
+
+void VideoRecorder::ShowProgress(bool last) {
+  const auto now = std::chrono::steady_clock::now();
+  const double sinceShown = std::chrono::duration<double>(now - lastShown_).count();
+  if (!last && sinceShown < (terminal_ ? TERMINAL_PERIOD : LINE_PERIOD)) return;
+  lastShown_ = now;
+  const double wall = std::max(1e-9, std::chrono::duration<double>(now - startWall_).count());
+  const double video = static_cast<double>(frames_) / fps_;
+  const double speed = video / wall;
+  char line[256];
+  int n = std::snprintf(line, sizeof line, "recording %s: %lld frames, %s, %.2fx real time",
+                        settings_.path.c_str(), static_cast<long long>(frames_), Clock(video).c_str(), speed);
+  if (settings_.plannedSeconds > 0.0 && !last && speed > 0.0 && n > 0 && n < static_cast<int>(sizeof line)) {
+    std::snprintf(line + n, sizeof line - static_cast<size_t>(n), ", %s left",
+                  Clock((settings_.plannedSeconds - video) / speed).c_str());
+  }
+  if (terminal_)
+    std::fprintf(stderr, "\r%s\033[K%s", line, last ? "\n" : "");
+  else
+    std::fprintf(stderr, "%s\n", line);
+  std::fflush(stderr);
+}
+
+bool VideoRecorder::Finish() {
+  if (!started() || finished_) return !failed_;
+  // The sound ends first: ffmpeg may be waiting for more of it before it takes the last pictures.
+  Drain(SIZE_MAX, 0);
+  close(audioFd_);
+  audioFd_ = -1;
+  Drain(0, 0);
+  finished_ = true;
+  close(videoFd_);
+  videoFd_ = -1;
+  int status = 0;
+  while (waitpid(pid_, &status, 0) < 0 && errno == EINTR) {
+  }
+  if (!failed_ && !(WIFEXITED(status) && WEXITSTATUS(status) == 0)) {
+    Log::Error("record", "{}: ffmpeg ended with status {}", settings_.path,
+               WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status));
+    failed_ = true;
+  }
+  if (frames_ > 0 && (terminal_ || frames_ >= LINE_PERIOD * fps_)) ShowProgress(true);
+  return !failed_;
+}
+
+}  // namespace platform
