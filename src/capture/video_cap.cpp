@@ -20,6 +20,7 @@
 #include "platform/util/random.h"
 #include "shell/scene_loader.h"
 #include "shell/skin_animations.h"
+#include "shell/tapped_arrow.h"
 
 #include <nlohmann/json.hpp>
 
@@ -203,29 +204,8 @@ void VideoCap::NewOnNoteClick(int idx) {
 
 void VideoCap::ShowClickNoteEffect(int direct, int idx) {
   if (charAnim) charAnim->Play(std::to_string(direct));
-  const int lane = direct % 4;
   if (idx < 0 || idx >= static_cast<int>(listNoteNeedClick.size())) return;
-  platform::Animator* button = listNoteNeedClick[static_cast<size_t>(idx)];
-
-  if (button->transform()->childCount() > 0) {
-    platform::GameObject* flash = button->transform()->GetChild(0)->gameObject();
-    flash->SetActive(true);
-    flash->transform()->SetLocalEulerAngles({0.0f, 0.0f, platform::Random::Range(0.0f, 360.0f)});
-    if (auto* effect = flash->GetComponent<platform::Animator>())
-      effect->Play("effect" + std::to_string(effectId) + " " + std::to_string(lane));
-  }
-
-  platform::Transform* t = button->transform();
-  platform::Tween::Kill(t);
-  const int skin = noteIdx;
-  platform::Handle<platform::Animator> target(button);
-  platform::Tween::Scale(t, TAP_BUMP_SCALE, TAP_TWEEN_SECONDS).OnComplete([target, skin, lane] {
-    platform::Animator* b = target.Get();
-    if (!b) return;
-    b->Play("Note" + std::to_string(skin) + " " + std::to_string(lane) + " click");
-    if (std::optional<float> bump = NoteSkins::BumpScale(skin)) b->transform()->SetLocalScale(*bump);
-    platform::Tween::Scale(b->transform(), NoteSkins::RestScale(skin), TAP_TWEEN_SECONDS);
-  });
+  TappedArrow::Show(listNoteNeedClick[static_cast<size_t>(idx)], noteIdx, effectId, direct % 4);
 }
 
 void VideoCap::OnAutoPlayClick() {

@@ -23,8 +23,6 @@ namespace hymnal {
 
 class VideoCap : public platform::Component {
  public:
-  static constexpr float TAP_BUMP_SCALE = 1.2f;  // a hit note button's bump
-  static constexpr float TAP_TWEEN_SECONDS = 0.1f;
   static constexpr float MIN_SECTION_DELAY = 0.5f;  // s from a section's last tapped note to the next
 
   // ---- Scene references (set by the layout) -------------------------------------------

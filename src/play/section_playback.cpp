@@ -14,6 +14,7 @@
 #include "platform/util/random.h"
 #include "play/play_rules.h"
 #include "services/iron_source_manager.h"
+#include "shell/tapped_arrow.h"
 
 namespace hymnal {
 
@@ -56,29 +57,8 @@ void PlaySceneController::PlaySlice(float from, float until) {
 
 void PlaySceneController::ShowClickNoteEffect(int direct, int idx) {
   if (charAnim) charAnim->Play(std::to_string(direct));
-  const int lane = direct % 4;
   if (idx < 0 || idx >= static_cast<int>(listNoteNeedClick.size())) return;
-  platform::Animator* note = listNoteNeedClick[static_cast<size_t>(idx)];
-
-  if (note->transform()->childCount() > 0) {
-    platform::GameObject* effectObject = note->transform()->GetChild(0)->gameObject();
-    effectObject->SetActive(true);
-    effectObject->transform()->SetLocalEulerAngles({0.0f, 0.0f, platform::Random::Range(0.0f, 360.0f)});
-    if (auto* effect = effectObject->GetComponent<platform::Animator>())
-      effect->Play("effect" + std::to_string(effectIdx) + " " + std::to_string(lane));
-  }
-
-  platform::Transform* t = note->transform();
-  platform::Tween::Kill(t);
-  const int skin = noteIdx;
-  platform::Handle<platform::Animator> target(note);
-  platform::Tween::Scale(t, TAP_BUMP_SCALE, TAP_TWEEN_SECONDS).OnComplete([target, skin, lane] {
-    platform::Animator* n = target.Get();
-    if (!n) return;
-    n->Play("Note" + std::to_string(skin) + " " + std::to_string(lane) + " click");
-    if (std::optional<float> bump = NoteSkins::BumpScale(skin)) n->transform()->SetLocalScale(*bump);
-    platform::Tween::Scale(n->transform(), NoteSkins::RestScale(skin), TAP_TWEEN_SECONDS);
-  });
+  TappedArrow::Show(listNoteNeedClick[static_cast<size_t>(idx)], noteIdx, effectIdx, direct % 4);
 }
 
 void PlaySceneController::StartSectionLoad(float delay) { StartRoutine(LoadNextSection(delay)); }
