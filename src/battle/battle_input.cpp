@@ -8,6 +8,7 @@
 #include "battle/note_item.h"
 #include "battle/note_spawn_controller.h"
 #include "config/game_config.h"
+#include "nib/audio.h"
 #include "platform/animation/animator.h"
 #include "platform/animation/tween.h"
 #include "platform/audio/audio_source.h"
@@ -131,7 +132,9 @@ void BattleSceneController::OnAddNewNote(NoteItem* note) {
 
 void BattleSceneController::OnRemoveNote(int direct) {
   health -= BattleRules::HEALTH_MISS;
-  if (sfx && missSound) sfx->PlayOneShot(missSound, MISS_VOLUME);
+  // On the game's sound-effect source when there is one, so the sound switch silences it too.
+  platform::AudioSource* source = Nib::Audio::soundEffect() ? Nib::Audio::soundEffect() : sfx;
+  if (source && missSound) source->PlayOneShot(missSound, MISS_VOLUME);
   if (!IsLane(direct)) {
     record.AddMiss(time);
     return;

@@ -106,7 +106,7 @@ class BattleSceneController : public platform::Component {
   platform::CanvasGroup* canvasGroup = nullptr;  // on this object; lane taps pass through it
   BattleRecord record;                           // every press, judgement and miss of this battle
   platform::Text* txtFeedback = nullptr;         // the combo and the accuracy so far
-  platform::AudioSource* sfx = nullptr;          // short sounds of the battle
+  platform::AudioSource* sfx = nullptr;          // short sounds, without the game's sound-effect source
   std::shared_ptr<platform::AudioClip> missSound;
   BattleResults* winResults = nullptr;
   BattleResults* loseResults = nullptr;

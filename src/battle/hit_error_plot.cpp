@@ -15,7 +15,7 @@ namespace {
 
 constexpr glm::vec4 MISS_COLOUR{1.0f, 0.25f, 0.3f, 1.0f};
 constexpr float LINE_THICKNESS = 3.0f;  // canvas pixels
-constexpr float MISS_TICK_HEIGHT = 28.0f;
+constexpr float MISS_TICK_HEIGHT = 20.0f;
 constexpr float CAPTION_FONT = 30.0f;
 
 float OffsetY(double offsetMs, float height) {

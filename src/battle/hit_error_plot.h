@@ -17,8 +17,9 @@ namespace hymnal {
 
 class HitErrorPlot : public platform::Component {
  public:
-  // The offsets drawn, ms each way from the line: a press can come at most this early or late.
-  static constexpr double RANGE_MS = 170.0;
+  // The offsets drawn, ms each way from the line: a press comes at most 168 ms early or 164 ms late, and the
+  // margin keeps the latest dots clear of the miss ticks.
+  static constexpr double RANGE_MS = 185.0;
   // More presses than this are drawn one in every few, evenly across the song.
   static constexpr size_t MAX_DOTS = 400;
   static constexpr float DOT_SIZE = 12.0f;  // canvas pixels

@@ -92,9 +92,10 @@ class BattleRecordTest : public ::testing::Test {
     h->engine().InjectEvent({type, LANE_KEYS[lane], {}, real});
     h->Frames(1);
   }
-  NoteItem* SpawnOn(int lane) {
+  NoteItem* SpawnOn(int lane, float length = 0.0f) {
     Note n;
     n.direct = lane;
+    n.length = length;
     Lanes()->Spawn(n);
     return c->listNoteItem[static_cast<size_t>(lane)].back();
   }
@@ -122,6 +123,14 @@ TEST_F(BattleRecordTest, ScriptedPressesGiveTheCountsAndThePlotPoints) {
   int lane = 0;
   for (Scripted& s : script) s.songMs = Hit(lane++ % 4, s.offsetMs);
   EXPECT_EQ(c->txtFeedback->text, "Combo 4   75.0 %");
+  // A hold pressed on its moment and held for 60 % of its length counts GOOD at its release;
+  // its press is plotted SICK.
+  NoteItem* hold = SpawnOn(3, 400.0f);
+  ASSERT_EQ(hold->type, NoteItemType::LONG);
+  KeyAt(3, hold->lineTime());
+  script.push_back({0.0, EatType::SICK, hold->lineTime() - Lanes()->songZeroMs});
+  KeyAt(3, hold->lineTime() + 0.6 * hold->duration, platform::InputEventType::KeyUp);
+  EXPECT_EQ(c->txtFeedback->text, "Combo 5   73.3 %");
 
   ASSERT_TRUE(c->missSound);  // a miss is heard: a short sound
   EXPECT_LT(c->missSound->length(), 0.3);
@@ -131,13 +140,13 @@ TEST_F(BattleRecordTest, ScriptedPressesGiveTheCountsAndThePlotPoints) {
   ASSERT_TRUE(c->listNoteItem[1].empty());
   script.push_back({150.0, EatType::SHIT});
   script.back().songMs = Hit(2, 150.0);
-  EXPECT_EQ(c->txtFeedback->text, "Combo 0   50.0 %");
+  EXPECT_EQ(c->txtFeedback->text, "Combo 0   52.4 %");
 
   const BattleRecord& record = c->record;
   const JudgementCounts& counts = record.counts();
-  EXPECT_EQ(counts.byLabel, (std::array<int, 4>{2, 1, 1, 1}));
+  EXPECT_EQ(counts.byLabel, (std::array<int, 4>{2, 2, 1, 1}));
   EXPECT_EQ(counts.misses, 1);
-  EXPECT_EQ(record.maxCombo(), 4);
+  EXPECT_EQ(record.maxCombo(), 5);
   ASSERT_EQ(record.missTimes().size(), 1u);
   EXPECT_NEAR(record.missTimes()[0], missedAt, 1e-6);
   ASSERT_EQ(record.presses().size(), script.size());
@@ -151,7 +160,7 @@ TEST_F(BattleRecordTest, ScriptedPressesGiveTheCountsAndThePlotPoints) {
   BattleResults* results = c->winResults;
   EXPECT_EQ(results->txtCounts[0]->text, "2");
   EXPECT_EQ(results->txtCounts[4]->text, "1");
-  EXPECT_EQ(results->txtMean->text, "You hit 38 ms late on average");  // (-20 + 30 - 80 + 110 + 150) / 5
+  EXPECT_EQ(results->txtMean->text, "You hit 32 ms late on average");  // (-20 + 30 - 80 + 110 + 0 + 150) / 6
   // One dot per press in press order, early above the line and late below, then the miss's tick.
   HitErrorPlot* plot = results->plot;
   const double lengthMs = c->voice->clip()->length() * 1000.0;
