@@ -2,6 +2,7 @@
 // opponent's poses and the battle clock.
 #include "battle/battle_scene_controller.h"
 
+#include "battle/battle_results.h"
 #include "battle/battle_rules.h"
 #include "battle/note_spawn_controller.h"
 #include "charts/icon_lookup.h"
@@ -14,10 +15,12 @@
 #include "platform/engine/engine.h"
 #include "platform/input/input.h"
 #include "platform/ui/slider.h"
+#include "platform/ui/text.h"
 #include "services/game_utils_analytics.h"
 #include "services/tokens.h"
 #include "shell/scene_loader.h"
 
+#include <fmt/format.h>
 #include <algorithm>
 
 namespace hymnal {
@@ -41,6 +44,7 @@ void BattleSceneController::Update() {
 
   HandleKeys();
   UpdateHealth();
+  UpdateFeedback();
   if (!startGame) return;
   time = static_cast<float>(noteSpawnController->LaneTimeAt(platform::Time::realtimeSinceStartup()) -
                             noteSpawnController->songZeroMs);
@@ -79,6 +83,7 @@ void BattleSceneController::UpdateHealth() {
     inst->Pause();
     GameUtils::LogBattle(GameUtils::ProgressionStatus::Fail);
     loseCanvas->SetActive(true);
+    ShowResults(loseResults);
   }
   sldHealth->SetValue(health);
 }
@@ -108,6 +113,28 @@ void BattleSceneController::ShowWinCanvas() {
   Tokens::Add(WIN_TOKENS);
   GameUtils::LogBattle(GameUtils::ProgressionStatus::Complete);
   if (winCanvas) winCanvas->SetActive(true);
+  ShowResults(winResults);
+}
+
+void BattleSceneController::UpdateFeedback() {
+  const int judged = record.counts().Judged();
+  if (!txtFeedback || (record.combo() == shownCombo_ && judged == shownJudged_)) return;
+  shownCombo_ = record.combo();
+  shownJudged_ = judged;
+  txtFeedback->SetText(judged == 0 ? ""
+                                   : fmt::format("Combo {}   {:.1f} %", shownCombo_, record.accuracy() * 100.0));
+}
+
+void BattleSceneController::ShowResults(BattleResults* results) {
+  if (!results) return;
+  // Across the whole song when its length is known, else up to the last note or press.
+  double lengthMs = voice && voice->clip() ? voice->clip()->length() * 1000.0 : 0.0;
+  if (lengthMs <= 0.0) {
+    for (const Note& n : song.bfNotes) lengthMs = std::max(lengthMs, static_cast<double>(n.time + n.length));
+    for (const BattlePress& p : record.presses()) lengthMs = std::max(lengthMs, p.songMs);
+    for (double miss : record.missTimes()) lengthMs = std::max(lengthMs, miss);
+  }
+  results->Show(record, lengthMs);
 }
 
 void BattleSceneController::ReloadActiveScene() {

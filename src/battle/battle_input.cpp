@@ -2,13 +2,16 @@
 // the lane, the judgement labels, holds, and the lane queues the notes report to.
 #include "battle/battle_scene_controller.h"
 
+#include "battle/battle_record.h"
 #include "battle/battle_rules.h"
 #include "battle/game_utils_screen.h"
 #include "battle/note_item.h"
 #include "battle/note_spawn_controller.h"
 #include "config/game_config.h"
+#include "nib/audio.h"
 #include "platform/animation/animator.h"
 #include "platform/animation/tween.h"
+#include "platform/audio/audio_source.h"
 #include "platform/core/game_object.h"
 #include "platform/core/object_pool.h"
 #include "platform/core/time.h"
@@ -62,6 +65,8 @@ void BattleSceneController::OnNoteDownAt(int direct, double realtime) {
   lastErrorMs = errorMs;
   const EatType judgement = BattleRules::Judge(errorMs);
   SpawnEatEffect(direct, judgement);
+  record.AddPress({.songMs = pressMs - noteSpawnController->songZeroMs, .offsetMs = errorMs, .label = judgement},
+                  note->type == NoteItemType::SHORT);
 
   if (note->type == NoteItemType::SHORT) {
     health += BattleRules::ShortNoteHealth(judgement);
@@ -90,6 +95,7 @@ void BattleSceneController::OnNoteUpAt(int direct, double realtime) {
   const double releaseMs = std::min(noteSpawnController->LaneTimeAt(realtime), note->lineTime() + note->tailMs());
   const float heldMs = static_cast<float>(releaseMs - listTimeClick[lane]);
   health += BattleRules::HoldHealth(heldMs, note->duration);
+  record.AddHold(HoldLabel(heldMs, note->duration));
   note->status = NoteItemStatus::ATE;
   note->ReturnToPool();
   queue.erase(queue.begin());
@@ -126,11 +132,18 @@ void BattleSceneController::OnAddNewNote(NoteItem* note) {
 
 void BattleSceneController::OnRemoveNote(int direct) {
   health -= BattleRules::HEALTH_MISS;
-  if (!IsLane(direct)) return;
+  // On the game's sound-effect source when there is one, so the sound switch silences it too.
+  platform::AudioSource* source = Nib::Audio::soundEffect() ? Nib::Audio::soundEffect() : sfx;
+  if (source && missSound) source->PlayOneShot(missSound, MISS_VOLUME);
+  if (!IsLane(direct)) {
+    record.AddMiss(time);
+    return;
+  }
   // The note that was missed marks itself before it reports; a held note ahead of it stays.
   auto& queue = listNoteItem[static_cast<size_t>(direct)];
   const auto missed = std::find_if(queue.begin(), queue.end(),
                                    [](const NoteItem* n) { return n->status == NoteItemStatus::MISS; });
+  record.AddMiss(missed != queue.end() ? (*missed)->lineTime() - noteSpawnController->songZeroMs : time);
   if (missed != queue.end()) queue.erase(missed);
 }
 

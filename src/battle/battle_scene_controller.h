@@ -12,6 +12,7 @@
 //   battle_input.cpp       lane presses and releases, judgement labels, the note queues
 //   battle_buttons.cpp     pause, resume, retry and back, their keys, and the pause when the
 //                          game is not in front
+#include "battle/battle_record.h"
 #include "charts/song_for_battle.h"
 #include "platform/core/component.h"
 #include "platform/core/object.h"
@@ -32,14 +33,15 @@ class GameObject;
 class Image;
 class ObjectPool;
 class Slider;
+class Text;
 class Transform;
 }  // namespace platform
 
 namespace hymnal {
 
+class BattleResults;
 class NoteItem;
 class NoteSpawnController;
-enum class EatType : int;
 
 class BattleSceneController : public platform::Component {
  public:
@@ -52,6 +54,7 @@ class BattleSceneController : public platform::Component {
   static constexpr float LABEL_RISE = 50.0f;         // local units
   static constexpr float LABEL_SECONDS = 0.5f;
   static constexpr int WIN_TOKENS = 2;
+  static constexpr float MISS_VOLUME = 0.4f;        // of the sound source's volume: under the music
   static constexpr size_t LANE_QUEUE_RESERVE = 64;  // notes of one lane on screen at once, at most
   // The animation state a figure plays for a note of each lane.
   static inline const std::array<std::string, 4> LANE_POSES = {"0", "1", "2", "3"};
@@ -101,6 +104,12 @@ class BattleSceneController : public platform::Component {
   platform::GameObject* winCanvas = nullptr;
   platform::GameObject* loseCanvas = nullptr;
   platform::CanvasGroup* canvasGroup = nullptr;  // on this object; lane taps pass through it
+  BattleRecord record;                           // every press, judgement and miss of this battle
+  platform::Text* txtFeedback = nullptr;         // the combo and the accuracy so far
+  platform::AudioSource* sfx = nullptr;          // short sounds, without the game's sound-effect source
+  std::shared_ptr<platform::AudioClip> missSound;
+  BattleResults* winResults = nullptr;
+  BattleResults* loseResults = nullptr;
 
   // Lane presses and releases (keys, tap areas, the automatic release of a held note), at the
   // moment given on the engine's real-time clock (an input event's timestamp, seconds), or now.
@@ -154,6 +163,8 @@ class BattleSceneController : public platform::Component {
   void SpawnEatEffect(int direct, EatType type);
   void HandleKeys();
   void UpdateHealth();
+  void UpdateFeedback();
+  void ShowResults(BattleResults* results);
   void PlayOpponent();
   void ShowCharacter(std::vector<platform::GameObject*>& figures, const std::vector<std::string>& names,
                      int& visible, platform::Image* icon, const std::string& name);
@@ -165,7 +176,9 @@ class BattleSceneController : public platform::Component {
   std::string modKey_;
   std::string chartKey_;
   bool lossHandled_ = false;
-  bool tugOWar_ = false;            // the player's hits pose the opponent
+  bool tugOWar_ = false;  // the player's hits pose the opponent
+  int shownCombo_ = -1;   // the feedback line shows these; rewritten when they change
+  int shownJudged_ = -1;
   bool inBackground_ = false;       // the game is not in front: a song that starts pauses at once
   platform::RoutineHandle resume_;  // the countdown after the resume button
   // State names built once.

@@ -2,9 +2,10 @@
 // canvas: under the ad strip a HUD of two rows (title and pause, then the health bar between
 // both icons), below it the note field where the notes fall from the spawn line to the
 // receptors 95 design pixels above the bottom, the judgement labels over the lanes, the
-// countdown in the middle, and the pause, win and lose screens with their buttons.
+// countdown in the middle, and the pause, win and lose screens with their buttons and results.
 #include "battle/battle_scene_layout.h"
 
+#include "battle/battle_results.h"
 #include "battle/battle_rules.h"
 #include "battle/battle_scene_controller.h"
 #include "battle/lane_colours.h"
@@ -51,6 +52,8 @@ constexpr float TITLE_Y = 205.0f;
 constexpr float PAUSE_SIZE = 100.0f;
 constexpr float PAUSE_FROM_RIGHT = 80.0f;
 constexpr float BAR_Y = 345.0f;
+// The combo and the accuracy so far, small, in the gap between the title and the health bar.
+constexpr float FEEDBACK_Y = 284.0f;
 constexpr float ICON_SIZE = 150.0f;  // the icons' native size
 constexpr float ICON_X = 430.0f;
 constexpr float HUD_BOTTOM = BAR_Y + ICON_SIZE / 2.0f;
@@ -90,14 +93,23 @@ const ui::PopupStyle SCREEN{.dim = {0.02f, 0.01f, 0.06f, 0.72f},
                             .linePosition = {0.0f, -290.0f},
                             .lineSize = {840.0f, 90.0f}};
 
+// The win and lose screens: taller, for the results between the line and the buttons.
+const ui::PopupStyle RESULT_SCREEN = [] {
+  ui::PopupStyle s = SCREEN;
+  s.cardSize = {960.0f, 1540.0f};
+  return s;
+}();
+constexpr float RESULT_BUTTON_FROM_BOTTOM = 230.0f;
+
 // A round icon button on a screen's panel, with its caption under it.
 void ScreenButton(const std::string& name, Transform* panel, float x, const std::string& sprite,
-                  const std::string& caption, std::function<void()> onClick) {
+                  const std::string& caption, std::function<void()> onClick, bool atBottom = false) {
   ui::RoundButton({.name = name,
                    .parent = panel,
                    .sprite = sprite,
                    .caption = caption,
-                   .position = {x, -170.0f},
+                   .anchor = {0.5f, atBottom ? 0.0f : 0.5f},
+                   .position = {x, atBottom ? RESULT_BUTTON_FROM_BOTTOM : -170.0f},
                    .hideWithoutSprite = true,
                    .onClick = std::move(onClick)});
 }
@@ -280,6 +292,13 @@ void BuildBattleScene() {
   slider->fillRect = fill->gameObject()->transform();
   slider->SetValueWithoutNotify(5.0f);
   c->sldHealth = slider;
+  c->txtFeedback = ui::Text({.name = "txtFeedback",
+                             .parent = hud->transform(),
+                             .anchor = {0.5f, 1.0f},
+                             .position = {0.0f, -FEEDBACK_Y},
+                             .size = {600.0f, 40.0f},
+                             .fontSize = 34.0f,
+                             .colour = ui::MUTED});
   c->dadIcon = ui::Image({.name = "dadIcon",
                           .parent = hud->transform(),
                           .anchor = {0.5f, 1.0f},
@@ -309,6 +328,8 @@ void BuildBattleScene() {
   GameObject* tracks = GameObject::Create("tracks");
   c->voice = GameObject::Create("voice", tracks->transform())->AddComponent<AudioSource>();
   c->inst = GameObject::Create("inst", tracks->transform())->AddComponent<AudioSource>();
+  c->sfx = GameObject::Create("sfx", tracks->transform())->AddComponent<AudioSource>();
+  c->missSound = resources.LoadAudio("Sounds/miss");
 
   // Screens over everything, with their own canvas.
   GameObject* screens = GameObject::Create("ScreenCanvas");
@@ -326,14 +347,14 @@ void BuildBattleScene() {
                                   .line = "+" + std::to_string(BattleSceneController::WIN_TOKENS) + " tokens",
                                   .titleColour = {0.45f, 1.0f, 0.55f, 1.0f},
                                   .icon = "",
-                                  .style = SCREEN});
+                                  .style = RESULT_SCREEN});
   ui::PopupParts lose = ui::Popup({.name = "loseCanvas",
                                    .parent = screens->transform(),
                                    .title = "You lost",
                                    .line = "Health ran out",
                                    .titleColour = {1.0f, 0.4f, 0.42f, 1.0f},
                                    .icon = "",
-                                   .style = SCREEN});
+                                   .style = RESULT_SCREEN});
   c->pauseCanvas = pause.root;
   c->winCanvas = win.root;
   c->loseCanvas = lose.root;
@@ -341,9 +362,13 @@ void BuildBattleScene() {
   ScreenButton("btnRetry", pause.card, 0.0f, "UI/btn_retry", "Retry", [c] { c->OnResetClick(); });
   ScreenButton("btnBack", pause.card, 260.0f, "UI/btn_back", "Back", [c] { c->OnBackClick(); });
   for (const ui::PopupParts& result : {win, lose}) {
-    ScreenButton("btnRetry", result.card, -170.0f, "UI/btn_retry", "Retry", [c] { c->OnResetClick(); });
-    ScreenButton("btnBack", result.card, 170.0f, "UI/btn_back", "Back", [c] { c->OnBackClick(); });
+    ScreenButton(
+        "btnRetry", result.card, -170.0f, "UI/btn_retry", "Retry", [c] { c->OnResetClick(); }, true);
+    ScreenButton(
+        "btnBack", result.card, 170.0f, "UI/btn_back", "Back", [c] { c->OnBackClick(); }, true);
   }
+  c->winResults = BuildBattleResults(win.card);
+  c->loseResults = BuildBattleResults(lose.card);
 
   // Pausing only while the song plays: before the music, after a win or a loss there is
   // nothing to hold.

@@ -36,6 +36,9 @@ inline const std::string PENDING_GRAB_TYPE = "PendingGrabType";
 inline const std::string PENDING_GRAB_ID = "PendingGrabId";
 inline const std::string PENDING_GRAB_OWNED = "PendingGrabOwned";
 inline constexpr int PENDING_GRAB_NONE = -1;
+// The player's audio offset, ms, -200..+200; default 0. Later is positive: notes are judged and
+// drawn that much later.
+inline const std::string AUDIO_OFFSET_MS = "AudioOffsetMs";
 // Written by the ads facade; nothing reads it.
 inline const std::string REMOVED_INTERSTITIAL_ADS = "iron_source_manager_removed_interstitial_ads";
 

@@ -74,7 +74,8 @@ class BattleLayoutTest : public ::testing::Test {
   // The HUD's pieces and the ad strip over it.
   std::vector<std::pair<std::string, Box>> HudBoxes() const {
     std::vector<std::pair<std::string, Box>> boxes;
-    for (const char* name : {"txtSong", "sldHealth", "sldHealth/frame", "dadIcon", "bfIcon", "btnPause"})
+    for (const char* name :
+         {"txtSong", "txtFeedback", "sldHealth", "sldHealth/frame", "dadIcon", "bfIcon", "btnPause"})
       boxes.emplace_back(name, Hud(name));
     const Box canvas = BoxOf(h->Find("Canvas"));
     boxes.emplace_back("ad strip", Box{{canvas.min.x, canvas.max.y - AD_STRIP_HEIGHT}, canvas.max});
@@ -100,6 +101,10 @@ TEST_F(BattleLayoutTest, HudKeepsApartAndNotesComeIntoViewBelowIt) {
     const Box pause = Hud("btnPause");
     EXPECT_FALSE(pause.Overlaps(Hud("bfIcon"))) << where;
     EXPECT_FALSE(pause.Overlaps(Hud("dadIcon"))) << where;
+    for (const auto& [name, box] : HudBoxes()) {
+      if (name == "txtFeedback") continue;
+      EXPECT_FALSE(Hud("txtFeedback").Overlaps(box)) << where << ": " << name;
+    }
     float hudBottom = 1e9f;
     for (const auto& [name, box] : HudBoxes()) hudBottom = std::min(hudBottom, box.min.y);
 

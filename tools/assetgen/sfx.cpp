@@ -1,6 +1,6 @@
 // Sound effects: the battle countdown (spoken by espeak-ng when it is installed, chimes
 // otherwise), the slot machine's drum rattle and hit, the claw crane's motor hum and landing,
-// and a button click.
+// a button click, and the battle's miss: a short low thud.
 #include <sys/wait.h>
 #include <unistd.h>
 #include <cmath>
@@ -124,6 +124,23 @@ Buffer Click() {
   return out;
 }
 
+// 0.12 s of a falling 220 to 110 Hz tone with a dull knock at its start: low and short, so it
+// sits under the music and the voices, never on a beat of its own.
+Buffer Miss() {
+  const double len = 0.12;
+  Buffer out(size_t(ToSamples(len)));
+  double phase = 0;
+  for (size_t i = 0; i < out.size(); ++i) {
+    double t = i / double(SAMPLE_RATE);
+    double hz = 220 * std::pow(0.5, t / len);
+    phase += 2 * PI * hz / SAMPLE_RATE;
+    double env = std::min(1.0, t / 0.004) * std::exp(-t * 28);
+    out[i] = float((std::sin(phase) + 0.3 * std::sin(2 * phase)) * env);
+  }
+  MixInto(out, Snare(11, 0.2), 0, 0.15);
+  return out;
+}
+
 }  // namespace
 
 void AddSfxTasks(TaskList& tasks) {
@@ -144,11 +161,10 @@ void AddSfxTasks(TaskList& tasks) {
                      }
                    }});
   tasks.push_back({"sfx", "machine sounds", 1, [](Output& out) {
-                     const std::pair<const char*, Buffer> sounds[] = {{"Sounds/slot_drum", DrumRattle()},
-                                                                      {"Sounds/slot_hit", SlotHit()},
-                                                                      {"Sounds/claw_motor", MotorHum()},
-                                                                      {"Sounds/claw_land", Landing()},
-                                                                      {"Sounds/click", Click()}};
+                     const std::pair<const char*, Buffer> sounds[] = {
+                         {"Sounds/slot_drum", DrumRattle()}, {"Sounds/slot_hit", SlotHit()},
+                         {"Sounds/claw_motor", MotorHum()},  {"Sounds/claw_land", Landing()},
+                         {"Sounds/click", Click()},          {"Sounds/miss", Miss()}};
                      for (const auto& [path, buf] : sounds) {
                        Buffer b = buf;
                        Normalize(b, 0.8);
