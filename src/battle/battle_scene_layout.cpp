@@ -12,6 +12,8 @@
 #include "battle/note_spawn_controller.h"
 #include "charts/song_resources.h"
 #include "config/game_config.h"
+#include "nib/audio_state.h"
+#include "nib/music_state.h"
 #include "platform/animation/animator.h"
 #include "platform/audio/audio_source.h"
 #include "platform/core/game_object.h"
@@ -28,6 +30,7 @@
 #include "platform/ui/scroll_list.h"
 #include "platform/ui/slider.h"
 #include "platform/ui/text.h"
+#include "shell/settings_panel.h"
 #include "shell/ui_kit.h"
 
 #include <functional>
@@ -301,6 +304,7 @@ void BuildBattleScene() {
                            .scale = 0.0f,
                            .hideWithoutSprite = true});
   c->imgStart->gameObject()->AddComponent<AudioSource>();
+  c->imgStart->gameObject()->AddComponent<Nib::AudioState>();
   c->listSpriteStart = {resources.LoadSprite("UI/countdown_go"), resources.LoadSprite("UI/countdown_1"),
                         resources.LoadSprite("UI/countdown_2")};
   c->listSoundStart = {resources.LoadAudio("Sounds/Countdown/go"), resources.LoadAudio("Sounds/Countdown/one"),
@@ -309,6 +313,8 @@ void BuildBattleScene() {
   GameObject* tracks = GameObject::Create("tracks");
   c->voice = GameObject::Create("voice", tracks->transform())->AddComponent<AudioSource>();
   c->inst = GameObject::Create("inst", tracks->transform())->AddComponent<AudioSource>();
+  c->voice->gameObject()->AddComponent<Nib::MusicState>();
+  c->inst->gameObject()->AddComponent<Nib::MusicState>();
 
   // Screens over everything, with their own canvas.
   GameObject* screens = GameObject::Create("ScreenCanvas");
@@ -340,6 +346,15 @@ void BuildBattleScene() {
   ScreenButton("btnResume", pause.card, -260.0f, "UI/btn_play", "Resume", [c] { c->OnResumeClick(); });
   ScreenButton("btnRetry", pause.card, 0.0f, "UI/btn_retry", "Retry", [c] { c->OnResetClick(); });
   ScreenButton("btnBack", pause.card, 260.0f, "UI/btn_back", "Back", [c] { c->OnBackClick(); });
+  GameObject* settings = BuildSettingsPanel(screens->transform());
+  ui::WideButton({.name = "btnSettings",
+                  .parent = pause.card,
+                  .sprite = "UI/button_grey",
+                  .caption = "Settings",
+                  .icon = "UI/btn_settings",
+                  .position = {0.0f, -470.0f},
+                  .size = {440.0f, 120.0f},
+                  .onClick = [settings] { settings->SetActive(true); }});
   for (const ui::PopupParts& result : {win, lose}) {
     ScreenButton("btnRetry", result.card, -170.0f, "UI/btn_retry", "Retry", [c] { c->OnResetClick(); });
     ScreenButton("btnBack", result.card, 170.0f, "UI/btn_back", "Back", [c] { c->OnBackClick(); });

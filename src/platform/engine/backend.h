@@ -34,6 +34,8 @@ class Backend {
   virtual double RealTime() const = 0;
   virtual void SetScreenSaverAllowed(bool /*allowed*/) {}
   virtual void ToggleFullscreen() {}
+  // A window that ToggleFullscreen can fill the screen with (the desktop).
+  virtual bool CanToggleFullscreen() const { return false; }
 };
 
 }  // namespace platform

@@ -52,6 +52,7 @@ class SdlBackend final : public Backend {
   double RealTime() const override { return clock_.Now(); }
   void SetScreenSaverAllowed(bool allowed) override;
   void ToggleFullscreen() override;
+  bool CanToggleFullscreen() const override { return true; }
 
  private:
   struct HeldEvent {
