@@ -347,14 +347,17 @@ void BuildBattleScene() {
   ScreenButton("btnRetry", pause.card, 0.0f, "UI/btn_retry", "Retry", [c] { c->OnResetClick(); });
   ScreenButton("btnBack", pause.card, 260.0f, "UI/btn_back", "Back", [c] { c->OnBackClick(); });
   GameObject* settings = BuildSettingsPanel(screens->transform());
-  ui::WideButton({.name = "btnSettings",
-                  .parent = pause.card,
-                  .sprite = "UI/button_grey",
-                  .caption = "Settings",
-                  .icon = "UI/btn_settings",
-                  .position = {0.0f, -470.0f},
-                  .size = {440.0f, 120.0f},
-                  .onClick = [settings] { settings->SetActive(true); }});
+  ui::WideButton(
+      {.name = "btnSettings",
+       .parent = pause.card,
+       .sprite = "UI/button_grey",
+       .caption = "Settings",
+       .icon = "UI/btn_settings",
+       .position = {0.0f, 20.0f},
+       .size = {440.0f, 110.0f},
+       .captionStyle =
+           {.name = "label", .position = {36.0f, 4.0f}, .size = {340.0f, 100.0f}, .fontSize = 50.0f, .bold = true},
+       .onClick = [settings] { settings->SetActive(true); }});
   for (const ui::PopupParts& result : {win, lose}) {
     ScreenButton("btnRetry", result.card, -170.0f, "UI/btn_retry", "Retry", [c] { c->OnResetClick(); });
     ScreenButton("btnBack", result.card, 170.0f, "UI/btn_back", "Back", [c] { c->OnBackClick(); });

@@ -91,6 +91,7 @@ void CalibrationView::Begin() {
   result_ = {};
   running_ = true;
   started_ = false;
+  beginRealtime_ = platform::Time::realtimeSinceStartup();
   source->SetClip(track_);
   source->SetLoop(false);
   source->Play();
@@ -114,22 +115,23 @@ void CalibrationView::Update() {
   auto onTrack = [&](double timestamp) { return nowMs + (timestamp - realNow) * 1000.0; };
   using namespace platform::Input;
   bool tapped = false;
-  double tapAt = 0.0;
+  double tapRealtime = 0.0;
   for (int lane = 0; lane < platform::LANE_COUNT && !tapped; ++lane)
     for (platform::Key key : platform::LANE_KEYS[static_cast<size_t>(lane)])
       if (!tapped && GetKeyDown(key)) {
         tapped = true;
-        tapAt = onTrack(KeyDownTimestamp(key));
+        tapRealtime = KeyDownTimestamp(key);
       }
   if (!tapped && GetKeyDown(platform::Key::Space)) {
     tapped = true;
-    tapAt = onTrack(KeyDownTimestamp(platform::Key::Space));
+    tapRealtime = KeyDownTimestamp(platform::Key::Space);
   }
   if (!tapped && GetPointerDown()) {
     tapped = true;
-    tapAt = onTrack(PointerTimestamp());
+    tapRealtime = PointerTimestamp();
   }
-  if (tapped && started_) taps_.push_back(tapAt);
+  // The press that started the run is not a tap.
+  if (tapped && started_ && tapRealtime > beginRealtime_) taps_.push_back(onTrack(tapRealtime));
 
   if (beatDot) {
     const double sinceClick = std::fmod(std::max(0.0, nowMs - Calibration::LEAD_IN_MS), Calibration::BEAT_MS);

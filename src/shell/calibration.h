@@ -71,7 +71,8 @@ class CalibrationView : public platform::Component {
   std::vector<double> taps_;
   CalibrationResult result_;
   bool running_ = false;
-  bool started_ = false;  // the source has been seen playing
+  bool started_ = false;        // the source has been seen playing
+  double beginRealtime_ = 0.0;  // s
 };
 
 }  // namespace hymnal

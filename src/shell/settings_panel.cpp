@@ -6,6 +6,7 @@
 #include "platform/audio/mixer.h"
 #include "platform/core/game_object.h"
 #include "platform/engine/engine.h"
+#include "platform/resources/resources.h"
 #include "platform/storage/prefs.h"
 #include "platform/ui/image.h"
 #include "platform/ui/slider.h"
@@ -76,8 +77,12 @@ void SettingsPanel::Calibrate() {
 
 void SettingsPanel::Refresh() {
   const auto& data = Nib::Audio::Data::instance();
-  if (txtMusic) txtMusic->SetText(data.enableMusic ? "On" : "Off");
-  if (txtSound) txtSound->SetText(data.enableSound ? "On" : "Off");
+  auto show = [](platform::Image* face, platform::Text* caption, bool on) {
+    if (face) face->SetSprite(platform::Resources::Get().LoadSprite(on ? "UI/button_green" : "UI/button_grey"));
+    if (caption) caption->SetText(on ? "On" : "Off");
+  };
+  show(btnMusic, txtMusic, data.enableMusic);
+  show(btnSound, txtSound, data.enableSound);
   const int volume = StoredVolume();
   if (txtVolume) txtVolume->SetText(std::to_string(volume) + " %");
   if (sldVolume) sldVolume->SetValueWithoutNotify(static_cast<float>(volume));
@@ -129,20 +134,24 @@ platform::GameObject* BuildSettingsPanel(platform::Transform* parent) {
               .bold = true});
   };
   auto toggle = [&](const std::string& name, float y, std::function<void()> onClick) {
-    return Caption(ui::WideButton({.name = name,
-                                   .parent = card,
-                                   .sprite = "UI/button_green",
-                                   .caption = "On",
-                                   .position = {CONTROL_X, y},
-                                   .size = toggleSize,
-                                   .onClick = std::move(onClick)}));
+    return ui::WideButton({.name = name,
+                           .parent = card,
+                           .sprite = "UI/button_green",
+                           .caption = "On",
+                           .position = {CONTROL_X, y},
+                           .size = toggleSize,
+                           .onClick = std::move(onClick)});
   };
   float y = TOP;
   label("lblMusic", "Music", y);
-  panel->txtMusic = toggle("btnMusic", y, [panel] { panel->ToggleMusic(); });
+  platform::GameObject* music = toggle("btnMusic", y, [panel] { panel->ToggleMusic(); });
+  panel->btnMusic = music->GetComponent<platform::Image>();
+  panel->txtMusic = Caption(music);
   y -= ROW;
   label("lblSound", "Sound", y);
-  panel->txtSound = toggle("btnSound", y, [panel] { panel->ToggleSound(); });
+  platform::GameObject* sound = toggle("btnSound", y, [panel] { panel->ToggleSound(); });
+  panel->btnSound = sound->GetComponent<platform::Image>();
+  panel->txtSound = Caption(sound);
 
   y -= ROW;
   label("lblVolume", "Volume", y);
@@ -174,12 +183,12 @@ platform::GameObject* BuildSettingsPanel(platform::Transform* parent) {
 
   y -= 120.0f;
   label("lblOffset", "Audio offset", y);
-  const glm::vec2 stepSize{110.0f, 110.0f};
+  const glm::vec2 stepSize{100.0f, 100.0f};
   ui::WideButton({.name = "btnOffsetDown",
                   .parent = card,
                   .sprite = "UI/button_red",
                   .caption = "-",
-                  .position = {CONTROL_X - 135.0f, y},
+                  .position = {CONTROL_X - 150.0f, y},
                   .size = stepSize,
                   .onClick = [panel] {
                     panel->SetOffset(StoredKeys::AudioOffsetMs(Store()) - SettingsPanel::OFFSET_STEP_MS);
@@ -187,15 +196,15 @@ platform::GameObject* BuildSettingsPanel(platform::Transform* parent) {
   panel->txtOffset = ui::Text({.name = "txtOffset",
                                .parent = card,
                                .position = {CONTROL_X, y},
-                               .size = {170.0f, 90.0f},
-                               .fontSize = 42.0f,
+                               .size = {190.0f, 90.0f},
+                               .fontSize = 36.0f,
                                .colour = ui::LIGHT,
                                .bold = true});
   ui::WideButton({.name = "btnOffsetUp",
                   .parent = card,
                   .sprite = "UI/button_green",
                   .caption = "+",
-                  .position = {CONTROL_X + 135.0f, y},
+                  .position = {CONTROL_X + 150.0f, y},
                   .size = stepSize,
                   .onClick = [panel] {
                     panel->SetOffset(StoredKeys::AudioOffsetMs(Store()) + SettingsPanel::OFFSET_STEP_MS);

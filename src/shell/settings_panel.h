@@ -7,6 +7,7 @@
 
 namespace platform {
 class GameObject;
+class Image;
 class Slider;
 class Text;
 class Transform;
@@ -23,6 +24,8 @@ class SettingsPanel : public platform::Component {
  public:
   static constexpr int OFFSET_STEP_MS = 5;
 
+  platform::Image* btnMusic = nullptr;  // green when on, grey when off
+  platform::Image* btnSound = nullptr;
   platform::Text* txtMusic = nullptr;
   platform::Text* txtSound = nullptr;
   platform::Text* txtVolume = nullptr;
