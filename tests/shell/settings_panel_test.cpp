@@ -12,6 +12,7 @@
 #include "platform/harness/scene_harness.h"
 #include "platform/storage/prefs.h"
 #include "platform/ui/text.h"
+#include "shell/calibration.h"
 
 #include <gtest/gtest.h>
 
@@ -109,6 +110,37 @@ TEST_F(SettingsPanelTest, SwitchesMuteTheSourcesTheyGovern) {
   h.Frames(2);
   EXPECT_TRUE(h.Get<platform::AudioSource>("tracks/voice")->mute());
   EXPECT_TRUE(h.Get<platform::AudioSource>("tracks/inst")->mute());
+}
+
+// Taps 30 ms after each click, by the track's own clock, store an offset of +30 ms.
+TEST_F(SettingsPanelTest, CalibrationStoresTheOffsetOfTapsOnTheAudioClock) {
+  platform::SceneHarness h;
+  h.Open("SelectMod");
+  auto* panel = h.Get<SettingsPanel>("Canvas/popupSettings");
+  ASSERT_NE(panel, nullptr);
+  panel->gameObject()->SetActive(true);
+  panel->Calibrate();
+  CalibrationView* view = panel->calibration;
+  ASSERT_TRUE(view->running());
+  const double lateMs = 30.0;
+  const double dt = 1000.0 / h.engine().time().targetFrameRate;
+  for (double click : Calibration::ClickTimes()) {
+    const double at = click + lateMs;
+    while (view->source->time() * 1000.0 < at) h.Frames(1);
+    // The track reads where the next frame starts; the press came `past` before that.
+    const double past = view->source->time() * 1000.0 - at;
+    const double nextFrame = h.engine().time().realtimeSinceStartup + dt / 1000.0;
+    h.engine().InjectEvent({platform::InputEventType::KeyDown, platform::Key::S, {}, nextFrame - past / 1000.0});
+    h.Frames(1);
+    h.KeyUp(platform::Key::S);
+  }
+  for (int i = 0; i < 120 && view->running(); ++i) h.Frames(1);
+  ASSERT_FALSE(view->running());
+  EXPECT_EQ(view->taps().size(), 16u);
+  EXPECT_TRUE(view->result().accepted) << view->result().message;
+  EXPECT_LE(view->result().spreadMs, 1.0);
+  EXPECT_EQ(StoredKeys::AudioOffsetMs(Store()), 30);
+  EXPECT_EQ(panel->txtOffset->text, "+30 ms");
 }
 
 }  // namespace
