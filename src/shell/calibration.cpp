@@ -1,6 +1,7 @@
 #include "shell/calibration.h"
 
 #include "config/stored_keys.h"
+#include "nib/audio.h"
 #include "platform/audio/audio_clip.h"
 #include "platform/audio/audio_source.h"
 #include "platform/core/time.h"
@@ -92,6 +93,8 @@ void CalibrationView::Begin() {
   running_ = true;
   started_ = false;
   beginRealtime_ = platform::Time::realtimeSinceStartup();
+  // The song tracks go quiet so that only the clicks are heard.
+  Nib::Audio::onMusicStateChanged.Raise(false);
   source->SetClip(track_);
   source->SetLoop(false);
   source->Play();
@@ -101,6 +104,7 @@ void CalibrationView::Begin() {
 void CalibrationView::Cancel() {
   if (!running_) return;
   running_ = false;
+  RestoreMusic();
   if (source) source->Stop();
   if (status) status->SetText("");
   if (beatDot) beatDot->color = {1.0f, 1.0f, 1.0f, 0.25f};
@@ -148,8 +152,17 @@ void CalibrationView::Update() {
   if (started_ && !source->isPlaying()) Finish();
 }
 
+void CalibrationView::RestoreMusic() {
+  if (Nib::Audio* audio = Nib::Audio::instance()) {
+    audio->LoadMusicState();
+  } else {
+    Nib::Audio::onMusicStateChanged.Raise(Nib::Audio::Data::instance().enableMusic);
+  }
+}
+
 void CalibrationView::Finish() {
   running_ = false;
+  RestoreMusic();
   result_ = Calibration::Evaluate(taps_, clicks_);
   if (status) status->SetText(result_.message);
   if (beatDot) beatDot->color = {1.0f, 1.0f, 1.0f, 0.25f};

@@ -44,8 +44,8 @@ CalibrationResult Evaluate(const std::vector<double>& tapMs, const std::vector<d
 std::shared_ptr<platform::AudioClip> MakeClickTrack(int sampleRate);
 }  // namespace Calibration
 
-// Runs one calibration: plays the track on its source, takes taps (a lane key, Space, a click
-// or a touch) while it plays, and reports the result when it ends.
+// Runs one calibration: hushes the song tracks, plays the click track on its source, takes taps
+// (a lane key, Space, a click or a touch) while it plays, and reports the result when it ends.
 class CalibrationView : public platform::Component {
  public:
   platform::AudioSource* source = nullptr;
@@ -65,6 +65,7 @@ class CalibrationView : public platform::Component {
 
  private:
   void Finish();
+  void RestoreMusic();  // the song tracks as the music switch has them
 
   std::shared_ptr<platform::AudioClip> track_;
   std::vector<double> clicks_;

@@ -118,10 +118,14 @@ TEST_F(SettingsPanelTest, CalibrationStoresTheOffsetOfTapsOnTheAudioClock) {
   h.Open("SelectMod");
   auto* panel = h.Get<SettingsPanel>("Canvas/popupSettings");
   ASSERT_NE(panel, nullptr);
+  h.Frames(2);
   panel->gameObject()->SetActive(true);
   panel->Calibrate();
   CalibrationView* view = panel->calibration;
   ASSERT_TRUE(view->running());
+  auto* preview = h.Get<platform::AudioSource>("voice");
+  ASSERT_NE(preview, nullptr);
+  EXPECT_TRUE(preview->mute());  // only the clicks are heard meanwhile
   const double lateMs = 30.0;
   const double dt = 1000.0 / h.engine().time().targetFrameRate;
   for (double click : Calibration::ClickTimes()) {
@@ -136,6 +140,7 @@ TEST_F(SettingsPanelTest, CalibrationStoresTheOffsetOfTapsOnTheAudioClock) {
   }
   for (int i = 0; i < 120 && view->running(); ++i) h.Frames(1);
   ASSERT_FALSE(view->running());
+  EXPECT_FALSE(preview->mute());
   EXPECT_EQ(view->taps().size(), 16u);
   EXPECT_TRUE(view->result().accepted) << view->result().message;
   EXPECT_LE(view->result().spreadMs, 1.0);
