@@ -6,6 +6,7 @@
 #include "charts/icon_lookup.h"
 #include "charts/song_resources.h"
 #include "config/game_config.h"
+#include "config/stored_keys.h"
 #include "platform/animation/animator.h"
 #include "platform/core/game_object.h"
 #include "platform/resources/resources.h"
@@ -113,6 +114,7 @@ void BattleSceneController::LoadCharacter() {
   if (SceneLoader* loader = SceneLoader::instance()) loader->UnLoad();
   StartRoutine(Countdown([this] {
     Invoke("StartPlayMusic", timeStartMusic, [this] { StartPlayMusic(); });
+    noteSpawnController->audioOffsetMs = static_cast<float>(StoredKeys::AudioOffsetMs(Store()));
     noteSpawnController->StartSpawn(song.bfNotes, static_cast<double>(timeStartMusic) * 1000.0);
   }));
 }

@@ -13,6 +13,8 @@
 #include "battle/note_spawn_controller.h"
 #include "charts/song_resources.h"
 #include "config/game_config.h"
+#include "nib/audio_state.h"
+#include "nib/music_state.h"
 #include "platform/animation/animator.h"
 #include "platform/audio/audio_source.h"
 #include "platform/core/game_object.h"
@@ -29,6 +31,7 @@
 #include "platform/ui/scroll_list.h"
 #include "platform/ui/slider.h"
 #include "platform/ui/text.h"
+#include "shell/settings_panel.h"
 #include "shell/ui_kit.h"
 
 #include <functional>
@@ -320,6 +323,7 @@ void BuildBattleScene() {
                            .scale = 0.0f,
                            .hideWithoutSprite = true});
   c->imgStart->gameObject()->AddComponent<AudioSource>();
+  c->imgStart->gameObject()->AddComponent<Nib::AudioState>();
   c->listSpriteStart = {resources.LoadSprite("UI/countdown_go"), resources.LoadSprite("UI/countdown_1"),
                         resources.LoadSprite("UI/countdown_2")};
   c->listSoundStart = {resources.LoadAudio("Sounds/Countdown/go"), resources.LoadAudio("Sounds/Countdown/one"),
@@ -330,6 +334,8 @@ void BuildBattleScene() {
   c->inst = GameObject::Create("inst", tracks->transform())->AddComponent<AudioSource>();
   c->sfx = GameObject::Create("sfx", tracks->transform())->AddComponent<AudioSource>();
   c->missSound = resources.LoadAudio("Sounds/miss");
+  c->voice->gameObject()->AddComponent<Nib::MusicState>();
+  c->inst->gameObject()->AddComponent<Nib::MusicState>();
 
   // Screens over everything, with their own canvas.
   GameObject* screens = GameObject::Create("ScreenCanvas");
@@ -361,6 +367,18 @@ void BuildBattleScene() {
   ScreenButton("btnResume", pause.card, -260.0f, "UI/btn_play", "Resume", [c] { c->OnResumeClick(); });
   ScreenButton("btnRetry", pause.card, 0.0f, "UI/btn_retry", "Retry", [c] { c->OnResetClick(); });
   ScreenButton("btnBack", pause.card, 260.0f, "UI/btn_back", "Back", [c] { c->OnBackClick(); });
+  GameObject* settings = BuildSettingsPanel(screens->transform());
+  ui::WideButton(
+      {.name = "btnSettings",
+       .parent = pause.card,
+       .sprite = "UI/button_grey",
+       .caption = "Settings",
+       .icon = "UI/btn_settings",
+       .position = {0.0f, 20.0f},
+       .size = {440.0f, 110.0f},
+       .captionStyle =
+           {.name = "label", .position = {36.0f, 4.0f}, .size = {340.0f, 100.0f}, .fontSize = 50.0f, .bold = true},
+       .onClick = [settings] { settings->SetActive(true); }});
   for (const ui::PopupParts& result : {win, lose}) {
     ScreenButton(
         "btnRetry", result.card, -170.0f, "UI/btn_retry", "Retry", [c] { c->OnResetClick(); }, true);

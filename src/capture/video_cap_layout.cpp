@@ -4,6 +4,7 @@
 // Nothing else is drawn: the scene is made to be recorded.
 #include "capture/video_cap.h"
 #include "charts/song_reader.h"
+#include "nib/music_state.h"
 #include "platform/animation/animator.h"
 #include "platform/audio/audio_source.h"
 #include "platform/core/game_object.h"
@@ -30,6 +31,8 @@ void BuildVideoCap() {
   auto* c = controllerObject->AddComponent<VideoCap>();
   c->voice = GameObject::Create("voice", controllerObject->transform())->AddComponent<AudioSource>();
   c->inst = GameObject::Create("inst", controllerObject->transform())->AddComponent<AudioSource>();
+  c->voice->gameObject()->AddComponent<Nib::MusicState>();
+  c->inst->gameObject()->AddComponent<Nib::MusicState>();
 
   GameObject::Create("Main Camera")->AddComponent<Camera>()->backgroundColor = {0.05f, 0.04f, 0.1f, 1.0f};
   GameObject* holder = GameObject::Create("charHolder");

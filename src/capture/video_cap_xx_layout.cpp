@@ -3,6 +3,7 @@
 // portrait world on a grid, back rows first so the front ones draw over them.
 #include "capture/capture_rules.h"
 #include "capture/video_cap_xx.h"
+#include "nib/music_state.h"
 #include "platform/audio/audio_source.h"
 #include "platform/core/game_object.h"
 #include "platform/core/transform.h"
@@ -44,6 +45,7 @@ std::vector<Transform*> MakeSlots(const Grid& grid, Transform* parent) {
     slot->transform()->SetLocalPosition({x, y, 0.0f});
     slot->transform()->SetLocalScale(scale);
     slot->AddComponent<AudioSource>();
+    slot->AddComponent<Nib::MusicState>();
     slots.push_back(slot->transform());
   }
   return slots;

@@ -6,6 +6,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
+
 namespace hymnal {
 
 platform::Prefs& Store() { return platform::Engine::Current().prefs(); }
@@ -25,10 +27,16 @@ std::vector<std::string> SchemaKeys() {
           LastestBfSection(mod), LastestDadNote(mod), LastestBfNote(mod), Reward(mod)})
       keys.push_back(std::move(key));
   }
-  for (const std::string* key : {&TURN_ON_BG_MUSIC, &EQUIPT_ON_GACHA, &GACHA_TOKEN, &PENDING_GRAB_TYPE,
-                                 &PENDING_GRAB_ID, &PENDING_GRAB_OWNED, &REMOVED_INTERSTITIAL_ADS})
+  for (const std::string* key :
+       {&TURN_ON_BG_MUSIC, &EQUIPT_ON_GACHA, &GACHA_TOKEN, &PENDING_GRAB_TYPE, &PENDING_GRAB_ID,
+        &PENDING_GRAB_OWNED, &REMOVED_INTERSTITIAL_ADS, &AUDIO_OFFSET_MS, &MASTER_VOLUME})
     keys.push_back(*key);
   return keys;
+}
+
+int AudioOffsetMs(platform::Prefs& store) {
+  return std::clamp(store.GetInt(AUDIO_OFFSET_MS, AUDIO_OFFSET_MS_DEFAULT), -AUDIO_OFFSET_MS_LIMIT,
+                    AUDIO_OFFSET_MS_LIMIT);
 }
 
 }  // namespace StoredKeys

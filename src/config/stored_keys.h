@@ -36,9 +36,14 @@ inline const std::string PENDING_GRAB_TYPE = "PendingGrabType";
 inline const std::string PENDING_GRAB_ID = "PendingGrabId";
 inline const std::string PENDING_GRAB_OWNED = "PendingGrabOwned";
 inline constexpr int PENDING_GRAB_NONE = -1;
-// The player's audio offset, ms, -200..+200; default 0. Later is positive: notes are judged and
-// drawn that much later.
+// The player's audio offset, ms, -200..+200; default 0. Later is positive: how late the device
+// plays sound, so notes are judged and drawn that much later.
 inline const std::string AUDIO_OFFSET_MS = "AudioOffsetMs";
+inline constexpr int AUDIO_OFFSET_MS_DEFAULT = 0;
+inline constexpr int AUDIO_OFFSET_MS_LIMIT = 200;
+// The master volume, percent 0..100; default 100.
+inline const std::string MASTER_VOLUME = "MasterVolume";
+inline constexpr int MASTER_VOLUME_DEFAULT = 100;
 // Written by the ads facade; nothing reads it.
 inline const std::string REMOVED_INTERSTITIAL_ADS = "iron_source_manager_removed_interstitial_ads";
 
@@ -61,6 +66,9 @@ inline std::string LastestDadNote(const std::string& mod) { return mod + "_laste
 inline std::string LastestBfNote(const std::string& mod) { return mod + "_lastestBfNote"; }
 // 1 once a prize draw was started for the mod.
 inline std::string Reward(const std::string& mod) { return mod + "_reward"; }
+
+// The stored audio offset, ms, held to -AUDIO_OFFSET_MS_LIMIT..AUDIO_OFFSET_MS_LIMIT.
+int AudioOffsetMs(platform::Prefs& store);
 
 // Every key of the schema for the current catalogue and skin counts, in schema order.
 std::vector<std::string> SchemaKeys();

@@ -56,11 +56,13 @@ void Audio::LoadMusicState() {
 
 void Audio::ChangeSound(bool enabled) {
   Data::instance().enableSound = enabled;
+  Data::Save();
   LoadSoundState();
 }
 
 void Audio::ChangeMusic(bool enabled) {
   Data::instance().enableMusic = enabled;
+  Data::Save();
   LoadMusicState();
 }
 

@@ -62,8 +62,7 @@ class Audio : public ScriptableSingleton<Audio> {
   // Apply the stored switch: mute the source exactly when it is off, then raise the event.
   void LoadSoundState();
   void LoadMusicState();
-  // Store the switch in Audio::Data, then apply it. The store writes the record back on its
-  // own (at quit, or on pause when so configured).
+  // Store the switch in Audio::Data, write the record to its file at once, then apply it.
   void ChangeSound(bool enabled);
   void ChangeMusic(bool enabled);
   void ToggleSound();

@@ -11,6 +11,8 @@ platform::AudioSource* AudioState::src() {
   return _src.Get();
 }
 
+void AudioState::Start() { OnSoundStateChanged(Audio::Data::instance().enableSound); }
+
 void AudioState::OnEnable() {
   if (listener_ == 0) {
     listener_ = Audio::onSoundStateChanged.Add([this](bool enabled) { OnSoundStateChanged(enabled); });

@@ -12,6 +12,8 @@ namespace Nib {
 
 class AudioState : public platform::Component {
  public:
+  // Mutes the source at once when the sound switch is off.
+  void Start() override;
   void OnEnable() override;
   void OnDisable() override;
   void OnDestroy() override;

@@ -7,6 +7,7 @@
 //           voice pad mode: the four pads; below both the mode toggle
 //   over    the completion popup, the two unlock popups, the reward popup, the chart error message
 // Objects are named after the controller fields that hold them.
+#include "nib/music_state.h"
 #include "platform/animation/animator.h"
 #include "platform/audio/audio_source.h"
 #include "platform/core/game_object.h"
@@ -136,6 +137,8 @@ void BuildPlayScene() {
   auto* c = controllerObject->AddComponent<PlaySceneController>();
   c->voice = GameObject::Create("voice", controllerObject->transform())->AddComponent<AudioSource>();
   c->inst = GameObject::Create("inst", controllerObject->transform())->AddComponent<AudioSource>();
+  c->voice->gameObject()->AddComponent<Nib::MusicState>();
+  c->inst->gameObject()->AddComponent<Nib::MusicState>();
 
   // ---- World -------------------------------------------------------------------------
   GameObject::Create("Main Camera")->AddComponent<Camera>()->backgroundColor = {0.05f, 0.04f, 0.1f, 1.0f};

@@ -5,6 +5,7 @@
 // out, the title and the token counter; the dismantle and get-token popups.
 //
 // Canvas pixels, 1080 x 1920 at the design shape, origin at the centre, y up.
+#include "nib/audio_state.h"
 #include "platform/animation/animator.h"
 #include "platform/audio/audio_source.h"
 #include "platform/core/game_object.h"
@@ -317,6 +318,7 @@ void BuildGachaScene() {
 
   auto source = [&](const std::string& name, const std::string& clip) {
     auto* s = GameObject::Create(name, crane->transform())->AddComponent<AudioSource>();
+    s->gameObject()->AddComponent<Nib::AudioState>();
     s->SetClip(Resources::Get().LoadAudio(clip));
     return s;
   };

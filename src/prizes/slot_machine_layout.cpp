@@ -1,5 +1,6 @@
 #include "prizes/slot_machine_layout.h"
 
+#include "nib/audio_state.h"
 #include "platform/animation/animator.h"
 #include "platform/audio/audio_source.h"
 #include "platform/core/game_object.h"
@@ -208,6 +209,7 @@ SlotMachine* BuildSlotMachine(Transform* parent) {
     machine->listFrameSprite.push_back(resources.LoadSprite("UI/capsule_frame" + std::to_string(type)));
   machine->hitSound = resources.LoadAudio("Sounds/slot_hit");
   machine->audioSource = panel->AddComponent<platform::AudioSource>();
+  panel->AddComponent<Nib::AudioState>();
   machine->audioSource->SetClip(resources.LoadAudio("Sounds/slot_drum"));
   machine->audioSource->SetLoop(true);
 

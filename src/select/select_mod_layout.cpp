@@ -32,6 +32,7 @@
 #include "shell/gacha_button.h"
 #include "shell/quit_popup.h"
 #include "shell/self_rotate.h"
+#include "shell/settings_panel.h"
 #include "shell/token_counter.h"
 #include "shell/ui_kit.h"
 
@@ -384,6 +385,14 @@ void BuildSelectModScene() {
   controller->sldTime = sld;
   controller->modList = scroll;
   controller->popupQuit = BuildQuitPopup(root);
+  GameObject* settings = BuildSettingsPanel(root);
+  ui::RoundButton({.name = "btnSettings",
+                   .parent = topBar->transform(),
+                   .sprite = "UI/btn_settings",
+                   .anchor = {1.0f, 1.0f},
+                   .position = {-560.0f, barMiddle},
+                   .size = 120.0f,
+                   .onClick = [settings] { settings->SetActive(true); }});
 }
 
 const SceneRegistration registration("SelectMod", &BuildSelectModScene);

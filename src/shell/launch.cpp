@@ -14,6 +14,7 @@
 #include "services/iron_source_manager.h"
 #include "services/pending_grab.h"
 #include "shell/scene_loader.h"
+#include "shell/settings_panel.h"
 
 #include <cmath>
 
@@ -90,6 +91,7 @@ void RunLaunchSteps() {
   platform::Application::SetSleepTimeout(true);
   platform::Analytics::Initialize();
   SeedLaunch(Store());
+  ApplyStoredMasterVolume();
   PendingGrab::Finish();
 }
 

@@ -7,10 +7,12 @@
 #include "battle/note_spawn_controller.h"
 #include "charts/note.h"
 #include "config/game_config.h"
+#include "config/stored_keys.h"
 #include "platform/audio/audio_source.h"
 #include "platform/core/object_pool.h"
 #include "platform/engine/engine.h"
 #include "platform/harness/scene_harness.h"
+#include "platform/storage/prefs.h"
 #include "platform/ui/image.h"
 
 #include <gtest/gtest.h>
@@ -174,6 +176,29 @@ TEST_F(BattleTimingTest, PressOnTheBeatOfTheMusicIsSick) {
   h->Frames(1);
   EXPECT_EQ(LastLabel(1, free), EatType::SICK);
   EXPECT_NEAR(c->health, 5.2f, 1e-5);
+}
+
+// A device that plays late by the stored offset: a press that late after the beat, on the
+// audio clock, is SICK; without the offset it would be far out.
+TEST_F(BattleTimingTest, StoredAudioOffsetShiftsTheMomentOfANote) {
+  Open(60, 1920);
+  const int offsetMs = 120;
+  Store().SetInt(StoredKeys::AUDIO_OFFSET_MS, offsetMs);
+  const float beat = 3000.0f;
+  c->song.bfNotes = {MakeChartNote(1, beat)};
+  h->Seconds(9.0);
+  ASSERT_EQ(Lanes()->audioOffsetMs, static_cast<float>(offsetMs));
+  ASSERT_EQ(c->listNoteItem[1].size(), 1u);
+  NoteItem* note = c->listNoteItem[1].front();
+  const double dt = 1000.0 / 60.0;
+  while (c->voice->time() * 1000.0 < beat + offsetMs) h->Frames(1);
+  const double past = c->voice->time() * 1000.0 - (beat + offsetMs);
+  EXPECT_NEAR(Lanes()->LineTime(beat), note->lineTime(), 1e-6);
+  const double nextFrame = h->engine().time().realtimeSinceStartup + dt / 1000.0;
+  h->engine().InjectEvent({platform::InputEventType::KeyDown, LANE_KEYS[1], {}, nextFrame - past / 1000.0});
+  const int free = c->listPoolEatEffect[1]->inactiveCount();
+  h->Frames(1);
+  EXPECT_EQ(LastLabel(1, free), EatType::SICK);
 }
 
 }  // namespace

@@ -419,5 +419,23 @@ TEST(AudioMixer, StaleHandlesNeverReachTheSlotsNextUser) {
   EXPECT_FALSE(m.PlayOneShot(clip, 1.0f).valid());
 }
 
+// The master gain scales the whole sum, is clamped to 0..1, and takes effect with the next buffer.
+TEST(Mixer, MasterGainScalesTheMix) {
+  Mixer m(RATE);
+  VoiceHandle v = Voice(m, Constant(0.4f, RATE));
+  m.Play(v);
+  Render(m, FADE * 2);  // past the fade-in
+  const struct {
+    float set, want;
+  } cases[] = {{0.5f, 0.5f}, {0.0f, 0.0f}, {2.0f, 1.0f}, {-1.0f, 0.0f}, {1.0f, 1.0f}};
+  for (const auto& c : cases) {
+    m.SetMasterGain(c.set);
+    EXPECT_FLOAT_EQ(m.masterGain(), c.want) << c.set;
+    const std::vector<float> out = Render(m, 64);
+    EXPECT_NEAR(out[0], 0.4f * c.want, 1e-6f) << c.set;
+    EXPECT_NEAR(out[127], 0.4f * c.want, 1e-6f) << c.set;
+  }
+}
+
 }  // namespace
 }  // namespace platform

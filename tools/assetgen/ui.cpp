@@ -150,7 +150,7 @@ std::vector<Sprite> Sprites() {
   const std::pair<const char*, unsigned> icons[] = {
       {"back", 0x4a5ad8}, {"play", 0x3cc452},  {"pause", 0xffa01a}, {"retry", 0x2f86ff}, {"next", 0x4a5ad8},
       {"prev", 0x4a5ad8}, {"close", 0xf03c4a}, {"shop", 0xff6ab8},  {"gacha", 0x9a4cf0}, {"battle", 0xf03c4a},
-      {"ad", 0xffc21a},   {"swap", 0x20b8c8},  {"auto", 0x3cc452},  {"home", 0x4a5ad8}};
+      {"ad", 0xffc21a},   {"swap", 0x20b8c8},  {"auto", 0x3cc452},  {"home", 0x4a5ad8},  {"settings", 0x6a7a8c}};
   for (const auto& [name, rgb] : icons) {
     Rgba c = Hex(rgb);
     std::string g = name;

@@ -114,6 +114,18 @@ void Glyph(cairo_t* cr, const std::string& g, double cx, double cy, double r, co
     cairo_line_to(cr, -0.2, 0.3);
     cairo_close_path(cr);
     cairo_fill(cr);
+  } else if (g == "settings") {
+    // A gear: eight teeth round a ring.
+    for (int t = 0; t < 8; ++t) {
+      const double a = t * PI / 4.0;
+      cairo_move_to(cr, 0.5 * std::cos(a), 0.5 * std::sin(a));
+      cairo_line_to(cr, 0.82 * std::cos(a), 0.82 * std::sin(a));
+    }
+    cairo_set_line_width(cr, 0.26);
+    cairo_stroke(cr);
+    cairo_arc(cr, 0, 0, 0.5, 0, 2 * PI);
+    cairo_set_line_width(cr, 0.24);
+    cairo_stroke(cr);
   } else if (g == "home") {
     cairo_move_to(cr, -0.75, -0.05);
     cairo_line_to(cr, 0, -0.75);

@@ -68,6 +68,11 @@ Mixer::~Mixer() {
 int64_t Mixer::framesRendered() const { return audio_->framesRendered.load(); }
 int64_t Mixer::underruns() const { return audio_->underruns.load(); }
 
+void Mixer::SetMasterGain(float gain) {
+  audio_->masterGain.store(std::isfinite(gain) ? std::clamp(gain, 0.0f, 1.0f) : 1.0f, std::memory_order_relaxed);
+}
+float Mixer::masterGain() const { return audio_->masterGain.load(std::memory_order_relaxed); }
+
 void Mixer::Render(float* out, int frames) {
   if (frames <= 0) return;
   bool pumped = std::this_thread::get_id() == game_->thread;

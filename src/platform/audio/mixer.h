@@ -84,6 +84,10 @@ class Mixer {
   // a frame carry over to the next call, so 30 frames of 1/30 s render exactly 1 s.
   void Advance(double seconds);
 
+  // The gain of the whole mix, 0..1 (clamped); any thread. Takes effect at the next buffer.
+  void SetMasterGain(float gain);
+  float masterGain() const;
+
   // Voices (game thread). A handle that is stale or invalid is ignored by every call.
   VoiceHandle AcquireVoice();             // invalid when all are in use
   void ReleaseVoice(VoiceHandle& voice);  // fades out, frees it, clears the handle

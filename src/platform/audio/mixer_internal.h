@@ -129,6 +129,7 @@ struct MixerAudio {
   std::atomic<uint64_t> appliedBatch{0};  // every batch up to this one is done with
   std::atomic<int64_t> framesRendered{0};
   std::atomic<int64_t> underruns{0};
+  std::atomic<float> masterGain{1.0f};  // scales the sum before the soft clip
 
  private:
   void Apply(const Command& c);

@@ -305,7 +305,8 @@ void MixerAudio::Render(float* out, int frames, bool pumped) {
   }
   activeCount_ = kept;
 
-  for (int i = 0; i < 2 * frames; ++i) out[i] = SoftClip(out[i], Mixer::SOFT_CLIP_KNEE);
+  const float gain = masterGain.load(std::memory_order_relaxed);
+  for (int i = 0; i < 2 * frames; ++i) out[i] = SoftClip(gain * out[i], Mixer::SOFT_CLIP_KNEE);
   framesRendered.fetch_add(frames, std::memory_order_release);
   appliedBatch.store(oldestTail - 1, std::memory_order_release);
 }

@@ -36,6 +36,8 @@ class Backend {
   virtual bool FinishRecording() { return true; }
   virtual void SetScreenSaverAllowed(bool /*allowed*/) {}
   virtual void ToggleFullscreen() {}
+  // A window that ToggleFullscreen can fill the screen with (the desktop).
+  virtual bool CanToggleFullscreen() const { return false; }
 };
 
 }  // namespace platform

@@ -57,6 +57,7 @@ class SdlBackend final : public Backend {
   bool FinishRecording() override { return !video_ || video_->Finish(); }
   void SetScreenSaverAllowed(bool allowed) override;
   void ToggleFullscreen() override;
+  bool CanToggleFullscreen() const override { return true; }
 
  private:
   struct HeldEvent {
