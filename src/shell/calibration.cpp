@@ -93,6 +93,7 @@ void CalibrationView::Begin() {
   running_ = true;
   started_ = false;
   beginRealtime_ = platform::Time::realtimeSinceStartup();
+  beginFrame_ = platform::Time::frameCount();
   // The song tracks go quiet so that only the clicks are heard.
   Nib::Audio::onMusicStateChanged.Raise(false);
   source->SetClip(track_);
@@ -134,8 +135,9 @@ void CalibrationView::Update() {
     tapped = true;
     tapRealtime = PointerTimestamp();
   }
-  // The press that started the run is not a tap.
-  if (tapped && started_ && tapRealtime > beginRealtime_) taps_.push_back(onTrack(tapRealtime));
+  // The press that started the run is not a tap, also when its release came in the same frame.
+  if (tapped && started_ && tapRealtime > beginRealtime_ && platform::Time::frameCount() != beginFrame_)
+    taps_.push_back(onTrack(tapRealtime));
 
   if (beatDot) {
     const double sinceClick = std::fmod(std::max(0.0, nowMs - Calibration::LEAD_IN_MS), Calibration::BEAT_MS);

@@ -74,6 +74,7 @@ class CalibrationView : public platform::Component {
   bool running_ = false;
   bool started_ = false;        // the source has been seen playing
   double beginRealtime_ = 0.0;  // s
+  long long beginFrame_ = -1;   // a press in the frame that started the run started it
 };
 
 }  // namespace hymnal
