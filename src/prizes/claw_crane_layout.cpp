@@ -294,6 +294,7 @@ void BuildGachaScene() {
   auto* button = grab->gameObject()->AddComponent<PrizeBooth::ClawCraneButton>();
   button->animator = grabAnimator;
   crane->moveDownButton = button;
+  scene->grabButton = button;
   crane->txtCost = ui::Text({.name = "txtCost",
                              .parent = root,
                              .position = {250.0f, CONTROLS_Y - 120.0f},
@@ -330,6 +331,7 @@ void BuildGachaScene() {
   // The reward window reveals each prize; a new one is stored with the end of its paid grab in
   // one transaction, a duplicate stays on record until its dismantle refund.
   PrizeBooth::RewardWindow* window = PrizeBooth::BuildRewardWindow(root);
+  scene->rewardWindow = window;
   crane->showReward = [crane, window](GameObject* prize, std::function<void()> done, int type, int id) {
     window->alsoStoreWithPrize = nullptr;
     if (crane->rewardIsNew) window->alsoStoreWithPrize = [] { return PendingGrab::ClearEntries(); };

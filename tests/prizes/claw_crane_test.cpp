@@ -187,6 +187,33 @@ TEST_F(GachaSceneTest, TheWayOutLeadsWhereThePlayerCameFrom) {
   }
 }
 
+// Keys alone: Space grabs, Enter claims what the reward window shows, Escape leaves by the way
+// the player came.
+TEST_F(GachaSceneTest, KeysGrabClaimAndLeave) {
+  Prepare();
+  GameConfig::LastScene = "SelectMod";
+  SetTokens(10);
+  Open(false);
+  const int id = NextDrawIs(PrizeKeys::NOTE_SKIN);
+  Store().SetInt(StoredKeys::NoteUnlock(id), 0);
+  h->Tap(platform::Key::Space);
+  h->Frames(1);
+  EXPECT_TRUE(crane->grabRoutine.IsRunning());
+  EXPECT_EQ(GameConfig::GachaToken, 0);
+  h->Seconds(8.0);
+  ASSERT_TRUE(Shown("Canvas/rewardWindow/btnClaim"));
+  h->Tap(platform::Key::Escape);  // claims: the window takes the keys while it shows
+  h->Frames(2);
+  EXPECT_EQ(h->engine().activeSceneName(), "GachaScene");
+  auto* window = h->Get<platform::CanvasGroup>("Canvas/rewardWindow");
+  ASSERT_NE(window, nullptr);
+  EXPECT_FALSE(window->blocksRaycasts);  // dismissed
+  EXPECT_EQ(Store().GetInt(StoredKeys::NoteUnlock(id)), 1);
+  h->Tap(platform::Key::Escape);
+  h->Seconds(1.5);
+  EXPECT_EQ(h->engine().activeSceneName(), "SelectMod");
+}
+
 TEST_F(GachaSceneTest, AGrabWithTheLastTenTokensTurnsTheCostRedAndRecordsThePrize) {
   Prepare();
   SetTokens(10);
