@@ -96,6 +96,21 @@ void SelectModSceneController::Update() {
   }
 }
 
+void SelectModSceneController::OnApplicationPause(bool paused) {
+  if (paused) {
+    previewHeld_ = voice->isPlaying();
+    if (!previewHeld_) return;
+    voice->Pause();
+    inst->Pause();
+    return;
+  }
+  if (!previewHeld_) return;
+  previewHeld_ = false;
+  inst->SetTime(voice->time());
+  voice->Play();
+  inst->Play();
+}
+
 void SelectModSceneController::HandleKeys() {
   using platform::Key;
   using platform::Input::GetKeyDown;

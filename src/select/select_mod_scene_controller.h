@@ -57,6 +57,8 @@ class SelectModSceneController : public platform::Component {
   void OnDisable() override;
   void Start() override;
   void Update() override;
+  // The preview stands still while the game is not in front and plays on when it returns.
+  void OnApplicationPause(bool paused) override;
   std::string DumpState() const override;
   const char* TypeName() const override { return "SelectModSceneController"; }
 
@@ -73,6 +75,7 @@ class SelectModSceneController : public platform::Component {
   static void LoadScene(const std::string& sceneName);
 
   bool scrollToChoice_ = false;  // bring the chosen entry into view at the next frame
+  bool previewHeld_ = false;     // the preview was playing when the game lost the front
 };
 
 }  // namespace hymnal

@@ -14,6 +14,7 @@
 #include "platform/engine/engine.h"
 #include "platform/harness/scene_harness.h"
 #include "platform/harness/script.h"
+#include "platform/input/input.h"
 #include "platform/render/image_io.h"
 #include "platform/resources/resources.h"
 #include "platform/storage/prefs.h"
@@ -127,6 +128,25 @@ TEST_F(SelectModSceneTest, FirstLaunchListsTheDefaultModFirstChosenAndPreviewing
   h.Seconds(1.0);
   EXPECT_NEAR(controller->voice->time(), blue.startTime + 1.0, 0.15);
   EXPECT_NEAR(controller->sldTime->value(), controller->voice->time(), 0.05);
+}
+
+// Away from the front the preview stands still, and plays on from there on return.
+TEST_F(SelectModSceneTest, ThePreviewHoldsWhileTheGameIsAway) {
+  Open();
+  ASSERT_TRUE(controller->voice->isPlaying());
+  h.engine().InjectEvent({platform::InputEventType::Pause});
+  h.Frames(1);
+  EXPECT_FALSE(controller->voice->isPlaying());
+  EXPECT_FALSE(controller->inst->isPlaying());
+  const double at = controller->voice->time();
+  h.Seconds(2.0);
+  EXPECT_EQ(controller->voice->time(), at);
+  h.engine().InjectEvent({platform::InputEventType::Resume});
+  h.Frames(1);
+  EXPECT_TRUE(controller->voice->isPlaying());
+  EXPECT_TRUE(controller->inst->isPlaying());
+  h.Seconds(0.5);
+  EXPECT_NEAR(controller->voice->time(), at + 0.5, 0.1);
 }
 
 TEST_F(SelectModSceneTest, UnlockedModsComeFirstAndTheLastPlayedIsChosenInView) {
