@@ -11,19 +11,6 @@
 
 namespace hymnal::CaptureRules {
 
-glm::vec2 NotePlace(int i, int count) {
-  if (count <= NOTES_PER_LINE) {
-    const float left = -0.5f * static_cast<float>(count - 1) * NOTE_PITCH;
-    return {left + static_cast<float>(i) * NOTE_PITCH, 0.0f};
-  }
-  const bool second = i >= NOTES_PER_LINE;
-  const int onLine = second ? count - NOTES_PER_LINE : NOTES_PER_LINE;
-  const int at = second ? i - NOTES_PER_LINE : i;
-  const float left = -0.5f * static_cast<float>(onLine - 1) * NOTE_PITCH;
-  const float y = (second ? -0.5f : 0.5f) * NOTE_LINE_SPACING;
-  return {left + static_cast<float>(at) * NOTE_PITCH, y};
-}
-
 bool HasBgMusic(int modId) {
   return modId >= 0 && modId < static_cast<int>(GameConfig::haveBgMusic.size()) &&
          GameConfig::haveBgMusic[static_cast<size_t>(modId)];

@@ -11,12 +11,6 @@ class GameObject;
 
 namespace hymnal::CaptureRules {
 
-// Section capture: up to NOTES_PER_LINE note buttons on one centred line, longer sections on two.
-inline constexpr int NOTES_PER_LINE = 8;
-inline constexpr float NOTE_PITCH = 130.0f;         // canvas pixels between button centres
-inline constexpr float NOTE_LINE_SPACING = 150.0f;  // canvas pixels between the two lines
-glm::vec2 NotePlace(int i, int count);
-
 // The mod has a background track (GameConfig::haveBgMusic); false for an id outside the list.
 bool HasBgMusic(int modId);
 

@@ -18,9 +18,9 @@
 #include "platform/resources/template.h"
 #include "platform/util/assert.h"
 #include "platform/util/random.h"
+#include "shell/arrow_row.h"
 #include "shell/scene_loader.h"
 #include "shell/skin_animations.h"
-#include "shell/tapped_arrow.h"
 
 #include <nlohmann/json.hpp>
 
@@ -97,18 +97,7 @@ void VideoCap::ShowSection() {
     return;
   }
   currentListNotes = currentCharaterNotes[static_cast<size_t>(currentSection)];
-  const int count =
-      std::min(static_cast<int>(currentListNotes.size()), static_cast<int>(listNoteNeedClick.size()));
-  for (int i = 0; i < count; ++i) {
-    platform::Animator* button = listNoteNeedClick[static_cast<size_t>(i)];
-    platform::Transform* t = button->transform();
-    platform::Tween::Kill(t);
-    t->SetLocalScale(1.0f);
-    t->SetAnchoredPosition(CaptureRules::NotePlace(i, count));
-    button->gameObject()->SetActive(true);
-    button->Play("Note" + std::to_string(noteIdx) + " " +
-                 std::to_string(currentListNotes[static_cast<size_t>(i)].direct % 4));
-  }
+  ArrowRow::Show(listNoteNeedClick, currentListNotes, noteIdx);
 }
 
 platform::Routine VideoCap::LoadNextSection(float delay) {
@@ -205,7 +194,7 @@ void VideoCap::NewOnNoteClick(int idx) {
 void VideoCap::ShowClickNoteEffect(int direct, int idx) {
   if (charAnim) charAnim->Play(std::to_string(direct));
   if (idx < 0 || idx >= static_cast<int>(listNoteNeedClick.size())) return;
-  TappedArrow::Show(listNoteNeedClick[static_cast<size_t>(idx)], noteIdx, effectId, direct % 4);
+  ArrowRow::ShowTapped(listNoteNeedClick[static_cast<size_t>(idx)], noteIdx, effectId, direct % 4);
 }
 
 void VideoCap::OnAutoPlayClick() {

@@ -39,17 +39,4 @@ std::string BattleHint(int unlockBf, const std::string& bfKey, int unlockBgMusic
 
 float RowChangeDelay(float lastNoteLength) { return std::max(0.5f, lastNoteLength); }
 
-glm::vec2 ArrowPlace(int i, int count) {
-  if (count <= ARROWS_PER_LINE) {
-    const float left = -0.5f * static_cast<float>(count - 1) * ARROW_PITCH;
-    return {left + static_cast<float>(i) * ARROW_PITCH, 0.0f};
-  }
-  const bool second = i >= ARROWS_PER_LINE;
-  const int onLine = second ? count - ARROWS_PER_LINE : ARROWS_PER_LINE;
-  const int at = second ? i - ARROWS_PER_LINE : i;
-  const float left = -0.5f * static_cast<float>(onLine - 1) * ARROW_PITCH;
-  const float y = (second ? -0.5f : 0.5f) * ARROW_LINE_SPACING;
-  return {left + static_cast<float>(at) * ARROW_PITCH, y};
-}
-
 }  // namespace hymnal::PlayRules

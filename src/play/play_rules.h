@@ -25,11 +25,4 @@ std::string BattleHint(int unlockBf, const std::string& bfKey, int unlockBgMusic
 // Seconds before the next row after a finished one: the last note's length, at least 0.5 s.
 float RowChangeDelay(float lastNoteLength);
 
-// Where arrow i of a row of `count` stands, in canvas pixels from the row's centre: rows of up
-// to ARROWS_PER_LINE arrows on one centred line, longer rows on two (the first line full).
-inline constexpr int ARROWS_PER_LINE = 8;
-inline constexpr float ARROW_PITCH = 130.0f;         // canvas pixels between arrow centres
-inline constexpr float ARROW_LINE_SPACING = 150.0f;  // canvas pixels between the two lines
-glm::vec2 ArrowPlace(int i, int count);
-
 }  // namespace hymnal::PlayRules

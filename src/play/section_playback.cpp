@@ -14,7 +14,7 @@
 #include "platform/util/random.h"
 #include "play/play_rules.h"
 #include "services/iron_source_manager.h"
-#include "shell/tapped_arrow.h"
+#include "shell/arrow_row.h"
 
 namespace hymnal {
 
@@ -58,7 +58,7 @@ void PlaySceneController::PlaySlice(float from, float until) {
 void PlaySceneController::ShowClickNoteEffect(int direct, int idx) {
   if (charAnim) charAnim->Play(std::to_string(direct));
   if (idx < 0 || idx >= static_cast<int>(listNoteNeedClick.size())) return;
-  TappedArrow::Show(listNoteNeedClick[static_cast<size_t>(idx)], noteIdx, effectIdx, direct % 4);
+  ArrowRow::ShowTapped(listNoteNeedClick[static_cast<size_t>(idx)], noteIdx, effectIdx, direct % 4);
 }
 
 void PlaySceneController::StartSectionLoad(float delay) { StartRoutine(LoadNextSection(delay)); }
@@ -92,18 +92,7 @@ void PlaySceneController::ResetSection() {
     return;
   }
   currentListNotes = currentCharaterNotes[static_cast<size_t>(currentSection)];
-  const int count =
-      std::min(static_cast<int>(currentListNotes.size()), static_cast<int>(listNoteNeedClick.size()));
-  for (int i = 0; i < count; ++i) {
-    platform::Animator* note = listNoteNeedClick[static_cast<size_t>(i)];
-    platform::Transform* t = note->transform();
-    platform::Tween::Kill(t);
-    t->SetLocalScale(1.0f);
-    t->SetAnchoredPosition(PlayRules::ArrowPlace(i, count));
-    note->gameObject()->SetActive(true);
-    note->Play("Note" + std::to_string(noteIdx) + " " +
-               std::to_string(currentListNotes[static_cast<size_t>(i)].direct % 4));
-  }
+  ArrowRow::Show(listNoteNeedClick, currentListNotes, noteIdx);
   txtSection->SetText(std::to_string(currentSection + 1) + "/" + std::to_string(sections));
 }
 

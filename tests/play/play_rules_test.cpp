@@ -1,4 +1,5 @@
 #include "play/play_rules.h"
+#include "shell/arrow_row.h"
 
 #include <gtest/gtest.h>
 
@@ -46,24 +47,25 @@ TEST(PlayRules, LanesAndTheBattleRule) {
   EXPECT_FLOAT_EQ(RowChangeDelay(0.8f), 0.8f);
 }
 
-TEST(PlayRules, ArrowsOfARowStandApartOnOneOrTwoCentredLines) {
+TEST(ArrowRow, ArrowsOfARowStandApartOnOneOrTwoCentredLines) {
   for (int count : {1, 4, 8, 9, 15}) {
     std::set<std::pair<float, float>> places;
     float sumX[2] = {0, 0};
     int onLine[2] = {0, 0};
     for (int i = 0; i < count; ++i) {
-      glm::vec2 p = ArrowPlace(i, count);
+      glm::vec2 p = ArrowRow::Place(i, count);
       places.insert({p.x, p.y});
       const int line = p.y < 0 ? 1 : 0;
       sumX[line] += p.x;
       ++onLine[line];
-      EXPECT_LE(std::abs(p.x), 540.0f - ARROW_PITCH / 2) << "arrow " << i << " of " << count << " off the screen";
-      if (i > 0 && ArrowPlace(i - 1, count).y == p.y) {
-        EXPECT_FLOAT_EQ(p.x - ArrowPlace(i - 1, count).x, ARROW_PITCH);
+      EXPECT_LE(std::abs(p.x), 540.0f - ArrowRow::PITCH / 2)
+          << "arrow " << i << " of " << count << " off the screen";
+      if (i > 0 && ArrowRow::Place(i - 1, count).y == p.y) {
+        EXPECT_FLOAT_EQ(p.x - ArrowRow::Place(i - 1, count).x, ArrowRow::PITCH);
       }
     }
     EXPECT_EQ(places.size(), static_cast<size_t>(count));
-    EXPECT_EQ(onLine[1] > 0, count > ARROWS_PER_LINE) << count;
+    EXPECT_EQ(onLine[1] > 0, count > ArrowRow::PER_LINE) << count;
     for (int line = 0; line < 2; ++line) {
       if (onLine[line]) {
         EXPECT_NEAR(sumX[line], 0.0f, 1e-3f) << "line " << line << " of " << count << " is not centred";
