@@ -3,19 +3,19 @@
 #include "charts/chart_report.h"
 #include "charts/song_for_battle.h"
 #include "charts/song_reader.h"
+#include "platform/util/file_read.h"
 #include "platform/util/json.h"
 
 #include <cstdio>
-#include <fstream>
-#include <sstream>
 
 namespace hymnal {
 namespace {
 
 constexpr const char* USAGE =
     "usage: hymnal chart FILE [--mod KEY] [--battle] [--json]\n"
-    "  Reads the chart FILE as the Play scene does for the mod KEY (default \"hollow hymn blue\")\n"
-    "  and prints the title, each side's rows with their note counts and the totals.\n"
+    "  Reads the chart FILE (a regular file of at most 8 MiB) as the Play scene does for the mod\n"
+    "  KEY (default \"hollow hymn blue\") and prints the title, each side's rows with their note\n"
+    "  counts and the totals.\n"
     "  --mod KEY  the selected mod, which decides the colour cut of the hymn chart\n"
     "  --json     print the rows as JSON (times and lengths in seconds)\n"
     "  --battle   read FILE as the battle does: the Dad and Bf note lists with their counts\n"
@@ -56,14 +56,12 @@ int RunChartCommand(const std::vector<std::string>& args) {
   }
   if (file.empty()) return Usage("no chart file given");
 
-  std::ifstream in(file, std::ios::binary);
-  if (!in) {
-    std::fprintf(stderr, "hymnal chart: %s: cannot open the file\n", file.c_str());
+  std::string content;
+  if (platform::FileRead read = platform::ReadRegularFile(file, SongReader::MAX_CHART_BYTES, content);
+      !read.ok()) {
+    std::fprintf(stderr, "hymnal chart: %s: %s\n", file.c_str(), read.error.c_str());
     return 2;
   }
-  std::stringstream text;
-  text << in.rdbuf();
-  const std::string content = text.str();
 
   if (battle) {
     std::string why;

@@ -247,9 +247,10 @@ std::optional<Song> SongReader::Read(const JsonNode& data, const std::string& mo
 std::optional<Song> SongReader::ReadText(std::string_view text, const std::string& modKey,
                                          std::string_view chartName, std::string* error, bool logRejection) {
   std::string why;
-  auto document = platform::JsonDocument::Parse(text, &why);
+  auto document = text.size() > MAX_CHART_BYTES ? nullptr : platform::JsonDocument::Parse(text, &why);
   if (!document) {
-    why = "malformed JSON: " + why;
+    why = text.size() > MAX_CHART_BYTES ? "is larger than " + std::to_string(MAX_CHART_BYTES) + " bytes"
+                                        : "malformed JSON: " + why;
     if (logRejection) platform::Log::Error("charts", "{}: not read: {}", chartName, why);
     if (error) *error = why;
     return std::nullopt;

@@ -6,10 +6,11 @@
 // A chart the reader cannot apply its rules to gives no song and one log line naming the
 // chart and the reason: malformed JSON, no "song" object, a song tempo that is not positive,
 // a note time or length out of range, or fewer sections than a section rule or the colour
-// cut addresses.
+// cut addresses, or a text longer than MAX_CHART_BYTES.
 #include "charts/note.h"
 #include "platform/util/json.h"
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -19,6 +20,8 @@ namespace hymnal {
 struct SongReader {
   SongReader() = delete;
 
+  // Charts longer than this are not read: the longest of the game is about 100 KB; bytes.
+  static constexpr size_t MAX_CHART_BYTES = size_t{8} << 20;
   // Length of a note without sustain: one beat of the last section read, seconds.
   static inline float MIN_LENGTH = 0.5f;
   static constexpr int NOTE_PER_SECTION = 15;
@@ -34,7 +37,7 @@ struct SongReader {
   static std::optional<Song> Read(const platform::JsonNode& data, const std::string& modKey,
                                   std::string_view chartName, std::string* error = nullptr,
                                   bool logRejection = true);
-  // Parses the chart text first.
+  // Parses the chart text first; a text longer than MAX_CHART_BYTES is rejected unread.
   static std::optional<Song> ReadText(std::string_view text, const std::string& modKey, std::string_view chartName,
                                       std::string* error = nullptr, bool logRejection = true);
   // Loads the resource "Prefabs/Data/" + chart key of the mod and reads it.

@@ -168,6 +168,8 @@ TEST(SongReader, RefusesChartsItCannotRead) {
       {"red short", SectionChart("Hollow Hymn", 157, 108), "hollow hymn red", "158 Dad"},
       {"blue short Bf", SectionChart("Hollow Hymn", 202, 48), "hollow hymn blue", "49 Bf"},
       {"prism short", SectionChart("Hollow Hymn", 201, 0), "hollow hymn prism", "202 Dad"},
+      {"past the size limit", ReadFixture("rows_31.json") + std::string(SongReader::MAX_CHART_BYTES, ' '), "",
+       "is larger than 8388608 bytes"},
   };
   for (const RejectCase& c : cases) {
     SCOPED_TRACE(c.name);

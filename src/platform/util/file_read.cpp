@@ -1,0 +1,82 @@
+#include "platform/util/file_read.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+namespace platform {
+namespace {
+
+FileRead Result(FileReadStatus status, std::string error) { return FileRead{status, std::move(error)}; }
+
+FileRead SystemError(const char* what, int err) {
+  if (err == ENOENT) return Result(FileReadStatus::Missing, "does not exist");
+  return Result(FileReadStatus::Failed, std::string(what) + ": " + std::strerror(err));
+}
+
+std::string LargerThan(size_t maxBytes) { return "is larger than " + std::to_string(maxBytes) + " bytes"; }
+
+// The verdict on what a stat found; Ok when it is a regular file within the limit.
+FileRead Check(const struct stat& info, size_t maxBytes) {
+  if (S_ISDIR(info.st_mode)) return Result(FileReadStatus::Folder, "is a folder");
+  if (!S_ISREG(info.st_mode)) return Result(FileReadStatus::NotRegular, "is not a regular file");
+  if (static_cast<unsigned long long>(info.st_size) > maxBytes) {
+    return Result(FileReadStatus::TooLarge, LargerThan(maxBytes));
+  }
+  return Result(FileReadStatus::Ok, "");
+}
+
+class Fd {
+ public:
+  explicit Fd(int fd) : fd_(fd) {}
+  Fd(const Fd&) = delete;
+  Fd& operator=(const Fd&) = delete;
+  ~Fd() {
+    if (fd_ >= 0) ::close(fd_);
+  }
+  int get() const { return fd_; }
+
+ private:
+  int fd_;
+};
+
+}  // namespace
+
+FileRead ReadRegularFile(const std::string& path, size_t maxBytes, std::string& out) {
+  out.clear();
+  // Looked at before it is opened: opening a FIFO waits for a writer and opening a device may
+  // act on it.
+  struct stat info {};
+  if (::stat(path.c_str(), &info) != 0) return SystemError("cannot open", errno);
+  if (FileRead verdict = Check(info, maxBytes); !verdict.ok()) return verdict;
+
+  // Non-blocking, in case something else took the file's place since the stat.
+  Fd fd(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+  if (fd.get() < 0) return SystemError("cannot open", errno);
+  if (::fstat(fd.get(), &info) != 0) return SystemError("cannot open", errno);
+  if (FileRead verdict = Check(info, maxBytes); !verdict.ok()) return verdict;
+
+  out.reserve(static_cast<size_t>(info.st_size));
+  char buffer[65536];
+  for (;;) {
+    ssize_t n = ::read(fd.get(), buffer, sizeof buffer);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      const int err = errno;
+      out.clear();
+      return Result(FileReadStatus::Failed, std::string("cannot read: ") + std::strerror(err));
+    }
+    if (n == 0) break;
+    if (static_cast<size_t>(n) > maxBytes - out.size()) {
+      out.clear();
+      return Result(FileReadStatus::TooLarge, LargerThan(maxBytes));
+    }
+    out.append(buffer, static_cast<size_t>(n));
+  }
+  return Result(FileReadStatus::Ok, "");
+}
+
+}  // namespace platform
