@@ -69,7 +69,7 @@ void PlaySceneController::LoadBfAndBgMusic() {
   btnUnlockBgMusic->SetActive(hasInst && store.GetInt(StoredKeys::UnlockBgMusic(mod), 0) == 0);
   ApplyBattleRule();
 
-  const int reached = lastestDadSection + lastestBfSection;
+  const long long reached = static_cast<long long>(lastestDadSection) + lastestBfSection;  // may pass INT_MAX
   const int total = static_cast<int>(song.dadNotes.size() + song.bfNotes.size());
   SetBgMusicAudible(reached >= total && GameConfig::TurnOnBgMusic);
 

@@ -6,9 +6,17 @@
 #include "platform/util/log.h"
 #include "services/signals.h"
 
+#include <algorithm>
 #include <climits>
 
 namespace hymnal::Tokens {
+
+namespace {
+// a + b held to the int range, whatever the stored balance: a balance at a limit stays there.
+int SaturatedSum(long long a, long long b) {
+  return static_cast<int>(std::clamp(a + b, static_cast<long long>(INT_MIN), static_cast<long long>(INT_MAX)));
+}
+}  // namespace
 
 int Count() { return GameConfig::GachaToken; }
 
@@ -19,7 +27,7 @@ bool Add(int n, const platform::Prefs::IntEntries& alsoStore) {
     platform::Log::Error("tokens", "cannot earn {} tokens", n);
     return false;
   }
-  GameConfig::GachaToken = n > INT_MAX - GameConfig::GachaToken ? INT_MAX : GameConfig::GachaToken + n;
+  GameConfig::GachaToken = SaturatedSum(GameConfig::GachaToken, n);
   platform::Prefs::IntEntries entries = alsoStore;
   entries.emplace_back(StoredKeys::GACHA_TOKEN, GameConfig::GachaToken);
   const bool stored = Store().SetInts(entries);
@@ -34,7 +42,7 @@ bool TrySpend(int cost, const platform::Prefs::IntEntries& alsoStore) {
     return false;
   }
   if (GameConfig::GachaToken < cost) return false;
-  const int balance = GameConfig::GachaToken - cost;
+  const int balance = SaturatedSum(GameConfig::GachaToken, -static_cast<long long>(cost));
   platform::Prefs::IntEntries entries = alsoStore;
   entries.emplace_back(StoredKeys::GACHA_TOKEN, balance);
   if (!Store().SetInts(entries)) return false;

@@ -93,6 +93,35 @@ TEST_F(TokensTest, SpendThatCannotBePaidOrStoredChangesNothing) {
   EXPECT_TRUE(seen.empty());
 }
 
+// Any balance the store may hold, at either end of the int range: the stored balance never
+// wraps to the other end.
+TEST_F(TokensTest, BalanceAtTheLimitsNeverWraps) {
+  struct Case {
+    int balance;
+    int earn;   // earned when >= 0
+    int spend;  // else spent
+    int stored;
+    bool done;
+  };
+  const Case cases[] = {
+      {INT_MAX, 1, -1, INT_MAX, true},  // a win at the top stays at the top
+      {INT_MAX, INT_MAX, -1, INT_MAX, true}, {INT_MAX - 1, 5, -1, INT_MAX, true},
+      {INT_MIN, INT_MAX, -1, -1, true},  // a broken negative balance is summed, not wrapped
+      {-5, INT_MAX, -1, INT_MAX - 5, true},  {INT_MIN, -1, 0, INT_MIN, false},  // short of even nothing
+      {INT_MAX, -1, INT_MAX, 0, true},       {0, -1, INT_MAX, 0, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << c.balance << (c.earn >= 0 ? " + " : " - ")
+                                      << (c.earn >= 0 ? c.earn : c.spend));
+    GameConfig::GachaToken = c.balance;
+    store().SetInt(StoredKeys::GACHA_TOKEN, c.balance);
+    const bool done = c.earn >= 0 ? Tokens::Add(c.earn) : Tokens::TrySpend(c.spend);
+    EXPECT_EQ(done, c.done);
+    EXPECT_EQ(Tokens::Count(), c.stored);
+    EXPECT_EQ(store().GetInt(StoredKeys::GACHA_TOKEN), c.stored);
+  }
+}
+
 // The player keeps what was earned for the session; the failure is reported, not hidden.
 TEST_F(TokensTest, EarningTheStoreRefusesIsReported) {
   Refuse(StoredKeys::GACHA_TOKEN);
