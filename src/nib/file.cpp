@@ -6,7 +6,9 @@
 
 #include "nib/file_delegate.h"
 #include "nib/file_io.h"
+#include "nib/record_json.h"
 #include "platform/engine/engine.h"
+#include "platform/util/file_read.h"
 #include "platform/util/log.h"
 
 namespace Nib {
@@ -40,16 +42,30 @@ bool WriteRecordLocked(const SerializableBase& record, const Device& device) {
   return false;
 }
 
-void LogUnreadable(const Device& device, const std::string& path, const std::string& reason) {
+void LogUnreadable(const Device& device, const std::string& path, const std::string& reason,
+                   const std::string& outcome) {
   // Always reported, as bad data is; with the Error flag in the store's own wording.
   if (device.HasLog(LogType::Error)) {
     platform::Log::Error("Nib",
                          "{}: Can't deserialize, file format not found.\nAttemping create another "
-                         "file. \n{}",
-                         path, reason);
+                         "file. \n{}\n{}",
+                         path, reason, outcome);
   } else {
-    platform::Log::Error("Nib", "{}: unreadable record file replaced by the default record: {}", path, reason);
+    platform::Log::Error("Nib", "{}: unreadable record file: {}; {}", path, reason, outcome);
   }
+}
+
+void LogSkipped(const std::string& path, const RecordJson::Skipped& skipped, const std::string& outcome) {
+  std::string reasons;
+  for (const std::string& r : skipped.reasons) {
+    if (!reasons.empty()) reasons += "; ";
+    reasons += r.starts_with('.') ? r.substr(1) : r;
+  }
+  if (skipped.count > skipped.reasons.size()) {
+    reasons += "; and " + std::to_string(skipped.count - skipped.reasons.size()) + " more";
+  }
+  platform::Log::Error("Nib", "{}: {} unreadable {} left out ({}); {}", path, skipped.count,
+                       skipped.count == 1 ? "entry" : "entries", reasons, outcome);
 }
 
 // A save raised by an app event ("OnApplicationQuit", "OnApplicationPause(True)").
@@ -94,7 +110,7 @@ std::optional<std::string> File::PathFor(std::string_view fullTypeName, std::str
 
 bool File::Save(const SerializableBase& record) {
   if (record.path().empty()) {
-    platform::Log::Error("Nib", "({}): cannot save a record that was never opened", record.FullTypeName());
+    platform::Log::Error("Nib", "({}): cannot save a record that is bound to no file", record.FullTypeName());
     return false;
   }
   Device device = Device::instance();
@@ -119,30 +135,78 @@ std::shared_ptr<SerializableBase> File::OpenRecord(std::string_view fullTypeName
   if (!path) return record;  // a default record bound to no file
   record->SetPath(*path);
 
+  bool bound = true;
   RunOperation([&] {
-    std::string bytes, error;
-    FileIo::ReadResult result = FileIo::ReadResult::Failed;
+    std::string bytes;
+    platform::FileRead read;
     try {
-      result = FileIo::ReadWhole(*path, MAX_FILE_BYTES, bytes, error);
+      read = platform::ReadRegularFile(*path, MAX_FILE_BYTES, bytes);
     } catch (const std::exception& e) {
-      error = std::string("cannot read: ") + e.what();
+      read = {platform::FileReadStatus::Failed, std::string("cannot read: ") + e.what()};
     }
-    if (result == FileIo::ReadResult::Missing) {
+    if (read.status == platform::FileReadStatus::Missing) {
       WriteRecordLocked(*record, device);
       return;
     }
-    if (result == FileIo::ReadResult::Ok) {
-      auto loaded = make();
-      if (ReadRecord(bytes, device, *loaded, error)) {
-        loaded->SetPath(*path);
-        record = std::move(loaded);
-        return;
+    std::string error = read.error;
+    RecordJson::Skipped skipped;
+    auto loaded = make();
+    bool readable = read.ok() && ReadRecord(bytes, device, *loaded, error, &skipped);
+    if (readable && skipped.count == 0) {
+      loaded->SetPath(*path);
+      record = std::move(loaded);
+      return;
+    }
+    // A file that earlier builds encrypted with other secrets made of the same asset.
+    bool earlierKey = false;
+    if (read.ok() && !readable && device.earlier) {
+      auto again = make();
+      RecordJson::Skipped skippedAgain;
+      std::string why;
+      if (ReadRecord(bytes, device.WithEarlierSecrets(), *again, why, &skippedAgain)) {
+        loaded = std::move(again);
+        skipped = std::move(skippedAgain);
+        readable = earlierKey = true;
       }
     }
-    // Unreadable: the default record's file takes its place (atomically, like any save).
-    LogUnreadable(device, *path, error);
-    WriteRecordLocked(*record, device);
+    // What is there is not overwritten before it is kept aside; a folder, FIFO or device is
+    // not the store's to move.
+    std::optional<std::string> aside;
+    std::string why;
+    if (read.status != platform::FileReadStatus::Folder && read.status != platform::FileReadStatus::NotRegular) {
+      aside = FileIo::KeepAside(*path, why);
+    } else {
+      why = "it is left as it is";
+    }
+    if (readable) {
+      loaded->SetPath(*path);
+      record = std::move(loaded);
+    }
+    std::string outcome = why + "; this run saves nothing over it";
+    if (aside) {
+      outcome = "kept as " + std::filesystem::path(*aside).filename().string() +
+                (!readable       ? "; the default record takes its place"
+                 : skipped.count ? "; the entries that read are saved in its place"
+                                 : "; saved again with the current settings");
+    }
+    if (earlierKey) {
+      platform::Log::Warn("Nib", "{}: read with the key earlier builds made of the settings; {}", *path, outcome);
+    }
+    if (!readable) {
+      LogUnreadable(device, *path, error, outcome);
+    } else if (skipped.count > 0) {
+      LogSkipped(*path, skipped, outcome);
+    }
+    if (aside) {
+      WriteRecordLocked(*record, device);
+    } else {
+      bound = false;
+    }
   });
+  if (!bound) {
+    record->SetPath("");
+    return record;
+  }
 
   if (FileDelegate* delegate = FileDelegate::instance();
       delegate && delegate->AddOpenedFile(*path, record->ToJson())) {

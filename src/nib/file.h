@@ -7,9 +7,17 @@
 //
 // Open reads a record (writing the default record's file the first time), registers it to be
 // saved when the app quits (and, with SaveEvent::OnPause, when it goes to the background) and
-// returns it. A file that cannot be read for any reason is logged and replaced by the default
-// record's file; the caller gets the default record. Saves replace the file atomically (see
-// FileIo::WriteAtomic): a failed or interrupted save leaves the previous file intact.
+// returns it. A file is never lost to a bad read:
+//   - entries of the typed settings lists that do not read are left out and logged; the file
+//     is kept aside under a dated name (FileIo::KeepAside) and the record of the entries that
+//     did read takes its place;
+//   - a file that cannot be read as the record is logged and kept aside the same way, and the
+//     default record's file takes its place; the caller gets the default record;
+//   - when the file cannot be kept aside, or the path holds a folder, a FIFO or a device, it
+//     is left as it is and the record the caller gets is bound to no file, so nothing of this
+//     run overwrites it.
+// Saves replace the file atomically (see FileIo::WriteAtomic): a failed or interrupted save
+// leaves the previous file intact.
 //
 // Each operation runs on a worker thread that the caller waits for, one operation at a time.
 // The automatic saves need a running engine (its pause and quit notifications reach the
@@ -64,9 +72,11 @@ class File {
                                                 std::string& error);
   // Fills `record` from file bytes under the given settings. False, with a reason that names
   // no secret, when the bytes do not hold such a record (bad stream, bad Base64, wrong key,
-  // bad JSON, a member of the wrong kind); it never throws. (record_file.cpp)
+  // bad JSON, a member of the wrong kind); it never throws. Entries of the typed settings
+  // lists that do not read are left out and, when skipped is given, noted there; the record
+  // still reads. (record_file.cpp)
   static bool ReadRecord(std::string_view bytes, const Device& device, SerializableBase& record,
-                         std::string& error);
+                         std::string& error, RecordJson::Skipped* skipped = nullptr);
 
  private:
   using Factory = std::function<std::shared_ptr<SerializableBase>()>;

@@ -5,7 +5,9 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cstring>
+#include <ctime>
 #include <exception>
 #include <filesystem>
 #include <system_error>
@@ -50,45 +52,6 @@ bool WriteAll(int fd, std::string_view bytes) {
 
 }  // namespace
 
-ReadResult ReadWhole(const std::string& path, size_t maxBytes, std::string& out, std::string& error) {
-  Fd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
-  if (fd.get() < 0) {
-    if (errno == ENOENT) return ReadResult::Missing;
-    error = Reason("cannot open", errno);
-    return ReadResult::Failed;
-  }
-  struct stat info {};
-  if (::fstat(fd.get(), &info) != 0) {
-    error = Reason("cannot stat", errno);
-    return ReadResult::Failed;
-  }
-  if (!S_ISREG(info.st_mode)) {
-    error = "not a regular file";
-    return ReadResult::Failed;
-  }
-  if (static_cast<unsigned long long>(info.st_size) > maxBytes) {
-    error = "longer than " + std::to_string(maxBytes) + " bytes";
-    return ReadResult::Failed;
-  }
-  out.clear();
-  char buffer[65536];
-  for (;;) {
-    ssize_t n = ::read(fd.get(), buffer, sizeof buffer);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      error = Reason("cannot read", errno);
-      return ReadResult::Failed;
-    }
-    if (n == 0) break;
-    out.append(buffer, static_cast<size_t>(n));
-    if (out.size() > maxBytes) {
-      error = "longer than " + std::to_string(maxBytes) + " bytes";
-      return ReadResult::Failed;
-    }
-  }
-  return ReadResult::Ok;
-}
-
 std::string TemporaryPath(const std::string& path) { return path + ".tmp"; }
 
 bool WriteAtomic(const std::string& path, std::string_view bytes, std::string& error) {
@@ -121,6 +84,33 @@ bool WriteAtomic(const std::string& path, std::string_view bytes, std::string& e
   Fd dir(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
   if (dir.get() >= 0) ::fsync(dir.get());
   return true;
+}
+
+std::optional<std::string> KeepAside(const std::string& path, std::string& error) {
+  const std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
+  std::tm utc{};
+  gmtime_r(&now, &utc);
+  char stamp[32];
+  std::strftime(stamp, sizeof stamp, "%Y%m%dT%H%M%SZ", &utc);
+  const std::string base = path + ".unreadable-" + stamp;
+  for (int n = 1; n <= 100; n++) {
+    const std::string aside = n == 1 ? base : base + "-" + std::to_string(n);
+    struct stat info {};
+    if (::lstat(aside.c_str(), &info) == 0) continue;  // taken
+    if (::link(path.c_str(), aside.c_str()) != 0) {
+      if (errno == EEXIST) continue;
+      if (::rename(path.c_str(), aside.c_str()) != 0) {
+        error = Reason("cannot keep the file aside", errno);
+        return std::nullopt;
+      }
+    }
+    std::filesystem::path folder = std::filesystem::path(path).parent_path();
+    Fd dir(::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (dir.get() >= 0) ::fsync(dir.get());
+    return aside;
+  }
+  error = "cannot keep the file aside: every dated name is taken";
+  return std::nullopt;
 }
 
 void RunOnWorker(const std::function<void()>& fn) {

@@ -1,16 +1,11 @@
 #pragma once
 // Whole-file reads and atomic replacement of record files (internal to the file store).
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 
 namespace Nib::FileIo {
-
-enum class ReadResult { Ok, Missing, Failed };
-
-// Reads the whole regular file at path. Missing when nothing is there; Failed (with a reason)
-// when it cannot be read, is not a regular file or is longer than maxBytes.
-ReadResult ReadWhole(const std::string& path, size_t maxBytes, std::string& out, std::string& error);
 
 // The temporary file a save writes before it takes the record's place.
 std::string TemporaryPath(const std::string& path);
@@ -21,6 +16,12 @@ std::string TemporaryPath(const std::string& path);
 // missing. On failure the temporary file is removed, the old file is left as it was, and
 // `error` gives the reason.
 bool WriteAtomic(const std::string& path, std::string_view bytes, std::string& error);
+
+// Keeps the file at path under a dated name beside it, "<name>.unreadable-20261230T094046Z"
+// (with "-2", "-3"... when that name is taken), before the file store puts another record in
+// its place: a second link to the same bytes where the file system allows one, else the file
+// is moved there. The new name, or nullopt with a reason.
+std::optional<std::string> KeepAside(const std::string& path, std::string& error);
 
 // Runs fn on a worker thread and waits for it (falls back to the calling thread when no thread
 // can be started). An exception thrown by fn reaches the caller.

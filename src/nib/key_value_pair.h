@@ -65,11 +65,46 @@ class KeyValuePair {
     }
   }
 
-  // A list read from a file must pair every key with a value.
-  bool Validate(std::string& error) const {
-    if (Keys.size() == Values.size()) return true;
-    error = " has " + std::to_string(Keys.size()) + " keys but " + std::to_string(Values.size()) + " values";
-    return false;
+  // Reads the list from a file entry by entry and never fails: an entry whose key is not a
+  // string or whose value does not read, a key without a value and a value without a key are
+  // left out, each noted in skipped, and the other entries are kept. A list that is not an
+  // object reads as empty (noted), as does a "Keys" or "Values" member that is not an array.
+  void ReadEntries(const RecordJson::Json& node, RecordJson::Skipped& skipped) {
+    Clear();
+    if (!node.is_object()) {
+      skipped.Add(" is not an object of keys and values");
+      return;
+    }
+    static const RecordJson::Json NONE = RecordJson::Json::array();
+    auto member = [&](const char* name) -> const RecordJson::Json& {
+      auto it = node.find(name);
+      if (it == node.end()) return NONE;
+      if (it->is_array()) return *it;
+      skipped.Add(std::string(".") + name + " is not an array");
+      return NONE;
+    };
+    const RecordJson::Json& keys = member("Keys");
+    const RecordJson::Json& values = member("Values");
+    for (size_t i = 0; i < std::max(keys.size(), values.size()); i++) {
+      const std::string at = "[" + std::to_string(i) + "]";
+      if (i >= values.size()) {
+        skipped.Add(".Keys" + at + " has no value");
+      } else if (i >= keys.size()) {
+        skipped.Add(".Values" + at + " has no key");
+      } else if (!keys[i].is_string()) {
+        skipped.Add(".Keys" + at + " is not a string");
+      } else {
+        const std::string& key = keys[i].get_ref<const std::string&>();
+        T value{};
+        std::string why;
+        if (RecordJson::Read(values[i], value, why, skipped)) {
+          Keys.push_back(key);
+          Values.push_back(std::move(value));
+        } else {
+          skipped.Add(".Values" + at + " (key \"" + key + "\")" + why);
+        }
+      }
+    }
   }
 
  private:

@@ -8,6 +8,10 @@
 
 namespace Nib {
 
+namespace RecordJson {
+struct Skipped;
+}
+
 class ISerializable {
  public:
   virtual ~ISerializable() = default;
@@ -27,8 +31,9 @@ class SerializableBase : public ISerializable {
   // The compact JSON text of the record's fields, in declaration order.
   virtual std::string ToJson() const = 0;
   // Fills the record from a parsed JSON value; false (with a reason naming the member) when a
-  // member has the wrong kind. The record may be partly filled after a failure.
-  virtual bool FromJson(const nlohmann::json& node, std::string& error) = 0;
+  // member has the wrong kind. The record may be partly filled after a failure. Entries that
+  // the record's lists leave out and read on without are noted in skipped (record_json.h).
+  virtual bool FromJson(const nlohmann::json& node, std::string& error, RecordJson::Skipped& skipped) = 0;
 
  private:
   std::string path_;

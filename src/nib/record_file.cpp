@@ -8,6 +8,7 @@
 #include "nib/cryptography.h"
 #include "nib/file.h"
 #include "nib/nrbf.h"
+#include "nib/record_json.h"
 
 namespace Nib {
 
@@ -35,8 +36,8 @@ std::optional<std::string> File::RecordBytes(const SerializableBase& record, con
 
 namespace {
 
-bool ReadRecordOrThrow(std::string_view bytes, const Device& device, SerializableBase& record,
-                       std::string& error) {
+bool ReadRecordOrThrow(std::string_view bytes, const Device& device, SerializableBase& record, std::string& error,
+                       RecordJson::Skipped& skipped) {
   std::string text;
   if (device.encrypt) {
     std::string why;
@@ -67,7 +68,7 @@ bool ReadRecordOrThrow(std::string_view bytes, const Device& device, Serializabl
     return false;
   }
   std::string why;
-  if (!record.FromJson(node, why)) {
+  if (!record.FromJson(node, why, skipped)) {
     error = why.starts_with('.') ? "JSON member " + why.substr(1) : "JSON record" + why;
     return false;
   }
@@ -76,9 +77,11 @@ bool ReadRecordOrThrow(std::string_view bytes, const Device& device, Serializabl
 
 }  // namespace
 
-bool File::ReadRecord(std::string_view bytes, const Device& device, SerializableBase& record, std::string& error) {
+bool File::ReadRecord(std::string_view bytes, const Device& device, SerializableBase& record, std::string& error,
+                      RecordJson::Skipped* skipped) {
+  RecordJson::Skipped ignored;
   try {
-    return ReadRecordOrThrow(bytes, device, record, error);
+    return ReadRecordOrThrow(bytes, device, record, error, skipped ? *skipped : ignored);
   } catch (const std::bad_alloc&) {
     error = "out of memory while reading";
   } catch (const std::exception& e) {

@@ -13,6 +13,10 @@
 // Floats are written in their shortest exact form (0.1f as 0.1). Reading fills a record from
 // such an object: members it lacks keep their defaults, unknown members are ignored, and a
 // member of the wrong kind or range fails the whole read with a reason naming the member.
+// A type may read itself more leniently with a member function
+//   void ReadEntries(const Json& node, Skipped& skipped)
+// which never fails: what it leaves out is noted in `skipped`, one reason per entry, and the
+// rest of the record is read (the typed settings lists, key_value_pair.h).
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 #include <nlohmann/json.hpp>
@@ -41,6 +45,19 @@ concept HasFields = requires {
   typename T::NibFieldsTag;
 };
 
+// What a read left out: how many entries, and the reasons of the first few, each starting
+// with the path of what was left out: ".Int.Values[2] (key \"lives\") is not a 32-bit integer".
+struct Skipped {
+  static constexpr size_t KEPT_REASONS = 8;
+  size_t count = 0;
+  std::vector<std::string> reasons;
+
+  void Add(std::string reason) {
+    count++;
+    if (reasons.size() < KEPT_REASONS) reasons.push_back(std::move(reason));
+  }
+};
+
 template <typename T>
 concept HasJsonHooks = requires(const T& c, T& m, const Json& j) {
   { ToJsonValue(c) } -> std::same_as<Ordered>;
@@ -62,9 +79,9 @@ Ordered Write(const T& value);
 template <typename E>
 Ordered Write(const std::vector<E>& values);
 template <typename T>
-bool Read(const Json& node, T& out, std::string& error);
+bool Read(const Json& node, T& out, std::string& error, Skipped& skipped);
 template <typename E>
-bool Read(const Json& node, std::vector<E>& out, std::string& error);
+bool Read(const Json& node, std::vector<E>& out, std::string& error, Skipped& skipped);
 
 template <typename T>
 Ordered Write(const T& value) {
@@ -107,10 +124,17 @@ Ordered Write(const std::vector<E>& values) {
   return out;
 }
 
-// Reads `node` into `out`. On failure `error` holds where and what: ".Int.Values[2] is not an
+namespace detail {
+// Puts prefix before the paths of the notes added since `from`.
+inline void PrefixSince(Skipped& skipped, size_t from, const std::string& prefix) {
+  for (size_t i = from; i < skipped.reasons.size(); i++) skipped.reasons[i].insert(0, prefix);
+}
+}  // namespace detail
+
+// Reads `node` into `out`. On failure `error` holds where and what: ".gold is not a 32-bit
 // integer" (a leading "." or "[" for a member or element path, then the reason).
 template <typename E>
-bool Read(const Json& node, std::vector<E>& out, std::string& error) {
+bool Read(const Json& node, std::vector<E>& out, std::string& error, Skipped& skipped) {
   if (!node.is_array()) {
     error = " is not an array";
     return false;
@@ -119,8 +143,12 @@ bool Read(const Json& node, std::vector<E>& out, std::string& error) {
   values.reserve(node.size());
   for (size_t i = 0; i < node.size(); i++) {
     E value{};  // read apart and moved in: std::vector<bool> has no bool& to its elements
-    if (!Read(node[i], value, error)) {
-      error = "[" + std::to_string(i) + "]" + error;
+    const size_t from = skipped.reasons.size();
+    const bool ok = Read(node[i], value, error, skipped);
+    const std::string where = "[" + std::to_string(i) + "]";
+    detail::PrefixSince(skipped, from, where);
+    if (!ok) {
+      error = where + error;
       return false;
     }
     values.push_back(std::move(value));
@@ -132,7 +160,7 @@ bool Read(const Json& node, std::vector<E>& out, std::string& error) {
 namespace detail {
 // Reads the named members of an object node through a list of (name, field) pairs.
 template <typename Visitable>
-bool ReadMembers(const Json& node, std::string& error, Visitable&& each) {
+bool ReadMembers(const Json& node, std::string& error, Skipped& skipped, Visitable&& each) {
   if (!node.is_object()) {
     error = " is not an object";
     return false;
@@ -142,17 +170,18 @@ bool ReadMembers(const Json& node, std::string& error, Visitable&& each) {
     if (!ok) return;
     auto it = node.find(name);
     if (it == node.end()) return;
-    if (!Read(*it, field, error)) {
-      error = std::string(".") + name + error;
-      ok = false;
-    }
+    const size_t from = skipped.reasons.size();
+    ok = Read(*it, field, error, skipped);
+    const std::string where = std::string(".") + name;
+    PrefixSince(skipped, from, where);
+    if (!ok) error = where + error;
   });
   return ok;
 }
 }  // namespace detail
 
 template <typename T>
-bool Read(const Json& node, T& out, std::string& error) {
+bool Read(const Json& node, T& out, std::string& error, Skipped& skipped) {
   auto leaf = [&error](bool ok, const char* what) {
     if (!ok) error = what;
     return ok;
@@ -171,7 +200,7 @@ bool Read(const Json& node, T& out, std::string& error) {
                        std::is_same_v<T, glm::quat> || std::is_same_v<T, glm::vec4> ||
                        std::is_same_v<T, glm::u8vec4>) {
     T value = out;
-    bool ok = detail::ReadMembers(node, error, [&value](auto&& field) {
+    bool ok = detail::ReadMembers(node, error, skipped, [&value](auto&& field) {
       if constexpr (std::is_same_v<T, glm::vec4> || std::is_same_v<T, glm::u8vec4>) {
         field("r", value.r);
         field("g", value.g);
@@ -186,14 +215,11 @@ bool Read(const Json& node, T& out, std::string& error) {
     });
     if (ok) out = value;
     return ok;
+  } else if constexpr (requires(T & t, Skipped & s) { t.ReadEntries(node, s); }) {
+    out.ReadEntries(node, skipped);
+    return true;
   } else if constexpr (HasFields<T>) {
-    bool ok = detail::ReadMembers(node, error, [&out](auto&& field) { T::Fields(out, field); });
-    if constexpr (requires(const T& t, std::string& e) {
-                    { t.Validate(e) } -> std::same_as<bool>;
-                  }) {
-      if (ok && !out.Validate(error)) ok = false;
-    }
-    return ok;
+    return detail::ReadMembers(node, error, skipped, [&out](auto&& field) { T::Fields(out, field); });
   } else if constexpr (HasJsonHooks<T>) {
     return leaf(FromJsonValue(node, out), " has the wrong form");
   } else {

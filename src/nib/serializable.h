@@ -29,8 +29,8 @@ class Serializable : public SerializableBase {
 
   std::string ToJson() const override { return RecordJson::Dump(RecordJson::Write(static_cast<const T&>(*this))); }
 
-  bool FromJson(const nlohmann::json& node, std::string& error) override {
-    return RecordJson::Read(node, static_cast<T&>(*this), error);
+  bool FromJson(const nlohmann::json& node, std::string& error, RecordJson::Skipped& skipped) override {
+    return RecordJson::Read(node, static_cast<T&>(*this), error, skipped);
   }
 
   // The process's record of type T, opened on first use.

@@ -24,6 +24,7 @@ TEST(Device, DocumentedDefaults) {
   EXPECT_TRUE(Nib::Device::VIKeyVal(d.viKey) && OnlyBinaryDigits(d.viKey));
 }
 
+// The password counts characters, the salt and the IV count ASCII bytes.
 TEST(Device, LengthRules) {
   for (size_t n : {0, 15, 16, 17, 18, 19, 20, 21}) {
     std::string s(n, '1');
@@ -31,6 +32,14 @@ TEST(Device, LengthRules) {
     EXPECT_EQ(Nib::Device::SaltKeyVal(s), n == 18) << n;
     EXPECT_EQ(Nib::Device::VIKeyVal(s), n == 16) << n;
   }
+  const std::string e = "\xc3\xa9";  // "é": two bytes, one character
+  EXPECT_TRUE(Nib::Device::PasswordHashVal(std::string(19, 'p') + e));
+  EXPECT_TRUE(Nib::Device::PasswordHashVal(e + "\xe2\x82\xac" + "\xf0\x9f\x8e\xb5" + std::string(17, 'p')));
+  EXPECT_FALSE(Nib::Device::PasswordHashVal(std::string(18, 'p') + e));           // 20 bytes, 19 characters
+  EXPECT_FALSE(Nib::Device::PasswordHashVal(std::string(19, 'p') + "\xc3"));      // not UTF-8
+  EXPECT_FALSE(Nib::Device::PasswordHashVal(std::string(19, 'p') + "\xc0\xaf"));  // an overlong "/"
+  EXPECT_FALSE(Nib::Device::SaltKeyVal(std::string(16, 's') + e));                // 18 bytes, not ASCII
+  EXPECT_FALSE(Nib::Device::VIKeyVal(std::string(14, 'v') + e));
 }
 
 TEST(Device, ReadsTheAsset) {
@@ -54,6 +63,7 @@ TEST(Device, BadMembersKeepTheirDefaultsAndHideTheValue) {
       {"saltKey", R"("secretsalt")"},
       {"viKey", R"("secretiv-17chars!")"},
       {"viKey", "1234"},
+      {"saltKey", "\"secretsalt\u00e9\u00e9\u00e9\u00e9\""},  // 18 bytes, not ASCII
       {"encrypt", R"("yes")"},
       {"logType", "9"},
       {"saveEvent", R"("OnSometimes")"},
@@ -80,6 +90,24 @@ TEST(Device, BadMembersKeepTheirDefaultsAndHideTheValue) {
     EXPECT_EQ(d.passwordHash, defaults.passwordHash) << text;
   }
   EXPECT_EQ(log.Errors(), 4);
+}
+
+// A rejected secret never turns encryption on with a key nobody chose.
+TEST(Device, RejectedSecretKeepsEncryptionOff) {
+  nibtest::LogCapture log;
+  auto d =
+      Nib::Device::FromAssetText(R"({"data":{"encrypt":true,"viKey":"0101010101010101","saltKey":"s"}})", "D");
+  EXPECT_FALSE(d.encrypt);
+  EXPECT_EQ(log.Count(spdlog::level::err, "saltKey"), 1);
+  EXPECT_EQ(log.Count(spdlog::level::err, "not encrypted in this run"), 1);
+  ASSERT_TRUE(d.earlier);
+  EXPECT_EQ(d.earlier->saltKey, Nib::Device().saltKey);  // what earlier builds fell back to
+  EXPECT_EQ(d.earlier->viKey, "0101010101010101");
+
+  // Settings that every build reads alike have no earlier secrets.
+  auto same = Nib::Device::FromAssetText(R"({"data":{"encrypt":true,"viKey":"0101010101010101"}})", "D");
+  EXPECT_TRUE(same.encrypt);
+  EXPECT_FALSE(same.earlier);
 }
 
 class DeviceAsset : public ::testing::Test {
@@ -118,6 +146,62 @@ TEST_F(DeviceAsset, MissingAssetGivesTheDefaults) {
   EXPECT_FALSE(Nib::Device::instance().encrypt);
   EXPECT_EQ(Nib::Device::instance().passwordHash, Nib::Device().passwordHash);
   EXPECT_EQ(log.Count(spdlog::level::err, "Device"), 1);
+}
+
+// Files that earlier builds encrypted from the same asset (they measured the secrets in bytes
+// and used the built-in one for a secret of the wrong byte length) still read, and are saved
+// again under this run's settings after the file as it was is kept aside.
+class EarlierFiles : public nibtest::StoreTest {};
+
+TEST_F(EarlierFiles, StillRead) {
+  const std::string e = "\u00e9";
+  struct Case {
+    const char* what;
+    std::string data;   // the asset's "data" members besides "encrypt":true
+    bool encryptedNow;  // how this run saves
+  };
+  const Case cases[] = {
+      {"a password of 20 characters with an accent", R"("passwordHash":"0110011001100110011)" + e + "\"", true},
+      {"a salt of 18 bytes that is not ASCII", R"("saltKey":"1100110011001100)" + e + "\"", false},
+      {"a password of 19 characters", R"("passwordHash":"0110011001100110011")", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string asset = R"({"type":"Device","data":{"encrypt":true,)" + c.data + "}}";
+    nibtest::LogCapture log;
+    const Nib::Device now = Nib::Device::FromAssetText(asset, "Device");
+    ASSERT_EQ(now.encrypt, c.encryptedNow);
+    ASSERT_TRUE(now.earlier);
+
+    // The file as an earlier build wrote it.
+    nibtest::AudioData old;
+    old.enableMusic = false;
+    std::string error;
+    auto bytes = Nib::File::RecordBytes(old, now.WithEarlierSecrets(), error);
+    ASSERT_TRUE(bytes) << error;
+    const std::string file = "(Nib.Audio+Data).ea";
+    nibtest::WriteBytes(PathOf(file), *bytes);
+
+    UseDevice(now);
+    nibtest::AudioData::ResetInstance();
+    Restart();
+    log.Clear();
+    EXPECT_FALSE(nibtest::AudioData::instance().enableMusic);
+    EXPECT_EQ(log.Count(spdlog::level::warn, "read with the key earlier builds made"), 1);
+    auto aside = KeptAside(file);
+    ASSERT_EQ(aside.size(), 1u);
+    EXPECT_EQ(nibtest::ReadBytes(aside[0]), *bytes);
+    std::filesystem::remove(aside[0]);
+
+    // Saved under this run's settings: read again without the earlier secrets.
+    nibtest::AudioData back;
+    Nib::Device withoutEarlier = now;
+    withoutEarlier.earlier.reset();
+    EXPECT_TRUE(Nib::File::ReadRecord(nibtest::ReadBytes(PathOf(file)), withoutEarlier, back, error)) << error;
+    EXPECT_FALSE(back.enableMusic);
+    EXPECT_EQ(nibtest::ReadBytes(PathOf(file)).starts_with("{"), !c.encryptedNow);
+    nibtest::AudioData::ResetInstance();
+  }
 }
 
 // Opens, saves on both events, unreadable and wrongly keyed files, all with every log flag on:

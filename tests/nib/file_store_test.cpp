@@ -1,6 +1,7 @@
 // The file store: the first open, the two file formats, recovery from unreadable files, the
 // automatic saves on app events and their registration once per path.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <string>
 
@@ -108,7 +109,7 @@ struct Unreadable {
   std::string bytes;
 };
 
-TEST_F(FileStore, UnreadableFileIsLoggedAndReplacedByTheDefault) {
+TEST_F(FileStore, UnreadableFileIsKeptAsideAndReplacedByTheDefault) {
   const Unreadable cases[] = {
       {"truncated stream", true, nibtest::ReadBytes(nibtest::Fixture("audio_truncated.ea"))},
       {"bad Base64", true, nibtest::ReadBytes(nibtest::Fixture("audio_bad_base64.ea"))},
@@ -137,6 +138,12 @@ TEST_F(FileStore, UnreadableFileIsLoggedAndReplacedByTheDefault) {
     EXPECT_TRUE(data.enableSound);
     // Logged even without the Error flag, naming the file.
     EXPECT_EQ(log.Count(spdlog::level::err, PathOf(AUDIO_FILE).string()), 1);
+    // The bytes as they were, under a dated name beside the file.
+    auto aside = KeptAside(AUDIO_FILE);
+    ASSERT_EQ(aside.size(), 1u);
+    EXPECT_TRUE(log.Contains("kept as " + aside[0].filename().string()));
+    EXPECT_EQ(nibtest::ReadBytes(aside[0]), c.bytes);
+    std::filesystem::remove(aside[0]);
     // The file now holds the default record, which the next run reads without complaint.
     RestartRun();
     log.Clear();
@@ -157,13 +164,30 @@ TEST_F(FileStore, ErrorFlagUsesTheStoresWording) {
             1);
 }
 
-TEST_F(FileStore, AFolderAtTheRecordPathDoesNotCrash) {
-  std::filesystem::create_directory(PathOf(AUDIO_FILE));
-  nibtest::LogCapture log;
-  const AudioData& data = AudioData::instance();
-  EXPECT_TRUE(data.enableMusic);
-  EXPECT_GE(log.Errors(), 1);
-  EXPECT_TRUE(std::filesystem::is_directory(PathOf(AUDIO_FILE)));
+// What is not a file is neither read (a FIFO would hold the read up) nor replaced: the record
+// is the default, bound to no file.
+TEST_F(FileStore, AFolderOrFifoAtTheRecordPathIsLeftAlone) {
+  for (bool fifo : {false, true}) {
+    SCOPED_TRACE(fifo ? "FIFO" : "folder");
+    std::filesystem::remove(PathOf(AUDIO_FILE));
+    if (fifo) {
+      ASSERT_EQ(mkfifo(PathOf(AUDIO_FILE).c_str(), 0600), 0);
+    } else {
+      std::filesystem::create_directory(PathOf(AUDIO_FILE));
+    }
+    RestartRun();
+    nibtest::LogCapture log;
+    AudioData& data = AudioData::instance();
+    EXPECT_TRUE(data.enableMusic);
+    EXPECT_TRUE(data.path().empty());
+    EXPECT_EQ(log.Count(spdlog::level::err, PathOf(AUDIO_FILE).string()), 1);
+    data.enableMusic = false;
+    EXPECT_FALSE(AudioData::Save());
+    Quit();
+    EXPECT_EQ(std::filesystem::status(PathOf(AUDIO_FILE)).type(),
+              fifo ? std::filesystem::file_type::fifo : std::filesystem::file_type::directory);
+    EXPECT_TRUE(KeptAside(AUDIO_FILE).empty());
+  }
 }
 
 TEST_F(FileStore, ChangedSecretsOrEncryptSwitchGiveTheDefault) {

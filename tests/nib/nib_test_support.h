@@ -130,6 +130,15 @@ class StoreTest : public ::testing::Test {
 
   void UseDevice(const Nib::Device& device) { Nib::Device::Set(device); }
   std::filesystem::path PathOf(const std::string& fileName) const { return dir_ / fileName; }
+  // The dated copies kept aside of a record file, in name order.
+  std::vector<std::filesystem::path> KeptAside(const std::string& fileName) const {
+    std::vector<std::filesystem::path> found;
+    for (const auto& entry : std::filesystem::directory_iterator(dir_)) {
+      if (entry.path().filename().string().starts_with(fileName + ".unreadable-")) found.push_back(entry.path());
+    }
+    std::sort(found.begin(), found.end());
+    return found;
+  }
 
   // App events as the platform delivers them, each followed by one frame.
   void Pause(bool paused) { Send(paused ? platform::InputEventType::Pause : platform::InputEventType::Resume); }

@@ -129,11 +129,44 @@ TEST_F(Prefs, EveryListReachesTheFileAndComesBack) {
   EXPECT_EQ(back.Color32.Get("c32"), glm::u8vec4(255, 128, 0, 255));
 }
 
-TEST_F(Prefs, AFileWithUnpairedKeysIsReplaced) {
-  nibtest::WriteBytes(PathOf("(Nib.PlayerPrefs).ea"), R"({"Int":{"Keys":["a","b"],"Values":[1]}})");
+// One bad entry costs only itself: the others are kept, the file as it was is kept aside and
+// the entries that read are saved in its place.
+TEST_F(Prefs, BadEntriesAreLeftOutAndTheRestIsKept) {
+  const std::string file = "(Nib.PlayerPrefs).ea";
+  const std::string bytes = R"({"Int":{"Keys":["a","b","c"],"Values":[1,"two",3]},)"
+                            R"("String":{"Keys":["s",5],"Values":["x","y"]},)"
+                            R"("Float":"oops",)"
+                            R"("Bool":{"Keys":["t","u"],"Values":[true]},)"
+                            R"("Vector2":{"Keys":"v","Values":[]},)"
+                            R"("Color32":{"Keys":["c"],"Values":[{"r":300}]}})";
+  nibtest::WriteBytes(PathOf(file), bytes);
   nibtest::LogCapture log;
-  EXPECT_FALSE(PlayerPrefs::HasKey("a"));
-  EXPECT_TRUE(log.Contains("Int has 2 keys but 1 values"));
+  auto& p = PlayerPrefs::instance();
+  EXPECT_EQ(p.Int.Keys, (std::vector<std::string>{"a", "c"}));
+  EXPECT_EQ(p.Int.Values, (std::vector<int>{1, 3}));
+  EXPECT_EQ(PlayerPrefs::GetString("s", ""), "x");
+  EXPECT_TRUE(PlayerPrefs::GetBool("t", false));
+  EXPECT_FALSE(PlayerPrefs::HasKey("u"));
+  EXPECT_TRUE(p.Color32.Keys.empty());
+  EXPECT_EQ(log.Errors(), 1);
+  EXPECT_TRUE(
+      log.Contains(PathOf(file).string() +
+                   ": 6 unreadable entries left out (Int.Values[1] (key \"b\") is "
+                   "not a 32-bit integer; String.Keys[1] is not a string; Float is not an object of keys "
+                   "and values; Bool.Keys[1] has no value; Vector2.Keys is not an array; Color32.Values[0] "
+                   "(key \"c\").r is not an integer from 0 to 255)"))
+      << log.Lines().back();
+
+  auto aside = KeptAside(file);
+  ASSERT_EQ(aside.size(), 1u);
+  EXPECT_EQ(nibtest::ReadBytes(aside[0]), bytes);
+  // The next run reads the saved entries without a complaint and keeps nothing more aside.
+  PlayerPrefs::ResetInstance();
+  Restart();
+  log.Clear();
+  EXPECT_EQ(PlayerPrefs::GetInt("c", 0), 3);
+  EXPECT_EQ(log.Errors(), 0);
+  EXPECT_EQ(KeptAside(file).size(), 1u);
 }
 
 }  // namespace
