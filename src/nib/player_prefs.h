@@ -2,7 +2,9 @@
 // Nib.PlayerPrefs: the library's own typed settings store, one record of the file store with a
 // separate key-value list per value type. The same key text in two lists names two values.
 // Values live in memory and reach the disk with the record, when the file store saves it (at
-// quit, or on pause when so configured); the store never saves on its own.
+// quit, or on pause when so configured); the store never saves on its own. An entry of the file
+// that does not read (a key that is not a string, a value of the wrong kind, a key without a
+// value) is left out and logged, and every other entry is kept (see File::Open).
 #include <string>
 #include <string_view>
 
