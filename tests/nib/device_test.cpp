@@ -94,15 +94,19 @@ TEST(Device, BadMembersKeepTheirDefaultsAndHideTheValue) {
 
 // A rejected secret never turns encryption on with a key nobody chose.
 TEST(Device, RejectedSecretKeepsEncryptionOff) {
+  const std::string salt = "1100110011001100\xc3\xa9";  // 18 bytes, not ASCII
   nibtest::LogCapture log;
   auto d =
-      Nib::Device::FromAssetText(R"({"data":{"encrypt":true,"viKey":"0101010101010101","saltKey":"s"}})", "D");
+      Nib::Device::FromAssetText(R"({"data":{"encrypt":true,"passwordHash":"p","saltKey":")" + salt + "\"}}", "D");
   EXPECT_FALSE(d.encrypt);
-  EXPECT_EQ(log.Count(spdlog::level::err, "saltKey"), 1);
+  EXPECT_EQ(log.Count(spdlog::level::err, "member 'passwordHash' must be 20 characters long"), 1);
+  EXPECT_EQ(log.Count(spdlog::level::err, "member 'saltKey' must be ASCII"), 1);
   EXPECT_EQ(log.Count(spdlog::level::err, "not encrypted in this run"), 1);
+  // What earlier builds made of it: the built-in password, the salt's 18 bytes.
   ASSERT_TRUE(d.earlier);
-  EXPECT_EQ(d.earlier->saltKey, Nib::Device().saltKey);  // what earlier builds fell back to
-  EXPECT_EQ(d.earlier->viKey, "0101010101010101");
+  EXPECT_EQ(d.earlier->passwordHash, Nib::Device().passwordHash);
+  EXPECT_EQ(d.earlier->saltKey, salt);
+  EXPECT_EQ(d.earlier->viKey, Nib::Device().viKey);
 
   // Settings that every build reads alike have no earlier secrets.
   auto same = Nib::Device::FromAssetText(R"({"data":{"encrypt":true,"viKey":"0101010101010101"}})", "D");
