@@ -20,7 +20,7 @@ namespace hymnal {
 struct SongReader {
   SongReader() = delete;
 
-  // Charts longer than this are not read: the longest of the game is about 100 KB; bytes.
+  // Charts longer than this are not read, far above the 100 KB a real chart reaches; bytes.
   static constexpr size_t MAX_CHART_BYTES = size_t{8} << 20;
   // Length of a note without sustain: one beat of the last section read, seconds.
   static inline float MIN_LENGTH = 0.5f;
