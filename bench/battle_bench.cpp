@@ -7,7 +7,8 @@
 // (target <= one frame).
 //
 // Allocations are counted by replacing the global operator new of this binary: each thread
-// counts its own, so only the game thread's are read.
+// counts its own, so only the game thread's are read. To see where one comes from, run the
+// benchmark under gdb with a breakpoint on AllocationInMeasuredFrame.
 #include <benchmark/benchmark.h>
 
 #include "battle/battle_scene_controller.h"
@@ -40,10 +41,14 @@
 
 namespace {
 thread_local long long allocations = 0;
+thread_local bool measuring = false;  // inside a frame whose allocations are counted
 }  // namespace
+
+__attribute__((noinline)) void AllocationInMeasuredFrame() { asm volatile(""); }
 
 void* operator new(std::size_t size) {
   ++allocations;
+  if (measuring) AllocationInMeasuredFrame();
   if (void* p = std::malloc(size ? size : 1)) return p;
   throw std::bad_alloc();
 }
@@ -201,7 +206,9 @@ void BM_BattleNoteAllocations(benchmark::State& state) {
       for (int f = 0; f < 600; ++f) {
         if (player) b.Player();
         const long long before = allocations;
+        measuring = pass == 1;
         b.engine->Step();
+        measuring = false;
         const long long made = allocations - before;
         if (pass == 1) {
           total += made;
