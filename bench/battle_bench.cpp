@@ -7,7 +7,8 @@
 // (target <= one frame).
 //
 // Allocations are counted by replacing the global operator new of this binary: each thread
-// counts its own, so only the game thread's are read.
+// counts its own, so only the game thread's are read. To see where one comes from, run the
+// benchmark under gdb with a breakpoint on AllocationInMeasuredFrame.
 #include <benchmark/benchmark.h>
 
 #include "battle/battle_scene_controller.h"
@@ -29,6 +30,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <new>
 #include <random>
@@ -40,10 +42,14 @@
 
 namespace {
 thread_local long long allocations = 0;
+thread_local bool measuring = false;  // inside a frame whose allocations are counted
 }  // namespace
+
+__attribute__((noinline)) void AllocationInMeasuredFrame() { asm volatile(""); }
 
 void* operator new(std::size_t size) {
   ++allocations;
+  if (measuring) AllocationInMeasuredFrame();
   if (void* p = std::malloc(size ? size : 1)) return p;
   throw std::bad_alloc();
 }
@@ -151,6 +157,14 @@ struct Battle {
   std::array<bool, 4> down{};
 };
 
+// CPU time of the calling thread, ms: unlike the wall clock it leaves out the time the thread
+// was not running (another process had the core, or it waited for a lock).
+double ThreadCpuMs() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
+}
+
 double Percentile(std::vector<double> v, double p) {
   std::sort(v.begin(), v.end());
   return v.empty() ? 0.0 : v[std::min(v.size() - 1, static_cast<size_t>(p * static_cast<double>(v.size())))];
@@ -158,12 +172,15 @@ double Percentile(std::vector<double> v, double p) {
 
 // Frame CPU over the densest 10 s (600 frames at 60 a second) with a player hitting every
 // note: the frame alone (Arg 0), the frame and its draw list (Arg 1), and the frame drawn to
-// pixels by the software renderer of the headless backend (Arg 2).
+// pixels by the software renderer of the headless backend (Arg 2). Wall-clock median, p99 and
+// worst frame, and the p99 of the game thread's own CPU time, which a busy machine disturbs
+// less. The headless frame also mixes its 1/60 s of music, decoding the streamed tracks when
+// the streaming thread is behind, as it always is at this pace.
 void BM_BattleDensestFrames(benchmark::State& state) {
   const int mode = static_cast<int>(state.range(0));
   Battle b(mode == 2);
   const float window = b.DensestWindow();
-  std::vector<double> frames;
+  std::vector<double> frames, cpu;
   platform::DrawList list;
   for (auto _ : state) {
     b.Open();
@@ -171,14 +188,18 @@ void BM_BattleDensestFrames(benchmark::State& state) {
     b.Frames(90);  // the notes in flight come in
     for (int f = 0; f < 600; ++f) {
       b.Player();
+      const double c0 = ThreadCpuMs();
       auto t0 = Clock::now();
       b.engine->Step();
       if (mode == 1) b.engine->BuildDrawList(list);
       frames.push_back(std::chrono::duration<double, std::milli>(Clock::now() - t0).count());
+      cpu.push_back(ThreadCpuMs() - c0);
     }
   }
   state.counters["median_ms"] = Percentile(frames, 0.5);
   state.counters["p99_ms"] = Percentile(frames, 0.99);
+  state.counters["max_ms"] = Percentile(frames, 1.0);
+  state.counters["p99_cpu_ms"] = Percentile(cpu, 0.99);
   state.counters["health"] = b.c->health;
 }
 BENCHMARK(BM_BattleDensestFrames)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->Iterations(2);
@@ -201,7 +222,9 @@ void BM_BattleNoteAllocations(benchmark::State& state) {
       for (int f = 0; f < 600; ++f) {
         if (player) b.Player();
         const long long before = allocations;
+        measuring = pass == 1;
         b.engine->Step();
+        measuring = false;
         const long long made = allocations - before;
         if (pass == 1) {
           total += made;

@@ -98,6 +98,7 @@ void BattleSceneController::LoadResources() {
     platform::Instantiate(*bg, bgHolder);
 
   song = SongReader::ParseSongDataForBattle(resources.LoadJson(SongResources::ChartPath(modKey_)));
+  record.Reserve(song.bfNotes.size());
 
   for (size_t i = 0; i < listNote.size(); ++i) PlayState(listNote[i], receptorStates_[i % 4]);
 

@@ -22,6 +22,8 @@
 
 #include <fmt/format.h>
 #include <algorithm>
+#include <iterator>
+#include <string>
 
 namespace hymnal {
 namespace {
@@ -121,8 +123,11 @@ void BattleSceneController::UpdateFeedback() {
   if (!txtFeedback || (record.combo() == shownCombo_ && judged == shownJudged_)) return;
   shownCombo_ = record.combo();
   shownJudged_ = judged;
-  txtFeedback->SetText(judged == 0 ? ""
-                                   : fmt::format("Combo {}   {:.1f} %", shownCombo_, record.accuracy() * 100.0));
+  // Written into the text's own buffer: it keeps its capacity, so a new combo allocates nothing.
+  std::string& line = txtFeedback->text;
+  line.clear();
+  if (judged != 0)
+    fmt::format_to(std::back_inserter(line), "Combo {}   {:.1f} %", shownCombo_, record.accuracy() * 100.0);
 }
 
 void BattleSceneController::ShowResults(BattleResults* results) {

@@ -23,6 +23,11 @@ void BattleRecord::AddPress(const BattlePress& press, bool counted) {
   if (counted) Count(press.label);
 }
 
+void BattleRecord::Reserve(size_t notes) {
+  presses_.reserve(notes);
+  missTimes_.reserve(notes);
+}
+
 void BattleRecord::AddMiss(double songMs) {
   missTimes_.push_back(songMs);
   ++counts_.misses;

@@ -40,6 +40,8 @@ class BattleRecord {
   void AddHold(EatType label) { Count(label); }
   // A note that passed the line unhit, at its moment on the song's clock (ms).
   void AddMiss(double songMs);
+  // Room for a battle of `notes` notes, so recording them allocates nothing while it runs.
+  void Reserve(size_t notes);
 
   const std::vector<BattlePress>& presses() const { return presses_; }
   const std::vector<double>& missTimes() const { return missTimes_; }

@@ -1,6 +1,8 @@
 // Routines, named delayed calls and tweens against the frame clock.
 #include <gtest/gtest.h>
 
+#include <array>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -134,6 +136,61 @@ TEST(DelayedCalls, InvokeRepeatingAndCancelByName) {
   GameObject::Destroy(host->gameObject());
   h.Frames(10);
   EXPECT_EQ(calls.back(), "tick") << "a destroyed host's calls are cancelled";
+}
+
+TEST(DelayedCalls, ARunningCallCancelsAndAddsOthersAndRepeatingCallsKeepTheirCallable) {
+  SceneHarness h;
+  Host* host = MakeHost();
+  std::vector<std::string> calls;
+  const std::string longName = "ShowTheContinueButtonLater";  // past a short string's own buffer
+  host->Invoke("first", 0.0f, [&] {
+    calls.push_back("first");
+    host->CancelInvoke(longName);
+    // Enough calls to move the list while this one runs; they are due from the next frame.
+    for (int i = 0; i < 40; ++i)
+      host->Invoke("added", 0.0f, [&calls, i] {
+        if (i == 39) calls.push_back("added");
+      });
+  });
+  host->Invoke(longName, 0.0f, [&] { calls.push_back("cancelled"); });
+  std::array<char, 100> big{};  // a capture too large to be kept inline
+  big[0] = 't';
+  host->InvokeRepeating("tick", 0.0f, 1.0f / 30, [&calls, big] { calls.push_back(std::string(1, big[0])); });
+  EXPECT_TRUE(host->IsInvoking(longName));
+  h.Frames(2);
+  EXPECT_EQ(calls, (std::vector<std::string>{"first", "t", "t", "added"}));
+  EXPECT_FALSE(host->IsInvoking(longName));
+  EXPECT_FALSE(host->IsInvoking("added"));
+  EXPECT_TRUE(host->IsInvoking(std::string("tick")));
+  EXPECT_FALSE(host->IsInvoking("never asked for"));
+  host->CancelInvoke();
+  h.Frames(2);
+  EXPECT_EQ(calls.size(), 4u);
+}
+
+TEST(Tweens, AnEndedTweensRecordIsReusedAndItsOldHandleTouchesNothing) {
+  SceneHarness h;
+  TweenManager& tweens = h.engine().tweens();
+  Transform* t = GameObject::Create("a")->transform();
+  auto token = std::make_shared<int>(0);
+  TweenHandle first = Tween::Scale(t, 2.0f, 0.1f).OnComplete([token] {});
+  h.Frames(4);
+  EXPECT_FALSE(first.IsActive());
+  EXPECT_EQ(token.use_count(), 1) << "an ended tween keeps its completion's captures";
+  const size_t records = tweens.pooledRecords();
+  std::vector<std::string> done;
+  TweenHandle second = Tween::Scale(t, 3.0f, 0.1f).OnComplete([&] {
+    done.push_back("second at " + std::to_string(t->localScale().x));
+    Tween::Scale(t, 1.0f, 0.1f).OnComplete([&] { done.push_back("chained"); });
+  });
+  EXPECT_EQ(tweens.pooledRecords(), records) << "the ended tween's record was not reused";
+  first.OnComplete([&] { done.push_back("first"); }).SetDelay(5.0f);
+  first.Kill(true);
+  EXPECT_TRUE(second.IsActive()) << "an old handle reached the tween now in its record";
+  h.Frames(8);
+  EXPECT_EQ(done, (std::vector<std::string>{"second at " + std::to_string(3.0f), "chained"}));
+  EXPECT_FLOAT_EQ(t->localScale().x, 1.0f);
+  EXPECT_EQ(tweens.activeCount(), 0u);
 }
 
 TEST(Tweens, CompleteInOrderOfEndTimeAndKillDoesNotComplete) {

@@ -33,44 +33,73 @@ float ApplyEase(Ease ease, float t) {
 
 // ---- Handle -----------------------------------------------------------------------------
 
-TweenHandle& TweenHandle::OnComplete(std::function<void()> fn) {
-  if (auto d = data_.lock()) d->onComplete = std::move(fn);
+namespace {
+// Runs a tween's completion once: taken out of the record first, so the record may be reused
+// or the handle given a new completion while it runs.
+void RunCompletion(TweenData& t) {
+  if (!t.onComplete) return;
+  Callback fn = std::move(t.onComplete);
+  t.onComplete = nullptr;
+  fn();
+}
+}  // namespace
+
+TweenData* TweenHandle::Lock(std::shared_ptr<TweenPool>& keep) const {
+  keep = pool_.lock();
+  return keep && data_->generation == generation_ ? data_ : nullptr;
+}
+
+TweenHandle& TweenHandle::OnComplete(Callback fn) {
+  std::shared_ptr<TweenPool> keep;
+  if (TweenData* d = Lock(keep)) d->onComplete = std::move(fn);
   return *this;
 }
 TweenHandle& TweenHandle::SetEase(Ease ease) {
-  if (auto d = data_.lock()) d->ease = ease;
+  std::shared_ptr<TweenPool> keep;
+  if (TweenData* d = Lock(keep)) d->ease = ease;
   return *this;
 }
 TweenHandle& TweenHandle::SetDelay(float seconds) {
-  if (auto d = data_.lock(); d && !d->started) d->delay = seconds;
+  std::shared_ptr<TweenPool> keep;
+  if (TweenData* d = Lock(keep); d && !d->started) d->delay = seconds;
   return *this;
 }
 TweenHandle& TweenHandle::SetUnscaled(bool unscaled) {
-  if (auto d = data_.lock()) d->unscaled = unscaled;
+  std::shared_ptr<TweenPool> keep;
+  if (TweenData* d = Lock(keep)) d->unscaled = unscaled;
   return *this;
 }
 void TweenHandle::Kill(bool complete) {
-  auto d = data_.lock();
+  std::shared_ptr<TweenPool> keep;
+  TweenData* d = Lock(keep);
   if (!d || d->dead) return;
+  d->dead = true;
   if (complete && d->life) {
     if (!d->finished) d->set(d->to);
-    d->dead = true;
-    if (d->onComplete) d->onComplete();
+    RunCompletion(*d);
   }
-  d->dead = true;
 }
 bool TweenHandle::IsActive() const {
-  auto d = data_.lock();
+  std::shared_ptr<TweenPool> keep;
+  TweenData* d = Lock(keep);
   return d && !d->dead;
 }
 
 // ---- Manager ----------------------------------------------------------------------------
 
 TweenHandle TweenManager::Add(const void* target, Handle<Object> life, float duration, glm::vec4 to,
-                              std::function<glm::vec4()> get, std::function<void(glm::vec4)> set) {
-  auto t = std::make_shared<TweenData>();
+                              TweenGetter get, TweenSetter set) {
+  TweenPool& pool = *pool_;
+  TweenData* t;
+  if (pool.free.empty()) {
+    pool.records.push_back(std::make_unique<TweenData>());
+    t = pool.records.back().get();
+  } else {
+    t = pool.free.back();
+    pool.free.pop_back();
+  }
   t->target = target;
-  t->life = life;
+  t->life = std::move(life);
   t->duration = std::max(0.0f, duration);
   t->to = to;
   t->get = std::move(get);
@@ -82,18 +111,19 @@ TweenHandle TweenManager::Add(const void* target, Handle<Object> life, float dur
     t->finished = true;
   }
   tweens_.push_back(t);
-  return TweenHandle(t);
+  return TweenHandle(pool_, t, t->generation);
 }
 
 void TweenManager::Complete(TweenData& t) {
   t.dead = true;
-  if (t.onComplete) t.onComplete();
+  RunCompletion(t);
 }
 
 void TweenManager::Tick(float deltaTime, float unscaledDeltaTime) {
+  ++busy_;
   size_t count = tweens_.size();  // tweens added by completions start next frame
   for (size_t i = 0; i < count; ++i) {
-    std::shared_ptr<TweenData> t = tweens_[i];
+    TweenData* t = tweens_[i];  // records keep their place while tweens are added
     if (t->dead) continue;
     if (!t->life) {
       t->dead = true;
@@ -127,41 +157,58 @@ void TweenManager::Tick(float deltaTime, float unscaledDeltaTime) {
       t->set(t->from + (t->to - t->from) * p);
     }
   }
+  --busy_;
   DropDead();
 }
 
 void TweenManager::Kill(const void* target, bool complete) {
+  ++busy_;
   for (size_t i = 0; i < tweens_.size(); ++i) {
-    std::shared_ptr<TweenData> t = tweens_[i];
+    TweenData* t = tweens_[i];
     if (t->dead || t->target != target) continue;
     t->dead = true;
     if (complete && t->life) {
       if (!t->finished) t->set(t->to);
-      if (t->onComplete) t->onComplete();
+      RunCompletion(*t);
     }
   }
+  --busy_;
 }
 
 void TweenManager::KillAll(bool complete) {
+  ++busy_;
   for (size_t i = 0; i < tweens_.size(); ++i) {
-    std::shared_ptr<TweenData> t = tweens_[i];
+    TweenData* t = tweens_[i];
     if (t->dead) continue;
     t->dead = true;
     if (complete && t->life) {
       if (!t->finished) t->set(t->to);
-      if (t->onComplete) t->onComplete();
+      RunCompletion(*t);
     }
   }
+  --busy_;
 }
 
 void TweenManager::DropDead() {
-  tweens_.erase(std::remove_if(tweens_.begin(), tweens_.end(), [](const auto& t) { return t->dead; }),
-                tweens_.end());
+  if (busy_ > 0) return;
+  TweenPool& pool = *pool_;
+  size_t kept = 0;
+  for (TweenData* t : tweens_) {
+    if (!t->dead) {
+      tweens_[kept++] = t;
+      continue;
+    }
+    const uint32_t generation = t->generation + 1;
+    *t = TweenData{};  // lets go of the target's handle and the callbacks' captures
+    t->generation = generation;
+    pool.free.push_back(t);
+  }
+  tweens_.resize(kept);
 }
 
 size_t TweenManager::activeCount() const {
   return static_cast<size_t>(
-      std::count_if(tweens_.begin(), tweens_.end(), [](const auto& t) { return !t->dead; }));
+      std::count_if(tweens_.begin(), tweens_.end(), [](const TweenData* t) { return !t->dead; }));
 }
 
 // ---- Facade -----------------------------------------------------------------------------
@@ -196,7 +243,7 @@ TweenHandle MoveX(Transform* t, float x, float seconds, bool local) {
   auto get = [t, local] { return V(local ? t->localPosition() : t->position()); };
   glm::vec4 to = get();
   to.x = x;
-  return M().Add(t, t->gameObject(), seconds, to, get, [t, local](glm::vec4 v) {
+  return M().Add(t, t->gameObject(), seconds, to, std::move(get), [t, local](glm::vec4 v) {
     glm::vec3 p = local ? t->localPosition() : t->position();
     p.x = v.x;
     local ? t->SetLocalPosition(p) : t->SetPosition(p);
@@ -206,7 +253,7 @@ TweenHandle MoveY(Transform* t, float y, float seconds, bool local) {
   auto get = [t, local] { return V(local ? t->localPosition() : t->position()); };
   glm::vec4 to = get();
   to.y = y;
-  return M().Add(t, t->gameObject(), seconds, to, get, [t, local](glm::vec4 v) {
+  return M().Add(t, t->gameObject(), seconds, to, std::move(get), [t, local](glm::vec4 v) {
     glm::vec3 p = local ? t->localPosition() : t->position();
     p.y = v.y;
     local ? t->SetLocalPosition(p) : t->SetPosition(p);
@@ -235,10 +282,10 @@ TweenHandle Fade(CanvasGroup* g, float alpha, float seconds) {
       g, g, seconds, glm::vec4(alpha), [g] { return glm::vec4(g->alpha); }, [g](glm::vec4 v) { g->alpha = v.x; });
 }
 TweenHandle Value(const void* target, Handle<Object> life, float from, float to, float seconds,
-                  std::function<void(float)> set) {
-  auto h = M().Add(
-      target, life, seconds, glm::vec4(to), [from] { return glm::vec4(from); }, [set](glm::vec4 v) { set(v.x); });
-  return h;
+                  InlineFunction<void(float), 40> set) {
+  return M().Add(
+      target, std::move(life), seconds, glm::vec4(to), [from] { return glm::vec4(from); },
+      [set = std::move(set)](glm::vec4 v) { set(v.x); });
 }
 void Kill(const void* target, bool complete) { M().Kill(target, complete); }
 void KillAll(bool complete) { M().KillAll(complete); }

@@ -31,6 +31,12 @@ float SoftClip(float x, float knee) {
   return x < 0.0f ? -bent : bent;
 }
 
+// A pumped render that finds a stream behind decodes what the buffer needs and this much
+// more (0.085 s at 48 kHz), not the whole ring: a headless frame runs far faster than the
+// streaming thread refills, and decoding a whole ring at once would make every fortieth frame
+// a slow one.
+constexpr int64_t PUMP_AHEAD_FRAMES = 4096;
+
 // Frames a voice may play before its pause point (all of them without one).
 int64_t UntilPause(const AudioVoice& v) { return v.pauseAt > v.position ? v.pauseAt - v.position : INT64_MAX; }
 
@@ -182,7 +188,7 @@ void MixerAudio::RenderVoice(int slot, AudioVoice& v, float* out, int frames, bo
       }
       int64_t ready = s->Readable();
       if (pumped && ready < frames - done && !s->Ended()) {
-        s->Fill();
+        s->Fill(frames - done + PUMP_AHEAD_FRAMES);
         ready = s->Readable();
       }
       if (ready == 0) {
@@ -207,7 +213,7 @@ void MixerAudio::RenderVoice(int slot, AudioVoice& v, float* out, int frames, bo
     }
     // A clip that ends with the buffer ends now, not at the next one.
     if (v.playing && !starved && s->Readable() == 0) {
-      if (pumped && !s->Ended()) s->Fill();
+      if (pumped && !s->Ended()) s->Fill(PUMP_AHEAD_FRAMES);
       if (s->Ended() && s->Readable() == 0) End(slot, v);
     }
     if (starved) underruns.fetch_add(1, std::memory_order_relaxed);

@@ -10,7 +10,7 @@ Component::~Component() {
   if (World::HasCurrent()) {
     World& engine = World::Current();
     engine.scheduler().StopAll(this);
-    engine.scheduler().CancelInvoke(this, nullptr);
+    engine.scheduler().CancelInvoke(this);
     engine.Unregister(this);
   }
 }
@@ -44,21 +44,20 @@ void Component::StopAllRoutines() {
   if (World::HasCurrent()) World::Current().scheduler().StopAll(this);
 }
 
-void Component::Invoke(const std::string& name, float delaySeconds, std::function<void()> fn) {
+void Component::Invoke(std::string_view name, float delaySeconds, Callback fn) {
   World& e = World::Current();
   e.scheduler().Invoke(this, name, e.time().time + delaySeconds, 0.0, std::move(fn));
 }
 
-void Component::InvokeRepeating(const std::string& name, float delaySeconds, float periodSeconds,
-                                std::function<void()> fn) {
+void Component::InvokeRepeating(std::string_view name, float delaySeconds, float periodSeconds, Callback fn) {
   World& e = World::Current();
   e.scheduler().Invoke(this, name, e.time().time + delaySeconds, periodSeconds > 0 ? periodSeconds : 1e-6,
                        std::move(fn));
 }
 
-void Component::CancelInvoke(const std::string& name) { World::Current().scheduler().CancelInvoke(this, &name); }
-void Component::CancelInvoke() { World::Current().scheduler().CancelInvoke(this, nullptr); }
-bool Component::IsInvoking(const std::string& name) const {
+void Component::CancelInvoke(std::string_view name) { World::Current().scheduler().CancelInvoke(this, name); }
+void Component::CancelInvoke() { World::Current().scheduler().CancelInvoke(this); }
+bool Component::IsInvoking(std::string_view name) const {
   return World::Current().scheduler().IsInvoking(this, name);
 }
 

@@ -5,9 +5,10 @@
 // OnDisable, OnDestroy. A component also hosts routines and named delayed calls.
 #include "platform/core/object.h"
 #include "platform/core/routine.h"
+#include "platform/util/inline_function.h"
 
-#include <functional>
 #include <string>
+#include <string_view>
 
 namespace platform {
 
@@ -45,11 +46,11 @@ class Component : public Object {
   void StopAllRoutines();
 
   // Delayed calls addressed by name; game time. Cancelled when this component is destroyed.
-  void Invoke(const std::string& name, float delaySeconds, std::function<void()> fn);
-  void InvokeRepeating(const std::string& name, float delaySeconds, float periodSeconds, std::function<void()> fn);
-  void CancelInvoke(const std::string& name);
+  void Invoke(std::string_view name, float delaySeconds, Callback fn);
+  void InvokeRepeating(std::string_view name, float delaySeconds, float periodSeconds, Callback fn);
+  void CancelInvoke(std::string_view name);
   void CancelInvoke();
-  bool IsInvoking(const std::string& name) const;
+  bool IsInvoking(std::string_view name) const;
 
  private:
   friend class GameObject;

@@ -188,20 +188,38 @@ size_t Scheduler::runningRoutines() const {
       std::count_if(routines_.begin(), routines_.end(), [](const auto& s) { return !s->done; }));
 }
 
-void Scheduler::Invoke(Component* host, const std::string& name, double due, double period,
-                       std::function<void()> fn) {
-  calls_.push_back({Handle<Component>(host), host, name, due, period, std::move(fn)});
+uint32_t Scheduler::FindName(std::string_view name) const {
+  for (size_t i = 0; i < names_.size(); ++i)
+    if (names_[i] == name) return static_cast<uint32_t>(i);
+  return NO_NAME;
 }
 
-void Scheduler::CancelInvoke(const Component* host, const std::string* name) {
+void Scheduler::Invoke(Component* host, std::string_view name, double due, double period, Callback fn) {
+  uint32_t id = FindName(name);
+  if (id == NO_NAME) {
+    id = static_cast<uint32_t>(names_.size());
+    names_.emplace_back(name);
+  }
+  calls_.push_back({Handle<Component>(host), host, id, due, period, std::move(fn)});
+}
+
+void Scheduler::CancelInvoke(const Component* host, std::string_view name) {
+  const uint32_t id = FindName(name);
+  if (id == NO_NAME) return;
   for (auto& c : calls_)
-    if (c.hostKey == host && (!name || c.name == *name)) c.cancelled = true;
+    if (c.hostKey == host && c.name == id) c.cancelled = true;
 }
 
-bool Scheduler::IsInvoking(const Component* host, const std::string& name) const {
-  return std::any_of(calls_.begin(), calls_.end(), [&](const DelayedCall& c) {
-    return !c.cancelled && c.hostKey == host && c.name == name && c.host;
-  });
+void Scheduler::CancelInvoke(const Component* host) {
+  for (auto& c : calls_)
+    if (c.hostKey == host) c.cancelled = true;
+}
+
+bool Scheduler::IsInvoking(const Component* host, std::string_view name) const {
+  const uint32_t id = FindName(name);
+  return id != NO_NAME && std::any_of(calls_.begin(), calls_.end(), [&](const DelayedCall& c) {
+           return !c.cancelled && c.hostKey == host && c.name == id && c.host;
+         });
 }
 
 void Scheduler::TickInvokes() {
@@ -214,12 +232,16 @@ void Scheduler::TickInvokes() {
       continue;
     }
     if (now + EPSILON < calls_[i].due) continue;
-    std::function<void()> fn = calls_[i].fn;  // the call may add calls and move the vector
-    if (calls_[i].period > 0.0)
+    const bool repeats = calls_[i].period > 0.0;
+    if (repeats)
       calls_[i].due += calls_[i].period;
     else
       calls_[i].cancelled = true;
+    // Out of the list while it runs: the call may add calls and move the vector. Nothing is
+    // removed before the end of the pass, so index i is still this call's afterwards.
+    Callback fn = std::move(calls_[i].fn);
     fn();
+    if (repeats) calls_[i].fn = std::move(fn);
   }
   calls_.erase(std::remove_if(calls_.begin(), calls_.end(), [](const DelayedCall& c) { return c.cancelled; }),
                calls_.end());

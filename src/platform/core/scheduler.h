@@ -2,10 +2,12 @@
 // Runs routines and named delayed calls for their host components.
 #include "platform/core/object.h"
 #include "platform/core/routine.h"
+#include "platform/util/inline_function.h"
 
-#include <functional>
+#include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace platform {
@@ -35,9 +37,12 @@ class Scheduler {
   void TickRoutines();
   size_t runningRoutines() const;
 
-  void Invoke(Component* host, const std::string& name, double due, double period, std::function<void()> fn);
-  void CancelInvoke(const Component* host, const std::string* name);
-  bool IsInvoking(const Component* host, const std::string& name) const;
+  // A delayed call neither copies its name nor, for a small callable, allocates: names are
+  // kept once each in a table that only grows, and the record list keeps its capacity.
+  void Invoke(Component* host, std::string_view name, double due, double period, Callback fn);
+  void CancelInvoke(const Component* host, std::string_view name);
+  void CancelInvoke(const Component* host);  // every call of the host
+  bool IsInvoking(const Component* host, std::string_view name) const;
   // Calls every delayed call that is due, in the order they were asked for.
   void TickInvokes();
 
@@ -52,16 +57,20 @@ class Scheduler {
   std::vector<std::shared_ptr<RoutineState>> routines_;
   RoutineState* current_ = nullptr;
 
+  static constexpr uint32_t NO_NAME = UINT32_MAX;
+  uint32_t FindName(std::string_view name) const;  // NO_NAME when no call ever had it
+
   struct DelayedCall {
     Handle<Component> host;
     const Component* hostKey;
-    std::string name;
+    uint32_t name;  // index in names_
     double due;
     double period;  // <= 0: once
-    std::function<void()> fn;
+    Callback fn;
     bool cancelled = false;
   };
   std::vector<DelayedCall> calls_;
+  std::vector<std::string> names_;
 };
 
 }  // namespace platform
