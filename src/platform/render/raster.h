@@ -1,0 +1,80 @@
+#pragma once
+// A software rasteriser for what the game draws: solid and textured quads (four corners, any
+// affine transform), tinted, alpha blended, clipped to a rect. The target is cut into bands of
+// rows; a fixed pool of threads takes bands in turn and draws each band's quads back to front,
+// so the pixels are the same whatever the number of threads.
+//
+// Textures are read where they are (straight-alpha RGBA8, or 8-bit coverage for rendered text)
+// and premultiplied per sample; nothing is copied. Sampling is bilinear, clamped to the quad's
+// source rect; a quad drawn 1:1 on whole pixels copies its texels. The target holds
+// src + dst * (1 - src alpha) per channel, src premultiplied.
+#include "platform/render/draw_list.h"
+
+#include <glm/glm.hpp>
+
+#include <atomic>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+namespace platform {
+
+struct RasterSource {
+  enum class Format : uint8_t { Rgba, Coverage };
+  const uint8_t* pixels = nullptr;  // width * height texels, rows top to bottom, tightly packed
+  int width = 0, height = 0;
+  Format format = Format::Rgba;
+};
+
+// Whole pixels x0 <= x < x1, y0 <= y < y1 drawn at most; enabled false: no limit.
+struct RasterClip {
+  bool enabled = false;
+  int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+};
+
+struct RasterQuad {
+  // Output pixels, top-left, top-right, bottom-right, bottom-left of the source rect.
+  glm::vec2 corners[4];
+  const RasterSource* source = nullptr;        // null: a solid of `color`
+  int srcX = 0, srcY = 0, srcW = 0, srcH = 0;  // texels; srcW or srcH <= 0: the whole source
+  glm::vec4 color{1.0f};                       // straight RGBA multiplier, 0..1
+  RasterClip clip;
+};
+
+class Rasterizer {
+ public:
+  // threads <= 0: DefaultThreads().
+  explicit Rasterizer(int threads = 0);
+  ~Rasterizer();
+  Rasterizer(const Rasterizer&) = delete;
+  Rasterizer& operator=(const Rasterizer&) = delete;
+
+  // HYMNAL_RASTER_THREADS if set to 1..64, else the hardware's threads, at most 8.
+  static int DefaultThreads();
+  int threads() const;
+
+  // Fills rgba (width * height * 4 bytes, RGBA) with clear and draws quads over it in order.
+  // Quads with corners that are not finite, no area, or nothing on the target are skipped; the
+  // sources must stay alive until it returns.
+  void Draw(int width, int height, const glm::vec4& clear, const std::vector<RasterQuad>& quads, uint8_t* rgba);
+
+  // Rows per band.
+  static constexpr int BAND_ROWS = 16;
+
+  struct Prim;
+
+ private:
+  struct Pool;
+  void DrawBands();
+  void DrawBand(int band);
+
+  std::vector<Prim> prims_;
+  int width_ = 0, height_ = 0;
+  uint32_t clear_ = 0;
+  uint8_t* target_ = nullptr;
+  int bands_ = 0;
+  std::atomic<int> nextBand_{0};
+  std::unique_ptr<Pool> pool_;
+};
+
+}  // namespace platform
