@@ -185,21 +185,76 @@ TEST(Raster, SkipsWhatCannotBeDrawn) {
 }
 
 TEST(Raster, BlendsPremultipliedOverWhatIsBelow) {
-  Picture half(2, 2);
+  Picture half(6, 2);
   for (int y = 0; y < 2; ++y)
-    for (int x = 0; x < 2; ++x) half.Set(x, y, 0x800000ffu);  // red at alpha 128, straight
+    for (int x = 0; x < 6; ++x) half.Set(x, y, 0x800000ffu);  // red at alpha 128, straight
   Rasterizer r(1);
   // Straight red at 50 % over white, drawn 1:1 (copied) and magnified (bilinear): the same.
   const std::vector<uint8_t> px =
-      Draw(r, 40, 20, {Rect(0, 0, 2, 2, &half.source), Rect(10, 0, 20, 20, &half.source)}, {1, 1, 1, 1});
-  for (const auto& [x, y] : {std::pair{0, 0}, std::pair{20, 10}}) {
+      Draw(r, 40, 20, {Rect(0, 0, 6, 2, &half.source), Rect(10, 0, 20, 20, &half.source)}, {1, 1, 1, 1});
+  for (const auto& [x, y] : {std::pair{0, 0}, std::pair{5, 1}, std::pair{20, 10}}) {
     const uint32_t p = At(px, 40, x, y);
     EXPECT_EQ(p & 0xff, 255u);
     EXPECT_NEAR(static_cast<int>((p >> 8) & 0xff), 127, 1);
     EXPECT_EQ(p >> 24, 255u);
   }
-  const uint32_t untouched = At(px, 40, 5, 5);
+  const uint32_t untouched = At(px, 40, 7, 5);
   EXPECT_EQ(untouched, 0xffffffffu);
+}
+
+TEST(Raster, OnlyAWholeOpaqueCoverHidesWhatIsUnder) {
+  Picture opaque(4, 4);
+  for (int y = 0; y < 4; ++y)
+    for (int x = 0; x < 4; ++x) opaque.Set(x, y, GREEN);
+  opaque.source.opaque = true;
+  Rasterizer r(2);
+  const int w = 40, h = 40;
+  const RasterQuad red = Rect(0, 0, w, h, nullptr, {1, 0, 0, 1});
+  RasterQuad narrow = Rect(1, 0, w - 1, h, &opaque.source);  // leaves column 0
+  RasterQuad tinted = Rect(0, 0, w, h, &opaque.source, {1, 1, 1, 0.5f});
+  RasterQuad clipped = Rect(0, 0, w, h, &opaque.source);
+  clipped.clip = {true, 0, 0, w, 20};
+  RasterQuad turned = Turned(Rect(-20, -20, w + 40, h + 40, &opaque.source), 10);
+  for (const RasterQuad& cover : {narrow, tinted, clipped}) {
+    const std::vector<uint8_t> px = Draw(r, w, h, {red, cover});
+    int redLeft = 0;
+    for (int y = 0; y < h; ++y)
+      for (int x = 0; x < w; ++x) redLeft += (At(px, w, x, y) & 0xff) > 60 ? 1 : 0;
+    EXPECT_GT(redLeft, 0);
+  }
+  const std::vector<uint8_t> px = Draw(r, w, h, {red, turned, Rect(0, 0, w, h, nullptr, {0, 0, 1, 0.5f})});
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
+      const uint32_t p = At(px, w, x, y);
+      ASSERT_EQ(p & 0xff, 0u) << x << "," << y;
+      ASSERT_NEAR(static_cast<int>((p >> 8) & 0xff), 127, 1);
+      ASSERT_NEAR(static_cast<int>((p >> 16) & 0xff), 128, 1);
+    }
+}
+
+TEST(Raster, ClearRunsSkipOnlyClearTexels) {
+  // Lone texels at the ends of 32-texel runs, drawn 1:1 from a source rect that does not start
+  // on a run: the same pixels with the runs as without.
+  Picture tex(100, 3);
+  for (int x : {0, 31, 32, 96, 97}) tex.Set(x, 1, x % 2 ? RED : 0x8000ff00u);
+  RasterSource withRuns = tex.source;
+  const std::vector<uint64_t> runs = ClearRuns(tex.rgba.data(), 100, 3, &withRuns.clearWords);
+  withRuns.clearRuns = runs.data();
+  EXPECT_EQ(runs[0], 0xfu);  // row 0 is clear
+  EXPECT_EQ(runs[1], 0x4u);  // row 1: only texels 64..95 are
+  Rasterizer r(1);
+  for (const RasterSource* source : {&tex.source, &withRuns}) {
+    RasterQuad q = Rect(3, 0, 95, 3, source);  // pixel x shows texel x + 2
+    q.srcX = 5;
+    q.srcW = 95;
+    q.srcH = 3;
+    const std::vector<uint8_t> px = Draw(r, 110, 8, {q});
+    EXPECT_EQ(At(px, 110, 29, 1), RED);
+    EXPECT_EQ(At(px, 110, 30, 1) & 0xff00, 0x8000u);
+    EXPECT_EQ(At(px, 110, 94, 1) & 0xff00, 0x8000u);
+    EXPECT_EQ(At(px, 110, 95, 1), RED);
+    EXPECT_EQ(At(px, 110, 60, 1), 0xff000000u);
+  }
 }
 
 }  // namespace

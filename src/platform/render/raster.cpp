@@ -20,8 +20,10 @@ struct Rasterizer::Prim {
   enum class Kind : uint8_t { Solid, Copy, Bilinear, Coverage };
   Kind kind = Kind::Solid;
   bool plainTint = false;  // tint is opaque white: texels need no multiply
+  bool hides = false;      // an upright rect of opaque pixels: what is under it is not drawn
   int edgeCount = 0;
-  int x0 = 0, y0 = 0, x1 = 0, y1 = 0;  // pixels, half-open, inside the target and the clip
+  int x0 = 0, y0 = 0, x1 = 0, y1 = 0;             // pixels, half-open, inside the target and the clip
+  double minX = 0, minY = 0, maxX = 0, maxY = 0;  // the corners' bounds, pixels
   // Inside where a * x + b * y + c >= 0 (> 0 on the edges that close the half-open rule).
   double ea[4], eb[4], ec[4];
   uint32_t color = 0;  // solid: premultiplied colour; textured: premultiplied tint
@@ -32,6 +34,8 @@ struct Rasterizer::Prim {
   // integer index; the centre's half is folded into s0, t0).
   double s0 = 0, dsdx = 0, dsdy = 0, t0 = 0, dtdx = 0, dtdy = 0;
   int copyDx = 0, copyDy = 0;  // copy: texel = (x + copyDx, y + copyDy)
+  const uint64_t* clearRuns = nullptr;
+  int clearWords = 0;
 };
 
 namespace {
@@ -144,6 +148,25 @@ struct Rasterizer::Pool {
   }
 };
 
+std::vector<uint64_t> ClearRuns(const uint8_t* rgba, int width, int height, int* clearWords) {
+  const int runs = (width + RasterSource::CLEAR_RUN - 1) / RasterSource::CLEAR_RUN;
+  const int words = (runs + 63) / 64;
+  std::vector<uint64_t> bits(static_cast<size_t>(words) * static_cast<size_t>(std::max(height, 0)), 0);
+  for (int y = 0; y < height; ++y) {
+    const uint8_t* row = rgba + static_cast<size_t>(y) * static_cast<size_t>(width) * 4;
+    for (int r = 0; r < runs; ++r) {
+      const int x0 = r * RasterSource::CLEAR_RUN, x1 = std::min(width, x0 + RasterSource::CLEAR_RUN);
+      bool clear = true;
+      for (int x = x0; x < x1 && clear; ++x) clear = row[x * 4 + 3] == 0;
+      if (clear)
+        bits[static_cast<size_t>(y) * static_cast<size_t>(words) + static_cast<size_t>(r / 64)] |= uint64_t{1}
+                                                                                                   << (r % 64);
+    }
+  }
+  *clearWords = words;
+  return bits;
+}
+
 int Rasterizer::DefaultThreads() {
   if (const char* env = std::getenv("HYMNAL_RASTER_THREADS")) {
     const int n = std::atoi(env);
@@ -225,6 +248,10 @@ void Rasterizer::Draw(int width, int height, const glm::vec4& clear, const std::
     prim.y0 = std::max(prim.y0, ClampToInt(std::ceil(minY - 0.5), -1, height));
     prim.y1 = std::min(prim.y1, ClampToInt(std::ceil(maxY - 0.5), -1, height));
     if (prim.x0 >= prim.x1 || prim.y0 >= prim.y1) continue;
+    prim.minX = minX;
+    prim.minY = minY;
+    prim.maxX = maxX;
+    prim.maxY = maxY;
 
     const uint32_t tint = Premultiplied(q.color);
     if ((tint >> 24) == 0) continue;
@@ -238,6 +265,8 @@ void Rasterizer::Draw(int width, int height, const glm::vec4& clear, const std::
       sw = whole ? src.width : std::clamp(q.srcW, 1, src.width - sx);
       sh = whole ? src.height : std::clamp(q.srcH, 1, src.height - sy);
       prim.pixels = src.pixels;
+      prim.clearRuns = src.format == RasterSource::Format::Rgba ? src.clearRuns : nullptr;
+      prim.clearWords = src.clearWords;
       prim.stride = src.width;
       prim.sx0 = sx;
       prim.sy0 = sy;
@@ -257,6 +286,12 @@ void Rasterizer::Draw(int width, int height, const glm::vec4& clear, const std::
     const double size = std::max(maxX - minX, maxY - minY);
     const glm::dvec2 skew = p[0] + p[2] - p[1] - p[3];
     const bool parallelogram = std::abs(skew.x) + std::abs(skew.y) <= 1e-4 * std::max(1.0, size);
+    if (parallelogram) {
+      const glm::dvec2 e1 = p[1] - p[0], e2 = p[3] - p[0];
+      const double area = std::abs(e1.x * e2.y - e1.y * e2.x), box = (maxX - minX) * (maxY - minY);
+      const bool opaque = q.source ? q.source->opaque && prim.plainTint : (tint >> 24) == 255;
+      prim.hides = opaque && std::abs(area - box) <= 1e-6 * box;
+    }
     // A quad that is not a parallelogram is drawn as two triangles, each with its own mapping.
     const int parts = parallelogram ? 1 : 2;
     for (int part = 0; part < parts; ++part) {
@@ -335,37 +370,6 @@ inline uint32_t PremultiplyTexel(uint32_t t) {
   return Pack(Div255((t & 0xff) * a), Div255(((t >> 8) & 0xff) * a), Div255(((t >> 16) & 0xff) * a), a);
 }
 
-void SolidSpan(uint32_t* row, int x0, int x1, uint32_t color) {
-  if ((color >> 24) == 255) {
-    std::fill(row + x0, row + x1, color);
-    return;
-  }
-  for (int x = x0; x < x1; ++x) row[x] = Blend(color, row[x]);
-}
-
-void CopySpan(const Rasterizer::Prim& p, uint32_t* row, int y, int x0, int x1) {
-  const int ty = std::clamp(y + p.copyDy, p.sy0, p.sy1);
-  const auto* texels = reinterpret_cast<const uint32_t*>(p.pixels) + static_cast<size_t>(ty) * p.stride;
-  for (int x = x0; x < x1; ++x) {
-    const uint32_t t = texels[std::clamp(x + p.copyDx, p.sx0, p.sx1)];
-    const uint32_t a = t >> 24;
-    if (a == 0) continue;
-    if (a == 255 && p.plainTint) {
-      row[x] = t;
-      continue;
-    }
-    uint32_t s = PremultiplyTexel(t);
-    if (!p.plainTint) s = Multiply(s, p.color);
-    row[x] = Blend(s, row[x]);
-  }
-}
-
-// Fixed point with 16 fractional bits; sampling positions are clamped to the source rect, so
-// no coordinate, however far off, reads outside it.
-constexpr int64_t ONE = 1 << 16;
-
-int64_t ToFixed(double v) { return static_cast<int64_t>(std::llround(std::clamp(v, -1e9, 1e9) * ONE)); }
-
 #if defined(__SSE2__)
 
 inline __m128i Div255x8(__m128i x) {
@@ -380,6 +384,107 @@ inline __m128i PremultiplyPair(__m128i px) {
   a = _mm_or_si128(_mm_andnot_si128(alphaLanes, a), _mm_and_si128(alphaLanes, _mm_set1_epi16(255)));
   return Div255x8(_mm_mullo_epi16(px, a));
 }
+
+// Four premultiplied pixels over four target pixels.
+inline __m128i Over4(__m128i src, __m128i dst) {
+  const __m128i zero = _mm_setzero_si128();
+  const __m128i s0 = _mm_unpacklo_epi8(src, zero), s1 = _mm_unpackhi_epi8(src, zero);
+  const __m128i max = _mm_set1_epi16(255);
+  const __m128i i0 = _mm_sub_epi16(
+      max, _mm_shufflehi_epi16(_mm_shufflelo_epi16(s0, _MM_SHUFFLE(3, 3, 3, 3)), _MM_SHUFFLE(3, 3, 3, 3)));
+  const __m128i i1 = _mm_sub_epi16(
+      max, _mm_shufflehi_epi16(_mm_shufflelo_epi16(s1, _MM_SHUFFLE(3, 3, 3, 3)), _MM_SHUFFLE(3, 3, 3, 3)));
+  const __m128i d0 = Div255x8(_mm_mullo_epi16(_mm_unpacklo_epi8(dst, zero), i0));
+  const __m128i d1 = Div255x8(_mm_mullo_epi16(_mm_unpackhi_epi8(dst, zero), i1));
+  return _mm_packus_epi16(_mm_add_epi16(s0, d0), _mm_add_epi16(s1, d1));
+}
+
+// Four straight texels premultiplied, then multiplied by tint (16 bits a channel, twice).
+inline __m128i Premultiply4(__m128i t, bool plainTint, __m128i tint) {
+  const __m128i zero = _mm_setzero_si128();
+  __m128i lo = PremultiplyPair(_mm_unpacklo_epi8(t, zero)), hi = PremultiplyPair(_mm_unpackhi_epi8(t, zero));
+  if (!plainTint) {
+    lo = Div255x8(_mm_mullo_epi16(lo, tint));
+    hi = Div255x8(_mm_mullo_epi16(hi, tint));
+  }
+  return _mm_packus_epi16(lo, hi);
+}
+
+#endif
+
+void SolidSpan(uint32_t* row, int x0, int x1, uint32_t color) {
+  if ((color >> 24) == 255) {
+    std::fill(row + x0, row + x1, color);
+    return;
+  }
+  int x = x0;
+#if defined(__SSE2__)
+  const __m128i src = _mm_set1_epi32(static_cast<int>(color));
+  for (; x + 4 <= x1; x += 4) {
+    auto* at = reinterpret_cast<__m128i*>(row + x);
+    _mm_storeu_si128(at, Over4(src, _mm_loadu_si128(at)));
+  }
+#endif
+  for (; x < x1; ++x) row[x] = Blend(color, row[x]);
+}
+
+void CopyRun(const Rasterizer::Prim& p, uint32_t* row, const uint32_t* texels, int x0, int x1) {
+  int x = x0;
+#if defined(__SSE2__)
+  const __m128i alpha = _mm_set1_epi32(static_cast<int>(0xff000000u)), zero = _mm_setzero_si128();
+  const __m128i tint = _mm_unpacklo_epi8(_mm_cvtsi32_si128(static_cast<int>(p.color)), zero);
+  const __m128i tint2 = _mm_unpacklo_epi64(tint, tint);
+  for (; x + 4 <= x1; x += 4) {
+    const __m128i t = _mm_loadu_si128(reinterpret_cast<const __m128i*>(texels + x));
+    const __m128i a = _mm_and_si128(t, alpha);
+    if (_mm_movemask_epi8(_mm_cmpeq_epi32(a, zero)) == 0xffff) continue;
+    auto* at = reinterpret_cast<__m128i*>(row + x);
+    if (p.plainTint && _mm_movemask_epi8(_mm_cmpeq_epi32(a, alpha)) == 0xffff) {
+      _mm_storeu_si128(at, t);
+      continue;
+    }
+    _mm_storeu_si128(at, Over4(Premultiply4(t, p.plainTint, tint2), _mm_loadu_si128(at)));
+  }
+#endif
+  for (; x < x1; ++x) {
+    const uint32_t t = texels[x];
+    const uint32_t a = t >> 24;
+    if (a == 0) continue;
+    if (a == 255 && p.plainTint) {
+      row[x] = t;
+      continue;
+    }
+    uint32_t s = PremultiplyTexel(t);
+    if (!p.plainTint) s = Multiply(s, p.color);
+    row[x] = Blend(s, row[x]);
+  }
+}
+
+void CopySpan(const Rasterizer::Prim& p, uint32_t* row, int y, int x0, int x1) {
+  const int ty = std::clamp(y + p.copyDy, p.sy0, p.sy1);
+  // The span stays on the source rect's texels.
+  x0 = std::max(x0, p.sx0 - p.copyDx);
+  x1 = std::min(x1, p.sx1 + 1 - p.copyDx);
+  const uint32_t* texels =
+      reinterpret_cast<const uint32_t*>(p.pixels) + static_cast<size_t>(ty) * p.stride + p.copyDx;
+  if (!p.clearRuns) return CopyRun(p, row, texels, x0, x1);
+  const uint64_t* bits = p.clearRuns + static_cast<size_t>(ty) * static_cast<size_t>(p.clearWords);
+  constexpr int RUN = RasterSource::CLEAR_RUN;
+  for (int x = x0; x < x1;) {
+    const int run = (x + p.copyDx) / RUN;
+    const int end = std::min(x1, (run + 1) * RUN - p.copyDx);
+    if (!((bits[run / 64] >> (run % 64)) & 1)) CopyRun(p, row, texels, x, end);
+    x = end;
+  }
+}
+
+// Fixed point with 16 fractional bits; sampling positions are clamped to the source rect, so
+// no coordinate, however far off, reads outside it.
+constexpr int64_t ONE = 1 << 16;
+
+int64_t ToFixed(double v) { return static_cast<int64_t>(std::llround(std::clamp(v, -1e9, 1e9) * ONE)); }
+
+#if defined(__SSE2__)
 
 // The premultiplied bilinear mix of four straight texels, with weights fx, fy in 0..255.
 inline __m128i Bilinear(uint32_t t00, uint32_t t01, uint32_t t10, uint32_t t11, int fx, int fy, bool opaque) {
@@ -426,6 +531,15 @@ inline uint32_t Lerp(uint32_t a, uint32_t b, int f) {
   return out;
 }
 
+inline uint32_t BilinearScalar(uint32_t t00, uint32_t t01, uint32_t t10, uint32_t t11, int fx, int fy,
+                               const Rasterizer::Prim& p, uint32_t dst) {
+  const uint32_t top = Lerp(PremultiplyTexel(t00), PremultiplyTexel(t01), fx);
+  const uint32_t bottom = Lerp(PremultiplyTexel(t10), PremultiplyTexel(t11), fx);
+  uint32_t src = Lerp(top, bottom, fy);
+  if (!p.plainTint) src = Multiply(src, p.color);
+  return Blend(src, dst);
+}
+
 #endif
 
 void BilinearSpan(const Rasterizer::Prim& p, uint32_t* row, int y, int x0, int x1) {
@@ -439,6 +553,32 @@ void BilinearSpan(const Rasterizer::Prim& p, uint32_t* row, int y, int x0, int x
 #if defined(__SSE2__)
   const __m128i tint = _mm_unpacklo_epi8(_mm_cvtsi32_si128(static_cast<int>(p.color)), _mm_setzero_si128());
 #endif
+  if (dt == 0) {
+    // Upright: one pair of source rows for the whole span.
+    const int64_t ct = std::clamp(t, tmin, tmax);
+    const int iy = static_cast<int>(ct >> 16), iy1 = std::min(iy + 1, p.sy1);
+    const int fy = static_cast<int>((ct >> 8) & 0xff);
+    const uint32_t* r0 = texels + static_cast<size_t>(iy) * p.stride;
+    const uint32_t* r1 = texels + static_cast<size_t>(iy1) * p.stride;
+    for (int x = x0; x < x1; ++x, s += ds) {
+      const int64_t cs = std::clamp(s, smin, smax);
+      const int ix = static_cast<int>(cs >> 16), ix1 = std::min(ix + 1, p.sx1);
+      const int fx = static_cast<int>((cs >> 8) & 0xff);
+      const uint32_t t00 = r0[ix], t01 = r0[ix1], t10 = r1[ix], t11 = r1[ix1];
+      if (((t00 | t01 | t10 | t11) >> 24) == 0) continue;
+      const bool opaque = ((t00 & t01 & t10 & t11) >> 24) == 255;
+      if (opaque && p.plainTint && fx == 0 && fy == 0) {
+        row[x] = t00;
+        continue;
+      }
+#if defined(__SSE2__)
+      row[x] = Finish(Bilinear(t00, t01, t10, t11, fx, fy, opaque), p.plainTint, tint, row[x]);
+#else
+      row[x] = BilinearScalar(t00, t01, t10, t11, fx, fy, p, row[x]);
+#endif
+    }
+    return;
+  }
   for (int x = x0; x < x1; ++x, s += ds, t += dt) {
     const int64_t cs = std::clamp(s, smin, smax), ct = std::clamp(t, tmin, tmax);
     const int ix = static_cast<int>(cs >> 16), iy = static_cast<int>(ct >> 16);
@@ -457,11 +597,7 @@ void BilinearSpan(const Rasterizer::Prim& p, uint32_t* row, int y, int x0, int x
 #if defined(__SSE2__)
     row[x] = Finish(Bilinear(t00, t01, t10, t11, fx, fy, opaque), p.plainTint, tint, row[x]);
 #else
-    const uint32_t top = Lerp(PremultiplyTexel(t00), PremultiplyTexel(t01), fx);
-    const uint32_t bottom = Lerp(PremultiplyTexel(t10), PremultiplyTexel(t11), fx);
-    uint32_t src = Lerp(top, bottom, fy);
-    if (!p.plainTint) src = Multiply(src, p.color);
-    row[x] = Blend(src, row[x]);
+    row[x] = BilinearScalar(t00, t01, t10, t11, fx, fy, p, row[x]);
 #endif
   }
 }
@@ -497,8 +633,30 @@ void CoverageSpan(const Rasterizer::Prim& p, uint32_t* row, int y, int x0, int x
 void Rasterizer::DrawBand(int band) {
   const int y0 = band * BAND_ROWS, y1 = std::min(height_, y0 + BAND_ROWS);
   auto* pixels = reinterpret_cast<uint32_t*>(target_);
-  std::fill(pixels + static_cast<size_t>(y0) * width_, pixels + static_cast<size_t>(y1) * width_, clear_);
-  for (const Prim& p : prims_) {
+  // The last quad that covers the whole band with opaque pixels hides every quad before it, and
+  // the clear: its edges are at least a quarter pixel outside every pixel centre of the band.
+  size_t first = prims_.size();
+  for (size_t i = prims_.size(); i-- > 0;) {
+    const Prim& p = prims_[i];
+    if (p.hides && p.x0 == 0 && p.x1 == width_ && p.y0 <= y0 && p.y1 >= y1 && p.minX <= 0.25 &&
+        p.maxX >= width_ - 0.25 && p.minY <= y0 + 0.25 && p.maxY >= y1 - 0.25) {
+      first = i;
+      break;
+    }
+  }
+  if (first == prims_.size()) {
+    first = 0;
+    uint32_t* at = pixels + static_cast<size_t>(y0) * width_;
+    const size_t count = static_cast<size_t>(y1 - y0) * static_cast<size_t>(width_);
+    size_t i = 0;
+#if defined(__SSE2__)
+    const __m128i clear = _mm_set1_epi32(static_cast<int>(clear_));
+    for (; i + 4 <= count; i += 4) _mm_storeu_si128(reinterpret_cast<__m128i*>(at + i), clear);
+#endif
+    for (; i < count; ++i) at[i] = clear_;
+  }
+  for (size_t i = first; i < prims_.size(); ++i) {
+    const Prim& p = prims_[i];
     const int py0 = std::max(y0, p.y0), py1 = std::min(y1, p.y1);
     for (int y = py0; y < py1; ++y) {
       // The pixels of this row whose centres are inside every edge.

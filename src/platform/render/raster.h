@@ -24,7 +24,17 @@ struct RasterSource {
   const uint8_t* pixels = nullptr;  // width * height texels, rows top to bottom, tightly packed
   int width = 0, height = 0;
   Format format = Format::Rgba;
+  bool opaque = false;  // every texel's alpha is 255: what it covers need not be drawn
+  // Optional, Rgba only: a bit per run of CLEAR_RUN texels of a row, set when every texel of the
+  // run has alpha 0, so they are skipped unread; clearWords 64-bit words a row.
+  const uint64_t* clearRuns = nullptr;
+  int clearWords = 0;
+
+  static constexpr int CLEAR_RUN = 32;
 };
+
+// The clear-run bits of straight RGBA8 pixels, clearWords words a row, for RasterSource.
+std::vector<uint64_t> ClearRuns(const uint8_t* rgba, int width, int height, int* clearWords);
 
 // Whole pixels x0 <= x < x1, y0 <= y < y1 drawn at most; enabled false: no limit.
 struct RasterClip {

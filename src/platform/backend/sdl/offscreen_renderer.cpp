@@ -29,6 +29,7 @@ struct OffscreenRenderer::Impl {
   struct CachedTexture {
     std::weak_ptr<const Texture> source;  // expired -> the entry goes
     RasterSource raster;                  // no pixels when the picture is broken (logged once)
+    std::vector<uint64_t> clearRuns;      // raster.clearRuns
   };
 
   Rasterizer rasterizer;
@@ -54,8 +55,15 @@ struct OffscreenRenderer::Impl {
                  texture->height, texture->rgba.size());
     } else {
       entry.raster = {texture->rgba.data(), texture->width, texture->height, RasterSource::Format::Rgba};
+      bool opaque = true;
+      for (size_t i = 3; i < texture->rgba.size() && opaque; i += 4) opaque = texture->rgba[i] == 255;
+      entry.raster.opaque = opaque;
+      if (!opaque)
+        entry.clearRuns =
+            ClearRuns(texture->rgba.data(), texture->width, texture->height, &entry.raster.clearWords);
     }
-    auto& stored = textures.emplace(texture->id, entry).first->second;
+    auto& stored = textures.emplace(texture->id, std::move(entry)).first->second;
+    if (!stored.clearRuns.empty()) stored.raster.clearRuns = stored.clearRuns.data();
     return stored.raster.pixels ? &stored.raster : nullptr;
   }
 
