@@ -182,16 +182,6 @@ double Ms(F&& f) {
 void BM_RenderFrames(benchmark::State& state) {
   const std::vector<DrawList>& lists = Lists(static_cast<int>(state.range(0)));
   if (lists.empty() || lists[0].width <= 0) return state.SkipWithError("no frames");
-  if (std::getenv("DUMP_LISTS")) {
-    const DrawList& l = lists[lists.size() / 2];
-    for (const DrawItem& it : l.items) {
-      fprintf(stderr, "kind=%d c0=(%.1f,%.1f) c1=(%.1f,%.1f) c2=(%.1f,%.1f) col=(%.2f,%.2f,%.2f,%.2f) tex=%dx%d src=%d,%d,%d,%d clip=%d %s\n",
-              int(it.kind), it.corners[0].x, it.corners[0].y, it.corners[1].x, it.corners[1].y, it.corners[2].x,
-              it.corners[2].y, it.color.r, it.color.g, it.color.b, it.color.a, it.texture ? it.texture->width : 0,
-              it.texture ? it.texture->height : 0, it.srcX, it.srcY, it.srcW, it.srcH, int(it.clip.enabled),
-              it.texture ? it.texture->path.c_str() : it.text.c_str());
-    }
-  }
   SdlSoftware sdl(lists[0].width, lists[0].height);
   if (!sdl.draw) return state.SkipWithError("no software renderer");
   OffscreenRenderer ours(FONT, static_cast<int>(state.range(1)));
