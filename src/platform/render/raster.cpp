@@ -487,14 +487,10 @@ int64_t ToFixed(double v) { return static_cast<int64_t>(std::llround(std::clamp(
 #if defined(__SSE2__)
 
 // The premultiplied bilinear mix of four straight texels, with weights fx, fy in 0..255.
-inline __m128i Bilinear(uint32_t t00, uint32_t t01, uint32_t t10, uint32_t t11, int fx, int fy, bool opaque) {
+// q holds four straight texels: top-left, top-right, bottom-left, bottom-right.
+inline __m128i BilinearQuad(__m128i q, int fx, int fy, bool opaque) {
   const __m128i zero = _mm_setzero_si128();
-  __m128i top = _mm_unpacklo_epi8(
-      _mm_unpacklo_epi32(_mm_cvtsi32_si128(static_cast<int>(t00)), _mm_cvtsi32_si128(static_cast<int>(t01))),
-      zero);
-  __m128i bottom = _mm_unpacklo_epi8(
-      _mm_unpacklo_epi32(_mm_cvtsi32_si128(static_cast<int>(t10)), _mm_cvtsi32_si128(static_cast<int>(t11))),
-      zero);
+  __m128i top = _mm_unpacklo_epi8(q, zero), bottom = _mm_unpackhi_epi8(q, zero);
   if (!opaque) {
     top = PremultiplyPair(top);
     bottom = PremultiplyPair(bottom);
@@ -509,6 +505,12 @@ inline __m128i Bilinear(uint32_t t00, uint32_t t01, uint32_t t10, uint32_t t11, 
   __m128i h = _mm_add_epi16(_mm_unpacklo_epi64(top, bottom), _mm_unpackhi_epi64(top, bottom));
   h = _mm_mullo_epi16(_mm_srli_epi16(h, 8), wy);
   return _mm_srli_epi16(_mm_add_epi16(h, _mm_srli_si128(h, 8)), 8);
+}
+
+inline __m128i Bilinear(uint32_t t00, uint32_t t01, uint32_t t10, uint32_t t11, int fx, int fy, bool opaque) {
+  return BilinearQuad(
+      _mm_set_epi32(static_cast<int>(t11), static_cast<int>(t10), static_cast<int>(t01), static_cast<int>(t00)),
+      fx, fy, opaque);
 }
 
 inline uint32_t Finish(__m128i s, bool plainTint, __m128i tint, uint32_t dst) {
@@ -560,23 +562,40 @@ void BilinearSpan(const Rasterizer::Prim& p, uint32_t* row, int y, int x0, int x
     const int fy = static_cast<int>((ct >> 8) & 0xff);
     const uint32_t* r0 = texels + static_cast<size_t>(iy) * p.stride;
     const uint32_t* r1 = texels + static_cast<size_t>(iy1) * p.stride;
+#if defined(__SSE2__)
+    const __m128i alpha = _mm_set1_epi32(static_cast<int>(0xff000000u)), zero = _mm_setzero_si128();
+    for (int x = x0; x < x1; ++x, s += ds) {
+      const int64_t cs = std::clamp(s, smin, smax);
+      const int ix = static_cast<int>(cs >> 16);
+      const int fx = static_cast<int>((cs >> 8) & 0xff);
+      // Two neighbours of a row in one load, but never past the rect's last texel.
+      const __m128i q = ix < p.sx1 ? _mm_unpacklo_epi64(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(r0 + ix)),
+                                                        _mm_loadl_epi64(reinterpret_cast<const __m128i*>(r1 + ix)))
+                                   : _mm_set_epi32(static_cast<int>(r1[ix]), static_cast<int>(r1[ix]),
+                                                   static_cast<int>(r0[ix]), static_cast<int>(r0[ix]));
+      const __m128i a = _mm_and_si128(q, alpha);
+      if (_mm_movemask_epi8(_mm_cmpeq_epi32(a, zero)) == 0xffff) continue;
+      const bool opaque = _mm_movemask_epi8(_mm_cmpeq_epi32(a, alpha)) == 0xffff;
+      if (opaque && p.plainTint && fx == 0 && fy == 0) {
+        row[x] = static_cast<uint32_t>(_mm_cvtsi128_si32(q));
+        continue;
+      }
+      row[x] = Finish(BilinearQuad(q, fx, fy, opaque), p.plainTint, tint, row[x]);
+    }
+#else
     for (int x = x0; x < x1; ++x, s += ds) {
       const int64_t cs = std::clamp(s, smin, smax);
       const int ix = static_cast<int>(cs >> 16), ix1 = std::min(ix + 1, p.sx1);
       const int fx = static_cast<int>((cs >> 8) & 0xff);
       const uint32_t t00 = r0[ix], t01 = r0[ix1], t10 = r1[ix], t11 = r1[ix1];
       if (((t00 | t01 | t10 | t11) >> 24) == 0) continue;
-      const bool opaque = ((t00 & t01 & t10 & t11) >> 24) == 255;
-      if (opaque && p.plainTint && fx == 0 && fy == 0) {
+      if (((t00 & t01 & t10 & t11) >> 24) == 255 && p.plainTint && fx == 0 && fy == 0) {
         row[x] = t00;
         continue;
       }
-#if defined(__SSE2__)
-      row[x] = Finish(Bilinear(t00, t01, t10, t11, fx, fy, opaque), p.plainTint, tint, row[x]);
-#else
       row[x] = BilinearScalar(t00, t01, t10, t11, fx, fy, p, row[x]);
-#endif
     }
+#endif
     return;
   }
   for (int x = x0; x < x1; ++x, s += ds, t += dt) {
