@@ -30,6 +30,8 @@ struct OffscreenRenderer::Impl {
     std::weak_ptr<const Texture> source;  // expired -> the entry goes
     RasterSource raster;                  // no pixels when the picture is broken (logged once)
     std::vector<uint64_t> clearRuns;      // raster.clearRuns
+    const uint8_t* data = nullptr;        // the picture's pixels when the entry was made
+    size_t bytes = 0;
   };
 
   Rasterizer rasterizer;
@@ -43,11 +45,16 @@ struct OffscreenRenderer::Impl {
     auto it = textures.find(texture->id);
     if (it != textures.end()) {
       // A copy of a Texture keeps its id; only the picture the entry was made from counts.
-      if (it->second.source.lock() == texture) return it->second.raster.pixels ? &it->second.raster : nullptr;
+      // Pixels replaced since (a new buffer or size) are looked at afresh.
+      const CachedTexture& e = it->second;
+      if (e.source.lock() == texture && e.data == texture->rgba.data() && e.bytes == texture->rgba.size())
+        return e.raster.pixels ? &e.raster : nullptr;
       textures.erase(it);
     }
     CachedTexture entry;
     entry.source = texture;
+    entry.data = texture->rgba.data();
+    entry.bytes = texture->rgba.size();
     const size_t expected =
         static_cast<size_t>(std::max(texture->width, 0)) * static_cast<size_t>(std::max(texture->height, 0)) * 4;
     if (texture->width <= 0 || texture->height <= 0 || texture->rgba.size() != expected) {

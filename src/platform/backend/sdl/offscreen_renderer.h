@@ -26,7 +26,9 @@ class OffscreenRenderer {
   // *error (or logged when error is null), if the size is unusable or the file cannot be written.
   bool RenderToPng(const DrawList& list, const std::string& path, std::string* error);
   // Draws list and returns its pixels: straight RGBA8, rows top to bottom, width * height * 4
-  // bytes. False (and rgba emptied) if the size is unusable.
+  // bytes. False (and rgba emptied) if the size is unusable. Pictures are read in place; what is
+  // learnt of one (opaque, clear runs) is kept while its buffer of pixels stays the same, so a
+  // picture changed in place after it was drawn needs a new buffer (or a new Texture).
   bool RenderToPixels(const DrawList& list, std::vector<uint8_t>& rgba);
 
   size_t CachedTextures() const;
