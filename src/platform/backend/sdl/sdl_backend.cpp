@@ -306,7 +306,7 @@ bool SdlBackend::WantsDraw() const {
 }
 
 void SdlBackend::Present(const DrawList& list) {
-  if (!raster_->RenderToPixels(list, frame_)) return;
+  if (list.width <= 0 || list.height <= 0 || !raster_->RenderToPixels(list, frame_)) return;
   const glm::ivec2 size{list.width, list.height};
   if (!frameTexture_ || frameTextureSize_ != size) {
     if (frameTexture_) SDL_DestroyTexture(frameTexture_);
