@@ -47,9 +47,10 @@ std::string TempDir(const std::string& name) {
   return dir.string();
 }
 
-std::unique_ptr<Engine> GameEngine(const std::string& dataDir) {
+std::unique_ptr<Engine> GameEngine(const std::string& dataDir, bool drawEveryFrame = false) {
   HeadlessOptions headless;
   headless.fontPath = FONT;
+  headless.drawEveryFrame = drawEveryFrame;
   EngineOptions options;
   options.resourceDir = HYMNAL_RESOURCE_DIR;
   options.dataDir = dataDir;
@@ -102,18 +103,23 @@ std::vector<DrawList> BattleLists() {
   return lists;
 }
 
+// The crowd capture at 100 copies, singing.
+void StartCrowd(Engine& engine) {
+  hymnal::VideoCapXX::number = 100;
+  engine.LoadScene("VideoCapXX");
+  for (int i = 0; i < 3; ++i) engine.Step();
+  engine.InjectEvent({InputEventType::KeyDown, Key::Space});
+  engine.Step();
+  engine.InjectEvent({InputEventType::KeyUp, Key::Space});
+  for (int i = 0; i < 30; ++i) engine.Step();
+}
+
 std::vector<DrawList> CrowdLists() {
   std::vector<DrawList> lists;
   const std::string dir = TempDir("hymnal_render_bench_crowd");
   {
     auto engine = GameEngine(dir);
-    hymnal::VideoCapXX::number = 100;
-    engine->LoadScene("VideoCapXX");
-    for (int i = 0; i < 3; ++i) engine->Step();
-    engine->InjectEvent({InputEventType::KeyDown, Key::Space});
-    engine->Step();
-    engine->InjectEvent({InputEventType::KeyUp, Key::Space});
-    for (int i = 0; i < 30; ++i) engine->Step();
+    StartCrowd(*engine);
     Take(*engine, 60, 1, lists);
   }
   std::filesystem::remove_all(dir);
@@ -216,5 +222,20 @@ BENCHMARK(BM_RenderFrames)
     ->Args({2, 0})
     ->Unit(benchmark::kMillisecond)
     ->Iterations(3);
+
+// The crowd capture at 100 copies, every frame drawn by the headless backend: the frame's step
+// and its drawing to pixels together (target <= 8 ms median on eight cores).
+void BM_CrowdFrameDrawn(benchmark::State& state) {
+  const std::string dir = TempDir("hymnal_render_bench_crowd_drawn");
+  auto engine = GameEngine(dir, true);
+  StartCrowd(*engine);
+  std::vector<double> frames;
+  for (auto _ : state) frames.push_back(Ms([&] { engine->Step(); }));
+  state.counters["median_ms"] = Percentile(frames, 0.5);
+  state.counters["p99_ms"] = Percentile(frames, 0.99);
+  engine.reset();
+  std::filesystem::remove_all(dir);
+}
+BENCHMARK(BM_CrowdFrameDrawn)->Unit(benchmark::kMillisecond)->Iterations(300);
 
 }  // namespace
