@@ -238,7 +238,7 @@ TEST(Raster, ClearRunsSkipOnlyClearTexels) {
   Picture tex(100, 3);
   for (int x : {0, 31, 32, 96, 97}) tex.Set(x, 1, x % 2 ? RED : 0x8000ff00u);
   RasterSource withRuns = tex.source;
-  const std::vector<uint64_t> runs = ClearRuns(tex.rgba.data(), 100, 3, &withRuns.clearWords);
+  const std::vector<uint64_t> runs = AlphaRuns(tex.rgba.data(), 100, 3, 0, &withRuns.runWords);
   withRuns.clearRuns = runs.data();
   EXPECT_EQ(runs[0], 0xfu);  // row 0 is clear
   EXPECT_EQ(runs[1], 0x4u);  // row 1: only texels 64..95 are
@@ -255,6 +255,40 @@ TEST(Raster, ClearRunsSkipOnlyClearTexels) {
     EXPECT_EQ(At(px, 110, 95, 1), RED);
     EXPECT_EQ(At(px, 110, 60, 1), 0xff000000u);
   }
+}
+
+TEST(Raster, OpaqueRunsHideOnlyWhatLaterCopiesFill) {
+  // Layers drawn 1:1 at offsets off the 32-pixel runs: a sky, a veil, and a layer of opaque,
+  // half and clear stripes, clipped in part. Knowing the opaque runs changes no pixel.
+  const int w = 150, h = 40;
+  Picture sky(w, h), layer(w + 20, h);
+  for (int y = 0; y < h; ++y) {
+    for (int x = 0; x < w; ++x)
+      sky.Set(x, y, 0xff000000u | static_cast<uint32_t>(x) | (static_cast<uint32_t>(y) << 8));
+    for (int x = 0; x < w + 20; ++x) {
+      const int band = (x + y) / 70 % 3;
+      layer.Set(x, y, band == 0 ? 0xff00ff00u : band == 1 ? 0x80ff0000u : 0u);
+    }
+  }
+  std::vector<std::vector<uint64_t>> runs;
+  auto withRuns = [&](const Picture& pic) {
+    RasterSource s = pic.source;
+    runs.push_back(AlphaRuns(pic.rgba.data(), pic.source.width, pic.source.height, 0, &s.runWords));
+    s.clearRuns = runs.back().data();
+    runs.push_back(AlphaRuns(pic.rgba.data(), pic.source.width, pic.source.height, 255, &s.runWords));
+    s.opaqueRuns = runs.back().data();
+    return s;
+  };
+  const RasterSource skyRuns = withRuns(sky), layerRuns = withRuns(layer);
+  EXPECT_NE(runs.back()[0], 0u);  // the layer has whole opaque runs
+  auto list = [&](const RasterSource* s, const RasterSource* l) {
+    RasterQuad front = Rect(-7, 3, w + 20, h, l);
+    front.clip = {true, 0, 0, 120, h};
+    return std::vector<RasterQuad>{Rect(0, 0, w, h, s), Rect(0, 0, w, h, nullptr, {0, 0, 1, 0.3f}),
+                                   Rect(5, -2, w + 20, h, l), front};
+  };
+  Rasterizer r(2);
+  EXPECT_EQ(Draw(r, w, h, list(&sky.source, &layer.source)), Draw(r, w, h, list(&skyRuns, &layerRuns)));
 }
 
 }  // namespace

@@ -35,7 +35,8 @@ struct Rasterizer::Prim {
   double s0 = 0, dsdx = 0, dsdy = 0, t0 = 0, dtdx = 0, dtdy = 0;
   int copyDx = 0, copyDy = 0;  // copy: texel = (x + copyDx, y + copyDy)
   const uint64_t* clearRuns = nullptr;
-  int clearWords = 0;
+  const uint64_t* opaqueRuns = nullptr;  // only where the tint is plain
+  int runWords = 0;
 };
 
 namespace {
@@ -148,22 +149,22 @@ struct Rasterizer::Pool {
   }
 };
 
-std::vector<uint64_t> ClearRuns(const uint8_t* rgba, int width, int height, int* clearWords) {
-  const int runs = (width + RasterSource::CLEAR_RUN - 1) / RasterSource::CLEAR_RUN;
+std::vector<uint64_t> AlphaRuns(const uint8_t* rgba, int width, int height, uint8_t alpha, int* runWords) {
+  const int runs = (width + RasterSource::ALPHA_RUN - 1) / RasterSource::ALPHA_RUN;
   const int words = (runs + 63) / 64;
   std::vector<uint64_t> bits(static_cast<size_t>(words) * static_cast<size_t>(std::max(height, 0)), 0);
   for (int y = 0; y < height; ++y) {
     const uint8_t* row = rgba + static_cast<size_t>(y) * static_cast<size_t>(width) * 4;
     for (int r = 0; r < runs; ++r) {
-      const int x0 = r * RasterSource::CLEAR_RUN, x1 = std::min(width, x0 + RasterSource::CLEAR_RUN);
-      bool clear = true;
-      for (int x = x0; x < x1 && clear; ++x) clear = row[x * 4 + 3] == 0;
-      if (clear)
+      const int x0 = r * RasterSource::ALPHA_RUN, x1 = std::min(width, x0 + RasterSource::ALPHA_RUN);
+      bool all = true;
+      for (int x = x0; x < x1 && all; ++x) all = row[x * 4 + 3] == alpha;
+      if (all)
         bits[static_cast<size_t>(y) * static_cast<size_t>(words) + static_cast<size_t>(r / 64)] |= uint64_t{1}
                                                                                                    << (r % 64);
     }
   }
-  *clearWords = words;
+  *runWords = words;
   return bits;
 }
 
@@ -265,8 +266,10 @@ void Rasterizer::Draw(int width, int height, const glm::vec4& clear, const std::
       sw = whole ? src.width : std::clamp(q.srcW, 1, src.width - sx);
       sh = whole ? src.height : std::clamp(q.srcH, 1, src.height - sy);
       prim.pixels = src.pixels;
-      prim.clearRuns = src.format == RasterSource::Format::Rgba ? src.clearRuns : nullptr;
-      prim.clearWords = src.clearWords;
+      const bool rgba = src.format == RasterSource::Format::Rgba;
+      prim.clearRuns = rgba ? src.clearRuns : nullptr;
+      prim.opaqueRuns = rgba && tint == 0xffffffffu ? src.opaqueRuns : nullptr;
+      prim.runWords = src.runWords;
       prim.stride = src.width;
       prim.sx0 = sx;
       prim.sy0 = sy;
@@ -328,6 +331,9 @@ void Rasterizer::Draw(int width, int height, const glm::vec4& clear, const std::
     }
   }
 
+  occlusion_ = width <= 64 * RasterSource::ALPHA_RUN &&
+               std::any_of(prims_.begin(), prims_.end(),
+                           [](const Prim& p) { return p.kind == Prim::Kind::Copy && p.opaqueRuns; });
   bands_ = (height + BAND_ROWS - 1) / BAND_ROWS;
   nextBand_.store(0, std::memory_order_relaxed);
   if (pool_->workers.empty()) {
@@ -460,22 +466,51 @@ void CopyRun(const Rasterizer::Prim& p, uint32_t* row, const uint32_t* texels, i
   }
 }
 
-void CopySpan(const Rasterizer::Prim& p, uint32_t* row, int y, int x0, int x1) {
-  const int ty = std::clamp(y + p.copyDy, p.sy0, p.sy1);
-  // The span stays on the source rect's texels.
-  x0 = std::max(x0, p.sx0 - p.copyDx);
-  x1 = std::min(x1, p.sx1 + 1 - p.copyDx);
-  const uint32_t* texels =
-      reinterpret_cast<const uint32_t*>(p.pixels) + static_cast<size_t>(ty) * p.stride + p.copyDx;
+// [x0, x1) of a copy's row, skipping runs of clear texels unread.
+void CopyClearRuns(const Rasterizer::Prim& p, uint32_t* row, const uint32_t* texels, int ty, int x0, int x1) {
   if (!p.clearRuns) return CopyRun(p, row, texels, x0, x1);
-  const uint64_t* bits = p.clearRuns + static_cast<size_t>(ty) * static_cast<size_t>(p.clearWords);
-  constexpr int RUN = RasterSource::CLEAR_RUN;
+  const uint64_t* bits = p.clearRuns + static_cast<size_t>(ty) * static_cast<size_t>(p.runWords);
+  constexpr int RUN = RasterSource::ALPHA_RUN;
   for (int x = x0; x < x1;) {
     const int run = (x + p.copyDx) / RUN;
     const int end = std::min(x1, (run + 1) * RUN - p.copyDx);
     if (!((bits[run / 64] >> (run % 64)) & 1)) CopyRun(p, row, texels, x, end);
     x = end;
   }
+}
+
+// hidden: the row's runs of ALPHA_RUN target pixels that later quads fill with opaque pixels.
+void CopySpan(const Rasterizer::Prim& p, uint32_t* row, int y, int x0, int x1, uint64_t hidden) {
+  const int ty = std::clamp(y + p.copyDy, p.sy0, p.sy1);
+  // The span stays on the source rect's texels.
+  x0 = std::max(x0, p.sx0 - p.copyDx);
+  x1 = std::min(x1, p.sx1 + 1 - p.copyDx);
+  const uint32_t* texels =
+      reinterpret_cast<const uint32_t*>(p.pixels) + static_cast<size_t>(ty) * p.stride + p.copyDx;
+  if (hidden == 0) return CopyClearRuns(p, row, texels, ty, x0, x1);
+  constexpr int RUN = RasterSource::ALPHA_RUN;
+  for (int x = x0; x < x1;) {
+    const int k = x / RUN;
+    const int end = std::min(x1, (k + 1) * RUN);
+    if (!((hidden >> k) & 1)) CopyClearRuns(p, row, texels, ty, x, end);
+    x = end;
+  }
+}
+
+// The runs of ALPHA_RUN pixels of target row y that a copy fills with opaque texels, a pixel in
+// from its edges; the target is at most 64 runs wide.
+uint64_t OpaqueCover(const Rasterizer::Prim& p, int y) {
+  const int ty = y + p.copyDy;
+  if (y < p.y0 + 1 || y >= p.y1 - 1 || ty < p.sy0 || ty > p.sy1) return 0;
+  const int xs = std::max(p.x0 + 1, p.sx0 - p.copyDx), xe = std::min(p.x1 - 1, p.sx1 + 1 - p.copyDx);
+  constexpr int RUN = RasterSource::ALPHA_RUN;
+  const uint64_t* bits = p.opaqueRuns + static_cast<size_t>(ty) * static_cast<size_t>(p.runWords);
+  uint64_t cover = 0;
+  for (int k = (xs + RUN - 1) / RUN; (k + 1) * RUN <= xe; ++k) {
+    const int a = (k * RUN + p.copyDx) / RUN, b = (k * RUN + p.copyDx + RUN - 1) / RUN;
+    if (((bits[a / 64] >> (a % 64)) & 1) && ((bits[b / 64] >> (b % 64)) & 1)) cover |= uint64_t{1} << k;
+  }
+  return cover;
 }
 
 // Fixed point with 16 fractional bits; sampling positions are clamped to the source rect, so
@@ -674,8 +709,26 @@ void Rasterizer::DrawBand(int band) {
 #endif
     for (; i < count; ++i) at[i] = clear_;
   }
+  // Where later copies fill whole runs of a row with opaque texels, earlier copies skip them:
+  // each copy's hidden runs for the band's rows, the last copy's first.
+  thread_local std::vector<uint64_t> hidden;
+  hidden.clear();
+  const bool occlude = occlusion_;
+  if (occlude) {
+    uint64_t cover[BAND_ROWS] = {};
+    for (size_t i = prims_.size(); i-- > first;) {
+      const Prim& p = prims_[i];
+      if (p.kind != Prim::Kind::Copy) continue;
+      hidden.insert(hidden.end(), cover, cover + BAND_ROWS);
+      if (!p.opaqueRuns) continue;
+      for (int y = std::max(y0, p.y0); y < std::min(y1, p.y1); ++y) cover[y - y0] |= OpaqueCover(p, y);
+    }
+  }
+  size_t copies = hidden.size() / BAND_ROWS;
   for (size_t i = first; i < prims_.size(); ++i) {
     const Prim& p = prims_[i];
+    const uint64_t* rowsHidden = nullptr;
+    if (occlude && p.kind == Prim::Kind::Copy) rowsHidden = &hidden[--copies * BAND_ROWS];
     const int py0 = std::max(y0, p.y0), py1 = std::min(y1, p.y1);
     for (int y = py0; y < py1; ++y) {
       // The pixels of this row whose centres are inside every edge.
@@ -697,7 +750,7 @@ void Rasterizer::DrawBand(int band) {
       uint32_t* row = pixels + static_cast<size_t>(y) * width_;
       switch (p.kind) {
         case Prim::Kind::Solid: SolidSpan(row, x0, x1, p.color); break;
-        case Prim::Kind::Copy: CopySpan(p, row, y, x0, x1); break;
+        case Prim::Kind::Copy: CopySpan(p, row, y, x0, x1, rowsHidden ? rowsHidden[y - y0] : 0); break;
         case Prim::Kind::Bilinear: BilinearSpan(p, row, y, x0, x1); break;
         case Prim::Kind::Coverage: CoverageSpan(p, row, y, x0, x1); break;
       }

@@ -25,16 +25,19 @@ struct RasterSource {
   int width = 0, height = 0;
   Format format = Format::Rgba;
   bool opaque = false;  // every texel's alpha is 255: what it covers need not be drawn
-  // Optional, Rgba only: a bit per run of CLEAR_RUN texels of a row, set when every texel of the
-  // run has alpha 0, so they are skipped unread; clearWords 64-bit words a row.
+  // Optional, Rgba only: a bit per run of ALPHA_RUN texels of a row, runWords 64-bit words a
+  // row. clearRuns: every texel of the run has alpha 0, so the run is skipped unread;
+  // opaqueRuns: every texel has alpha 255, so what a 1:1 quad puts there hides what is under it.
   const uint64_t* clearRuns = nullptr;
-  int clearWords = 0;
+  const uint64_t* opaqueRuns = nullptr;
+  int runWords = 0;
 
-  static constexpr int CLEAR_RUN = 32;
+  static constexpr int ALPHA_RUN = 32;
 };
 
-// The clear-run bits of straight RGBA8 pixels, clearWords words a row, for RasterSource.
-std::vector<uint64_t> ClearRuns(const uint8_t* rgba, int width, int height, int* clearWords);
+// The run bits of straight RGBA8 pixels for RasterSource: a bit set for each run of ALPHA_RUN
+// texels whose alphas are all `alpha`, runWords words a row.
+std::vector<uint64_t> AlphaRuns(const uint8_t* rgba, int width, int height, uint8_t alpha, int* runWords);
 
 // Whole pixels x0 <= x < x1, y0 <= y < y1 drawn at most; enabled false: no limit.
 struct RasterClip {
@@ -83,6 +86,7 @@ class Rasterizer {
   uint32_t clear_ = 0;
   uint8_t* target_ = nullptr;
   int bands_ = 0;
+  bool occlusion_ = false;  // some copy has opaque runs that may hide what is under it
   std::atomic<int> nextBand_{0};
   std::unique_ptr<Pool> pool_;
 };

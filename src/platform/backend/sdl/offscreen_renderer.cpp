@@ -27,10 +27,10 @@ int Round(float v) { return static_cast<int>(std::lround(std::clamp(v, -1e8f, 1e
 
 struct OffscreenRenderer::Impl {
   struct CachedTexture {
-    std::weak_ptr<const Texture> source;  // expired -> the entry goes
-    RasterSource raster;                  // no pixels when the picture is broken (logged once)
-    std::vector<uint64_t> clearRuns;      // raster.clearRuns
-    const uint8_t* data = nullptr;        // the picture's pixels when the entry was made
+    std::weak_ptr<const Texture> source;          // expired -> the entry goes
+    RasterSource raster;                          // no pixels when the picture is broken (logged once)
+    std::vector<uint64_t> clearRuns, opaqueRuns;  // raster.clearRuns, raster.opaqueRuns
+    const uint8_t* data = nullptr;                // the picture's pixels when the entry was made
     size_t bytes = 0;
   };
 
@@ -62,15 +62,17 @@ struct OffscreenRenderer::Impl {
                  texture->height, texture->rgba.size());
     } else {
       entry.raster = {texture->rgba.data(), texture->width, texture->height, RasterSource::Format::Rgba};
+      int words = 0;
       bool opaque = true;
       for (size_t i = 3; i < texture->rgba.size() && opaque; i += 4) opaque = texture->rgba[i] == 255;
       entry.raster.opaque = opaque;
-      if (!opaque)
-        entry.clearRuns =
-            ClearRuns(texture->rgba.data(), texture->width, texture->height, &entry.raster.clearWords);
+      if (!opaque) entry.clearRuns = AlphaRuns(texture->rgba.data(), texture->width, texture->height, 0, &words);
+      entry.opaqueRuns = AlphaRuns(texture->rgba.data(), texture->width, texture->height, 255, &words);
+      entry.raster.runWords = words;
     }
     auto& stored = textures.emplace(texture->id, std::move(entry)).first->second;
     if (!stored.clearRuns.empty()) stored.raster.clearRuns = stored.clearRuns.data();
+    if (!stored.opaqueRuns.empty()) stored.raster.opaqueRuns = stored.opaqueRuns.data();
     return stored.raster.pixels ? &stored.raster : nullptr;
   }
 
