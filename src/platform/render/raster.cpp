@@ -2,6 +2,8 @@
 // (solid, copied, bilinear, coverage).
 #include "platform/render/raster.h"
 
+#include "platform/util/assert.h"
+
 #include <algorithm>
 #include <cmath>
 #include <condition_variable>
@@ -101,12 +103,14 @@ bool IsWhole(double v) { return Near(v, std::round(v), 1.0 / 1024.0); }
 
 // ---- The pool of threads ------------------------------------------------------------------
 
+// Workers sleep until a frame is published, then take bands with the calling thread. A band is
+// claimed by a compare-and-swap on (frame, bands, next band), so a worker that wakes late finds
+// its frame over and touches nothing; the caller waits for the bands, not for the workers.
 struct Rasterizer::Pool {
   std::vector<std::thread> workers;
   std::mutex mutex;
   std::condition_variable wake, done;
-  uint64_t generation = 0;
-  int busy = 0;
+  uint32_t frame = 0;
   bool quit = false;
   Rasterizer* owner = nullptr;
 
@@ -122,30 +126,31 @@ struct Rasterizer::Pool {
     for (std::thread& t : workers) t.join();
   }
   void Work() {
-    uint64_t seen = 0;
+    uint32_t seen = 0;
     for (;;) {
       {
         std::unique_lock<std::mutex> lock(mutex);
-        wake.wait(lock, [&] { return quit || generation != seen; });
+        wake.wait(lock, [&] { return quit || frame != seen; });
         if (quit) return;
-        seen = generation;
+        seen = frame;
       }
-      owner->DrawBands();
-      std::lock_guard<std::mutex> lock(mutex);
-      if (--busy == 0) done.notify_one();
+      owner->DrawBands(seen);
     }
   }
-  // Runs DrawBands on every worker and on the calling thread; returns when all are done.
-  void Run() {
+  void BandsDone() {
+    { std::lock_guard<std::mutex> lock(mutex); }
+    done.notify_all();
+  }
+  // Draws the published frame's bands with the workers; returns when every band is drawn.
+  void Run(uint32_t current, int bands) {
     {
       std::lock_guard<std::mutex> lock(mutex);
-      busy = static_cast<int>(workers.size());
-      ++generation;
+      frame = current;
     }
     wake.notify_all();
-    owner->DrawBands();
+    owner->DrawBands(current);
     std::unique_lock<std::mutex> lock(mutex);
-    done.wait(lock, [&] { return busy == 0; });
+    done.wait(lock, [&] { return owner->bandsDone_.load(std::memory_order_acquire) == bands; });
   }
 };
 
@@ -334,20 +339,28 @@ void Rasterizer::Draw(int width, int height, const glm::vec4& clear, const std::
   occlusion_ = width <= 64 * RasterSource::ALPHA_RUN &&
                std::any_of(prims_.begin(), prims_.end(),
                            [](const Prim& p) { return p.kind == Prim::Kind::Copy && p.opaqueRuns; });
-  bands_ = (height + BAND_ROWS - 1) / BAND_ROWS;
-  nextBand_.store(0, std::memory_order_relaxed);
+  const int bands = (height + BAND_ROWS - 1) / BAND_ROWS;
+  HYMNAL_ASSERT(bands <= 0xffff, "a target of at most 65535 bands");
+  ++frame_;
+  bandsDone_.store(0, std::memory_order_relaxed);
+  next_.store(uint64_t{frame_} << 32 | static_cast<uint64_t>(bands) << 16, std::memory_order_release);
   if (pool_->workers.empty()) {
-    DrawBands();
+    DrawBands(frame_);
   } else {
-    pool_->Run();
+    pool_->Run(frame_, bands);
   }
 }
 
-void Rasterizer::DrawBands() {
+void Rasterizer::DrawBands(uint32_t frame) {
+  uint64_t v = next_.load(std::memory_order_acquire);
   for (;;) {
-    const int band = nextBand_.fetch_add(1, std::memory_order_relaxed);
-    if (band >= bands_) return;
+    if ((v >> 32) != frame) return;
+    const int bands = static_cast<int>((v >> 16) & 0xffff), band = static_cast<int>(v & 0xffff);
+    if (band >= bands) return;
+    if (!next_.compare_exchange_weak(v, v + 1, std::memory_order_acq_rel, std::memory_order_acquire)) continue;
     DrawBand(band);
+    if (bandsDone_.fetch_add(1, std::memory_order_acq_rel) + 1 == bands) pool_->BandsDone();
+    v = next_.load(std::memory_order_acquire);
   }
 }
 

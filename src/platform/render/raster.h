@@ -78,16 +78,17 @@ class Rasterizer {
 
  private:
   struct Pool;
-  void DrawBands();
+  void DrawBands(uint32_t frame);
   void DrawBand(int band);
 
   std::vector<Prim> prims_;
   int width_ = 0, height_ = 0;
   uint32_t clear_ = 0;
   uint8_t* target_ = nullptr;
-  int bands_ = 0;
-  bool occlusion_ = false;  // some copy has opaque runs that may hide what is under it
-  std::atomic<int> nextBand_{0};
+  bool occlusion_ = false;         // some copy has opaque runs that may hide what is under it
+  uint32_t frame_ = 0;             // frames drawn
+  std::atomic<uint64_t> next_{0};  // frame << 32 | bands << 16 | the next band to take
+  std::atomic<int> bandsDone_{0};
   std::unique_ptr<Pool> pool_;
 };
 
