@@ -8,8 +8,6 @@
 // and premultiplied per sample; nothing is copied. Sampling is bilinear, clamped to the quad's
 // source rect; a quad drawn 1:1 on whole pixels copies its texels. The target holds
 // src + dst * (1 - src alpha) per channel, src premultiplied.
-#include "platform/render/draw_list.h"
-
 #include <glm/glm.hpp>
 
 #include <atomic>
