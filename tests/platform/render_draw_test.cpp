@@ -172,6 +172,18 @@ TEST_F(OffscreenDraw, DeadTexturesLeaveTheCache) {
   EXPECT_TRUE(At(5, 5).g > 200);
 }
 
+TEST_F(OffscreenDraw, APictureGivenANewBufferOfPixelsIsDrawnWithIt) {
+  auto tex = SolidTexture(4, 4, 0, 0, 0, 0);  // clear: its runs are skipped
+  list.items.push_back(SpriteQuad(tex, 0, 0, 40, 40));
+  list.items.push_back(SpriteQuad(tex, 50, 0, 4, 4));
+  Render();
+  EXPECT_TRUE(IsBlack(At(20, 20)));
+  tex->rgba = std::move(SolidTexture(4, 4, 255, 0, 0, 255)->rgba);
+  Render();
+  EXPECT_TRUE(IsRed(At(20, 20)));
+  EXPECT_TRUE(IsRed(At(52, 2)));
+}
+
 TEST_F(OffscreenDraw, BrokenItemsAreSkipped) {
   auto bad = std::make_shared<Texture>();
   bad->width = 10;

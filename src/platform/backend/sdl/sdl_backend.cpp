@@ -8,7 +8,6 @@
 #include "platform/backend/sdl/real_clock.h"
 #include "platform/backend/sdl/rumble.h"
 #include "platform/backend/sdl/sdl_audio.h"
-#include "platform/backend/sdl/sdl_draw.h"
 #include "platform/backend/sdl/sdl_events.h"
 #include "platform/engine/engine.h"
 #include "platform/haptics/haptics.h"
@@ -90,8 +89,12 @@ class SdlBackend final : public Backend {
   bool padsUp_ = false;
   SDL_Window* window_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
-  std::unique_ptr<SdlDraw> draw_;
-  std::unique_ptr<OffscreenRenderer> offscreen_;  // screenshots the window cannot give
+  // Frames are drawn into frame_ by the game's rasteriser, uploaded to one streaming texture and
+  // presented, so screenshots and recordings are the same pixels as the window.
+  std::unique_ptr<OffscreenRenderer> raster_;
+  std::vector<uint8_t> frame_;
+  SDL_Texture* frameTexture_ = nullptr;
+  glm::ivec2 frameTextureSize_{0};
   bool started_ = false;
   double lastBegin_ = 0.0;
   int vsyncRate_ = -1;      // the target rate vsync was last set for
@@ -102,13 +105,13 @@ class SdlBackend final : public Backend {
   std::vector<RumblePulse> duePulses_;
   HapticsSink previousSink_;
   bool sinkInstalled_ = false;
-  // Recording: the rate asked at the last frame, the real time the video starts at, the picture
-  // read back, and the device's buffers taken at the end of the frame.
+  // Recording: the rate asked at the last frame, the real time the video starts at, the frame
+  // scaled to the video's size, and the device's buffers taken at the end of the frame.
   std::unique_ptr<VideoRecorder> video_;
   int targetRate_ = 60;
   double videoStart_ = 0.0;
   int64_t audioRecorded_ = 0;  // frames of audio written
-  std::vector<uint8_t> picture_, scaled_;
+  std::vector<uint8_t> scaled_;
   std::vector<float> heardTaken_;
 };
 
@@ -164,7 +167,7 @@ bool SdlBackend::Open(std::string* error) {
   SDL_GetRendererOutputSize(renderer_, &pw, &ph);
   Log::Info("render", "{} window {}x{} ({}x{} pixels), {} renderer", SDL_GetCurrentVideoDriver(), w, h, pw, ph,
             info.name ? info.name : "?");
-  draw_ = std::make_unique<SdlDraw>(renderer_, options_.fontPath);
+  raster_ = std::make_unique<OffscreenRenderer>(options_.fontPath);
   SDL_DisableScreenSaver();
   previousSink_ = SetHapticsSink([this](HapticPattern pattern) { OnHaptic(pattern); });
   sinkInstalled_ = true;
@@ -176,8 +179,7 @@ SdlBackend::~SdlBackend() {
   if (sinkInstalled_) SetHapticsSink(std::move(previousSink_));
   for (auto& [id, pad] : pads_) SDL_GameControllerClose(pad);
   pads_.clear();
-  draw_.reset();  // its textures belong to the renderer
-  offscreen_.reset();
+  if (frameTexture_) SDL_DestroyTexture(frameTexture_);
   if (renderer_) SDL_DestroyRenderer(renderer_);
   if (window_) SDL_DestroyWindow(window_);
   if (padsUp_) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
@@ -304,28 +306,35 @@ bool SdlBackend::WantsDraw() const {
 }
 
 void SdlBackend::Present(const DrawList& list) {
-  draw_->Draw(list);
+  if (list.width <= 0 || list.height <= 0 || !raster_->RenderToPixels(list, frame_)) return;
+  const glm::ivec2 size{list.width, list.height};
+  if (!frameTexture_ || frameTextureSize_ != size) {
+    if (frameTexture_) SDL_DestroyTexture(frameTexture_);
+    frameTexture_ =
+        SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STREAMING, size.x, size.y);
+    frameTextureSize_ = size;
+    if (!frameTexture_) {
+      Log::Error("sdl", "cannot make a {}x{} texture for the frame: {}", size.x, size.y, SDL_GetError());
+      return;
+    }
+    SDL_SetTextureBlendMode(frameTexture_, SDL_BLENDMODE_NONE);
+  }
+  SDL_UpdateTexture(frameTexture_, nullptr, frame_.data(), size.x * 4);
+  SDL_RenderCopy(renderer_, frameTexture_, nullptr, nullptr);
   if (video_) RecordPicture();
   SDL_RenderPresent(renderer_);
 }
 
 bool SdlBackend::Screenshot(const DrawList& list, const std::string& path) {
+  // The pixels the window shows for this list, drawn by the same rasteriser.
   std::string error;
-  const glm::ivec2 size = ScreenSize();
-  if (WantsDraw() && size.x == list.width && size.y == list.height && size.x > 0 && size.y > 0) {
-    // What the window shows: drawn on its renderer and read back before presenting.
-    draw_->Draw(list);
-    std::vector<uint8_t> rgba(static_cast<size_t>(size.x) * static_cast<size_t>(size.y) * 4);
-    if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, rgba.data(), size.x * 4) == 0) {
-      for (size_t i = 3; i < rgba.size(); i += 4) rgba[i] = 255;  // the window is opaque
-      if (WritePng(path, size.x, size.y, rgba, &error)) return true;
-      Log::Error("sdl", "{}: screenshot failed: {}", path, error);
-      return false;
-    }
-    Log::Warn("sdl", "cannot read the window back ({}); drawing the screenshot offscreen", SDL_GetError());
+  std::vector<uint8_t> rgba;
+  if (!raster_->RenderToPixels(list, rgba)) {
+    Log::Error("sdl", "{}: screenshot failed: cannot draw at {}x{}", path, list.width, list.height);
+    return false;
   }
-  if (!offscreen_) offscreen_ = std::make_unique<OffscreenRenderer>(options_.fontPath);
-  if (offscreen_->RenderToPng(list, path, &error)) return true;
+  for (size_t i = 3; i < rgba.size(); i += 4) rgba[i] = 255;  // the window is opaque
+  if (WritePng(path, list.width, list.height, rgba, &error)) return true;
   Log::Error("sdl", "{}: screenshot failed: {}", path, error);
   return false;
 }
@@ -360,7 +369,7 @@ SdlAudio::Tap SdlBackend::RecordingTap(const SdlOptions& options) {
 }
 
 void SdlBackend::RecordPicture() {
-  const glm::ivec2 size = ScreenSize();
+  const glm::ivec2 size = frameTextureSize_;
   if (size.x <= 0 || size.y <= 0 || video_->failed()) return;
   if (!video_->started()) {
     // The video keeps the window's first size; a resized window is scaled back to it.
@@ -372,9 +381,8 @@ void SdlBackend::RecordPicture() {
     }
     videoStart_ = clock_.Now();
   }
-  picture_.resize(static_cast<size_t>(size.x) * static_cast<size_t>(size.y) * 4);
-  if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, picture_.data(), size.x * 4) != 0) return;
-  const uint8_t* frame = picture_.data();
+  if (frame_.size() != static_cast<size_t>(size.x) * static_cast<size_t>(size.y) * 4) return;
+  const uint8_t* frame = frame_.data();
   const glm::ivec2 out = video_->inputSize();
   if (size != out) {
     scaled_.resize(static_cast<size_t>(out.x) * static_cast<size_t>(out.y) * 4);
@@ -383,7 +391,7 @@ void SdlBackend::RecordPicture() {
       for (int x = 0; x < out.x; ++x) {
         const int sx = static_cast<int>(static_cast<int64_t>(x) * size.x / out.x);
         std::memcpy(&scaled_[(static_cast<size_t>(y) * out.x + x) * 4],
-                    &picture_[(static_cast<size_t>(sy) * size.x + sx) * 4], 4);
+                    &frame_[(static_cast<size_t>(sy) * size.x + sx) * 4], 4);
       }
     }
     frame = scaled_.data();

@@ -1,6 +1,7 @@
 #pragma once
-// Draws a DrawList onto an SDL_Renderer: the window's renderer or the offscreen software one,
-// so screenshots look exactly like the window.
+// Draws a DrawList onto an SDL_Renderer through SDL's own geometry calls. The game draws with
+// OffscreenRenderer (the window too); this path stays as the reference the render benchmark
+// measures the rasteriser against.
 #include "platform/backend/sdl/sdl_text.h"
 #include "platform/render/draw_list.h"
 

@@ -1,8 +1,7 @@
 // Text drawing through SDL2_ttf with a cache of rendered strings.
 #include "platform/backend/sdl/sdl_text.h"
 
-#include "platform/backend/sdl/rich_text.h"
-#include "platform/backend/sdl/text_layout.h"
+#include "platform/backend/sdl/text_place.h"
 #include "platform/util/log.h"
 
 #include <SDL.h>
@@ -111,69 +110,28 @@ const SdlText::CachedString* SdlText::Render(const std::string& text, int pixelS
 }
 
 void SdlText::Draw(const DrawItem& item) {
-  if (item.text.empty() || !(item.color.a > 0.0f)) return;
-  const float wantedPx = item.fontSize * item.scale;  // glyph size in output pixels
-  if (!(wantedPx >= 1.0f)) return;
-  const int px = std::clamp(static_cast<int>(std::lround(std::min(wantedPx, 1e6f))), 1, MAX_PIXEL_SIZE);
-  const float k = static_cast<float>(px) / wantedPx;  // render pixels per output pixel
-  TTF_Font* font = Font(px, item.bold);
-  if (!font) return;
-
-  const std::vector<TextRun> runs = ParseRichText(item.text, item.richText, item.bold);
-  const float boxW = std::max(0.0f, item.box.x * item.scale * k);  // render pixels
-  const float boxH = std::max(0.0f, item.box.y * item.scale * k);
-  const MeasureText measure = [&](std::string_view s, bool bold) -> float {
-    TTF_Font* f = Font(px, bold);
-    int w = 0, h = 0;
-    if (!f || TTF_SizeUTF8(f, std::string(s).c_str(), &w, &h) != 0) return 0.0f;
-    return static_cast<float>(w);
-  };
-  const std::vector<LayoutLine> lines = LayoutText(runs, boxW, measure);
-  if (lines.empty()) return;
-
-  // Box axes in output pixels per render pixel, from the transformed corners.
-  const glm::vec2 tl = item.corners[0];
-  glm::vec2 ax = item.corners[1] - tl;
-  glm::vec2 ay = item.corners[3] - tl;
-  const float axLen = glm::length(ax);
-  ax = boxW > 0.0f ? ax / boxW : (axLen > 0.0f ? ax / (axLen * k) : glm::vec2(1.0f / k, 0.0f));
-  ay = boxH > 0.0f ? ay / boxH : glm::vec2(-ax.y, ax.x);
-  const bool upright = std::abs(ax.y) < 1e-4f && std::abs(ay.x) < 1e-4f && ax.x > 0.0f && ay.y > 0.0f;
-
-  const int lineSkip = TTF_FontLineSkip(font);
-  const float totalH = static_cast<float>(lineSkip) * static_cast<float>(lines.size());
-  const int row = static_cast<int>(item.align) / 3;  // 0 upper, 1 middle, 2 lower
-  const int col = static_cast<int>(item.align) % 3;  // 0 left, 1 centre, 2 right
-  const float top = row == 0 ? 0.0f : row == 1 ? (boxH - totalH) * 0.5f : boxH - totalH;
-
-  for (size_t i = 0; i < lines.size(); ++i) {
-    const LayoutLine& line = lines[i];
-    const float left = col == 0 ? 0.0f : col == 1 ? (boxW - line.width) * 0.5f : boxW - line.width;
-    const float y = top + static_cast<float>(lineSkip) * static_cast<float>(i);
-    for (const LayoutSegment& seg : line.segments) {
-      const glm::vec4 c = seg.style.hasColor ? seg.style.color : item.color;
-      const float alpha = item.color.a * (seg.style.hasColor ? seg.style.color.a : 1.0f);
-      const uint8_t a = ToByte(alpha);
-      if (a == 0) continue;
-      const uint32_t rgb = (uint32_t{ToByte(c.r)} << 16) | (uint32_t{ToByte(c.g)} << 8) | ToByte(c.b);
-      const CachedString* s = Render(seg.text, px, rgb, seg.style.bold);
-      if (!s || !s->texture) continue;
-      glm::vec2 p0 = tl + ax * (left + seg.x) + ay * y;
-      if (upright) p0 = glm::round(p0);  // whole pixels keep upright glyphs sharp
-      const glm::vec2 dx = ax * static_cast<float>(s->width);
-      const glm::vec2 dy = ay * static_cast<float>(s->height);
-      const glm::vec2 quad[4] = {p0, p0 + dx, p0 + dx + dy, p0 + dy};
-      const SDL_FPoint uv[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
-      SDL_Vertex v[4];
-      for (int n = 0; n < 4; ++n) {
-        v[n].position = {quad[n].x, quad[n].y};
-        v[n].color = {255, 255, 255, a};
-        v[n].tex_coord = uv[n];
-      }
-      static const int INDICES[6] = {0, 1, 2, 0, 2, 3};
-      SDL_RenderGeometry(renderer_, s->texture, v, 4, INDICES, 6);
+  const FontFor font = [this](int px, bool bold) { return Font(px, bold); };
+  PlaceText(item, MAX_PIXEL_SIZE, font, [&](const TextPiece& piece) {
+    const uint8_t a = ToByte(piece.color.a);
+    if (a == 0) return;
+    const glm::vec4& c = piece.color;
+    const uint32_t rgb = (uint32_t{ToByte(c.r)} << 16) | (uint32_t{ToByte(c.g)} << 8) | ToByte(c.b);
+    const CachedString* s = Render(piece.segment->text, piece.pixelSize, rgb, piece.segment->style.bold);
+    if (!s || !s->texture) return;
+    const glm::vec2 p0 = piece.origin;
+    const glm::vec2 dx = piece.ax * static_cast<float>(s->width);
+    const glm::vec2 dy = piece.ay * static_cast<float>(s->height);
+    const glm::vec2 quad[4] = {p0, p0 + dx, p0 + dx + dy, p0 + dy};
+    const SDL_FPoint uv[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+    SDL_Vertex v[4];
+    for (int n = 0; n < 4; ++n) {
+      v[n].position = {quad[n].x, quad[n].y};
+      v[n].color = {255, 255, 255, a};
+      v[n].tex_coord = uv[n];
     }
-  }
+    static const int INDICES[6] = {0, 1, 2, 0, 2, 3};
+    SDL_RenderGeometry(renderer_, s->texture, v, 4, INDICES, 6);
+  });
 }
 
 void SdlText::EndFrame() {

@@ -1,6 +1,7 @@
 #pragma once
-// Texts of a draw list through SDL2_ttf: rich-text runs, wrapping and alignment in the text's
-// box, and a cache of rendered strings keyed by (string, pixel size, colour, bold).
+// Texts of a draw list through SDL2_ttf onto an SDL_Renderer, for SdlDraw: rich-text runs,
+// wrapping and alignment in the text's box, and a cache of rendered strings keyed by (string,
+// pixel size, colour, bold). The game's own texts go through TextRaster, laid out the same way.
 #include "platform/render/draw_list.h"
 
 #include <cstdint>
