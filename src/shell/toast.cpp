@@ -17,7 +17,7 @@ platform::Handle<Toast>& Live() {
 
 }  // namespace
 
-void Toast::Show(const std::string& line) {
+void Toast::Show(const std::string& line, float seconds) {
   Toast* toast = Live().Get();
   if (!toast) {
     platform::GameObject* root = platform::GameObject::Create("Toast");
@@ -40,7 +40,7 @@ void Toast::Show(const std::string& line) {
     Live() = toast;
   }
   toast->text_->text = line;
-  toast->left_ = SECONDS;
+  toast->left_ = seconds;
   toast->band_->SetActive(true);
 }
 
