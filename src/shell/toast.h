@@ -19,7 +19,7 @@ class Toast : public platform::Component {
   // What a rewarded ad for an unlock says when it closed before paying out.
   static constexpr const char* WATCH_TO_UNLOCK = "Watch to the end to unlock";
   // What a launch says when the saved progress cannot be written, for NOTICE_SECONDS.
-  static constexpr const char* NOT_SAVED = "Progress will not be saved:\nrestart with a writable data folder";
+  static constexpr const char* NOT_SAVED = "Progress will not be saved:\nrestart with a writable folder";
   static constexpr float NOTICE_SECONDS = 6.0f;
 
   // Shows the line for `seconds`, making the toast (kept across scene loads) on first use.
