@@ -116,8 +116,8 @@ int RunGame(const CommandLine& c) {
   options.adsMode = c.ads;
   options.seed = c.seed;
   options.overlayDir = "";
+  options.logFile = "hymnal.log";
   Engine engine(std::move(backend), options);
-  Log::SetLogFile(engine.dataDir() + "/hymnal.log");
   if (c.seed) {
     Random::Seed(*c.seed);
     Face::seedFixed = true;  // scenes that reseed from the clock keep the given seed

@@ -15,6 +15,7 @@
 #include "services/pending_grab.h"
 #include "shell/scene_loader.h"
 #include "shell/settings_panel.h"
+#include "shell/toast.h"
 
 #include <cmath>
 
@@ -91,6 +92,7 @@ void RunLaunchSteps() {
   platform::Application::SetSleepTimeout(true);
   platform::Analytics::Initialize();
   SeedLaunch(Store());
+  if (Store().TakeUnsavedNotice()) Toast::Show(Toast::NOT_SAVED, Toast::NOTICE_SECONDS);
   ApplyStoredMasterVolume();
   PendingGrab::Finish();
 }

@@ -5,10 +5,13 @@
 #include "platform/ui/canvas.h"
 #include "shell/ui_kit.h"
 
+#include <algorithm>
+
 namespace hymnal {
 namespace {
 
-constexpr int TOAST_ORDER = 25000;  // above the scenes, the loading overlay and the banner; below a shown ad
+constexpr float LINE_HEIGHT = 64.0f;  // canvas pixels, at the toast's font size
+constexpr int TOAST_ORDER = 25000;    // above the scenes, the loading overlay and the banner; below a shown ad
 
 platform::Handle<Toast>& Live() {
   static platform::Handle<Toast> toast;
@@ -17,7 +20,7 @@ platform::Handle<Toast>& Live() {
 
 }  // namespace
 
-void Toast::Show(const std::string& line) {
+void Toast::Show(const std::string& line, float seconds) {
   Toast* toast = Live().Get();
   if (!toast) {
     platform::GameObject* root = platform::GameObject::Create("Toast");
@@ -39,8 +42,12 @@ void Toast::Show(const std::string& line) {
                              .bold = true});
     Live() = toast;
   }
+  // The band grows by a line's height for each line after the first.
+  const float extra = LINE_HEIGHT * static_cast<float>(std::count(line.begin(), line.end(), '\n'));
+  toast->band_->transform()->SetSizeDelta({960.0f, 130.0f + extra});
+  toast->text_->transform()->SetSizeDelta({920.0f, 110.0f + extra});
   toast->text_->text = line;
-  toast->left_ = SECONDS;
+  toast->left_ = seconds;
   toast->band_->SetActive(true);
 }
 

@@ -261,4 +261,15 @@ TEST_F(CliTest, WindowSizeIsHonouredOrRefusedWithAReason) {
   }
 }
 
+// The log file is in place before the saved progress opens: a store that cannot be opened is
+// reported there, not only on the terminal.
+TEST_F(CliTest, AStoreThatCannotBeOpenedIsReportedInTheLogFile) {
+  fs::create_directories(dir / "data" / "prefs.sqlite");  // a folder where the file should be
+  RunResult run = Hymnal(Headless("data") + "--frames 2");
+  ASSERT_EQ(run.code, 0) << run.output;
+  const std::string log = Read("data/hymnal.log");
+  EXPECT_NE(log.find("error [prefs]"), std::string::npos) << log;
+  EXPECT_NE(log.find("will not be saved"), std::string::npos) << log;
+}
+
 }  // namespace

@@ -6,9 +6,17 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
+#include <cstdint>
 #include <filesystem>
+#include <fstream>
+#include <map>
+#include <random>
 #include <string>
+#include <thread>
+#include <vector>
 
+#include "platform/log_capture.h"
 #include "platform/storage/prefs.h"
 #include "platform/util/log.h"
 
@@ -28,6 +36,74 @@ std::string TempDb(const char* name) {
 // Runs write(prefs, i) for i = 1, 2, ... in a child process on the store at path, telling the
 // parent after each step; kills the child with SIGKILL once it has reported at least `before`
 // steps. Returns the last step reported (0 when the child could not run).
+void Sql(sqlite3* db, const std::string& sql) {
+  EXPECT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK)
+      << sql << ": " << sqlite3_errmsg(db);
+}
+
+void Sql(const std::string& path, const std::string& sql) {
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+  Sql(db, sql);
+  sqlite3_close(db);
+}
+
+// The rows of the file at path, each read on its own by rowid, without the store's code; a row
+// that fails to read is left out, and so is a value that is not an integer.
+std::map<std::string, int64_t> ReadableRows(const std::string& path, int maxRowid) {
+  std::map<std::string, int64_t> rows;
+  sqlite3* db = nullptr;
+  sqlite3_stmt* s = nullptr;
+  if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK &&
+      sqlite3_prepare_v2(db, "SELECT key, value FROM prefs WHERE rowid = ?1 AND typeof(value) = 'integer'", -1, &s,
+                         nullptr) == SQLITE_OK) {
+    for (int rowid = 1; rowid <= maxRowid; ++rowid) {
+      sqlite3_reset(s);
+      sqlite3_bind_int(s, 1, rowid);
+      if (sqlite3_step(s) == SQLITE_ROW)
+        rows[reinterpret_cast<const char*>(sqlite3_column_text(s, 0))] = sqlite3_column_int64(s, 1);
+    }
+  }
+  sqlite3_finalize(s);
+  sqlite3_close(db);
+  return rows;
+}
+
+// Rows per key and the quick check's verdict of the file at path.
+struct FileState {
+  std::map<std::string, int> copies;
+  std::string check;
+};
+FileState Inspect(const std::string& path) {
+  FileState state;
+  sqlite3* db = nullptr;
+  sqlite3_stmt* s = nullptr;
+  EXPECT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+  if (sqlite3_prepare_v2(db, "PRAGMA quick_check", -1, &s, nullptr) == SQLITE_OK && sqlite3_step(s) == SQLITE_ROW)
+    state.check = reinterpret_cast<const char*>(sqlite3_column_text(s, 0));
+  sqlite3_finalize(s);
+  if (sqlite3_prepare_v2(db, "SELECT key FROM prefs NOT INDEXED", -1, &s, nullptr) == SQLITE_OK)
+    while (sqlite3_step(s) == SQLITE_ROW) ++state.copies[reinterpret_cast<const char*>(sqlite3_column_text(s, 0))];
+  sqlite3_finalize(s);
+  sqlite3_close(db);
+  return state;
+}
+
+// Files beside path whose names start with path's name and then `infix`.
+std::vector<std::string> Beside(const std::string& path, const std::string& infix) {
+  std::vector<std::string> found;
+  const std::filesystem::path p(path);
+  for (const auto& e : std::filesystem::directory_iterator(p.parent_path()))
+    if (e.path().filename().string().rfind(p.filename().string() + infix, 0) == 0) found.push_back(e.path());
+  return found;
+}
+
+// Waits (up to a generous bound) for the store's queue to drain.
+bool Drained(const Prefs& p) {
+  for (int i = 0; i < 1000 && p.queued() > 0; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  return p.queued() == 0;
+}
+
 template <typename Write>
 int KillWriterAfter(const std::string& path, int before, Write write) {
   int fds[2];
@@ -84,6 +160,9 @@ TEST(Prefs, UnopenableFileIsReportedAndValuesStayInMemory) {
   std::string error;
   EXPECT_FALSE(p.Open("/proc/definitely/not/here.sqlite", &error));
   EXPECT_FALSE(error.empty());
+  EXPECT_FALSE(p.saving());
+  EXPECT_TRUE(p.TakeUnsavedNotice());
+  EXPECT_FALSE(p.TakeUnsavedNotice());
   EXPECT_TRUE(p.SetInt("a", 4));
   EXPECT_EQ(p.GetInt("a"), 4);
   EXPECT_TRUE(p.SetInts({{"a", 5}, {"b", 6}}));
@@ -170,6 +249,234 @@ TEST(Prefs, BatchWriterKilledWithSigkillLeavesWholeBatches) {
   EXPECT_GE(spent, reported);
   for (int i = 1; i <= spent; ++i) ASSERT_EQ(p.GetInt("bought" + std::to_string(i)), 1) << i;
   EXPECT_FALSE(p.HasKey("bought" + std::to_string(spent + 1)));
+}
+
+// A file SQLite can read but not write (here its log file cannot be made; on a player's machine
+// a read-only folder): the progress in it is shown, writes last the session, the file is kept.
+TEST(Prefs, UnwritableFileIsReadAndLeftAsItWas) {
+  const std::string path = TempDb("unwritable.sqlite");
+  Sql(path, std::string("CREATE TABLE prefs(key TEXT PRIMARY KEY NOT NULL, value INTEGER NOT NULL);") +
+                "INSERT INTO prefs VALUES('GachaToken', 4145), ('note3_unlock', 1);");
+  std::filesystem::create_directory(path + "-wal");
+  {
+    Prefs p;
+    std::string error;
+    EXPECT_FALSE(p.Open(path, &error));
+    EXPECT_FALSE(error.empty());
+    EXPECT_FALSE(p.saving());
+    EXPECT_TRUE(p.TakeUnsavedNotice());
+    EXPECT_EQ(p.GetInt("GachaToken"), 4145);
+    EXPECT_EQ(p.GetInt("note3_unlock"), 1);
+    EXPECT_TRUE(p.SetInt("GachaToken", 10));
+    EXPECT_EQ(p.GetInt("GachaToken"), 10);
+  }
+  std::filesystem::remove(path + "-wal");
+  Prefs p;
+  ASSERT_TRUE(p.Open(path));
+  EXPECT_EQ(p.GetInt("GachaToken"), 4145);
+  EXPECT_FALSE(p.TakeUnsavedNotice());
+}
+
+// Values the store never writes (a real, an int64 past int's range, text, a blob) read as the
+// default, each logged once, and a new write replaces them.
+TEST(Prefs, ValuesOfTheWrongTypeReadAsTheDefault) {
+  const std::string path = TempDb("types.sqlite");
+  {
+    Prefs p;
+    ASSERT_TRUE(p.Open(path));
+    p.SetInt("fine", 7);
+  }
+  Sql(path,
+      "INSERT INTO prefs VALUES('real', 1.9), ('wide', 4294967301), ('low', -2147483649), ('text', 'abc'), "
+      "('blob', x'0102'), ('edge', 2147483647);");
+  testing::LogCapture log;
+  Prefs p;
+  ASSERT_TRUE(p.Open(path));
+  for (const char* key : {"real", "wide", "low", "text", "blob"}) {
+    EXPECT_EQ(p.GetInt(key, 0), 0) << key;
+    EXPECT_EQ(p.GetInt(key, -5), -5) << key;
+    EXPECT_EQ(log.Count({"warn", std::string(key) + " holds"}), 1) << key;
+  }
+  EXPECT_EQ(p.GetInt("fine"), 7);
+  EXPECT_EQ(p.GetInt("edge"), 2147483647);
+  EXPECT_EQ(log.Count({"fine"}) + log.Count({"edge"}), 0);
+  EXPECT_TRUE(p.SetInt("real", 1));
+  EXPECT_EQ(p.GetInt("real"), 1);
+}
+
+// A store like a player's after a while: 39 keys, the token balance among them.
+std::map<std::string, int> MakePlayerStore(const std::string& path) {
+  std::map<std::string, int> keys = {{"GachaToken", 4145}, {"note", 3}, {"background", 2}};
+  for (int i = 0; i < 36; ++i) keys["mod " + std::to_string(i) + " unlock"] = i % 3 == 0 ? 0 : 1;
+  Prefs p;
+  EXPECT_TRUE(p.Open(path));
+  p.SetInts(Prefs::IntEntries(keys.begin(), keys.end()));
+  p.SetInt("GachaToken", 4145);
+  return keys;
+}
+
+void Scribble(const std::string& path, std::streamoff offset, int length, std::mt19937& random) {
+  std::fstream f(path, std::ios::in | std::ios::out | std::ios::binary);
+  f.seekp(offset);
+  for (int i = 0; i < length; ++i) f.put(static_cast<char>(random() & 0xff));
+}
+
+// A damaged file: the damaged one is kept beside it, every row that can still be read is kept
+// in a fresh, sound store, one line says so, and later writes make no second row for a key.
+TEST(Prefs, DamagedFileKeepsEveryReadableRow) {
+  struct Damage {
+    const char* name;
+    std::streamoff offset;  // -1: seeded random offsets over the whole file
+    int length;
+    unsigned seed;
+    bool allKept;  // nothing of the table itself is touched
+  };
+  constexpr std::streamoff PAGE = 4096;
+  const Damage cases[] = {
+      {"the whole key index", 2 * PAGE, PAGE, 1, true},
+      {"the index page header", 2 * PAGE, 12, 2, true},
+      {"the table's cells", PAGE + PAGE - 700, 64, 3, false},
+      {"the table page header", PAGE, 12, 4, false},
+      {"the file header", 0, 16, 5, false},
+      {"random bytes 1", -1, 24, 11, false},
+      {"random bytes 2", -1, 24, 12, false},
+      {"random bytes 3", -1, 24, 13, false},
+      {"random bytes 4", -1, 24, 14, false},
+      {"random bytes 5", -1, 24, 15, false},
+  };
+  for (const Damage& d : cases) {
+    SCOPED_TRACE(d.name);
+    const std::string path = TempDb("damaged.sqlite");
+    for (const std::string& old : Beside(path, ".damaged")) std::filesystem::remove(old);
+    const std::map<std::string, int> keys = MakePlayerStore(path);
+    const auto size = static_cast<std::streamoff>(std::filesystem::file_size(path));
+    ASSERT_EQ(size, 3 * PAGE);  // the schema, the table, the key index
+    std::mt19937 random(d.seed);
+    if (d.offset >= 0) {
+      Scribble(path, d.offset, d.length, random);
+    } else {
+      for (int i = 0; i < 3; ++i)
+        Scribble(path, std::uniform_int_distribution<std::streamoff>(0, size - 8)(random), 8, random);
+    }
+
+    testing::LogCapture log;
+    Prefs p;
+    const bool opened = p.Open(path);
+    std::vector<std::string> aside = Beside(path, ".damaged-");
+    std::erase_if(aside, [](const std::string& f) { return f.ends_with("-wal") || f.ends_with("-shm"); });
+    if (aside.empty()) {
+      // Judged sound: then every key reads as written.
+      EXPECT_TRUE(opened);
+      for (const auto& [key, value] : keys) EXPECT_EQ(p.GetInt(key, -1), value) << key;
+      continue;
+    }
+    ASSERT_EQ(aside.size(), 1u);
+    EXPECT_TRUE(opened);
+    EXPECT_EQ(log.Count({"err", "damaged", aside[0]}), 1);
+    const std::map<std::string, int64_t> readable = ReadableRows(aside[0], 60);
+    if (d.allKept) {
+      EXPECT_EQ(readable.size(), keys.size());
+    }
+    for (const auto& [key, value] : readable) {
+      if (keys.count(key)) {
+        EXPECT_EQ(p.GetInt(key, -1), value) << key;
+      }
+    }
+
+    p.SetInt("GachaToken", 4000);  // what the launch and a purchase write
+    for (const auto& [key, value] : keys) p.SetInt(key, p.GetInt(key, value));
+    p.Close();
+    const FileState fresh = Inspect(path);
+    EXPECT_EQ(fresh.check, "ok");
+    for (const auto& [key, copies] : fresh.copies) EXPECT_EQ(copies, 1) << key;
+    Prefs again;
+    ASSERT_TRUE(again.Open(path));
+    EXPECT_EQ(again.GetInt("GachaToken"), 4000);
+  }
+}
+
+// Another connection holds a write transaction: writes return at once, reads see them, and they
+// reach the file in order once it is free. Close waits a bounded time for a store still held,
+// and names what it could not store.
+TEST(Prefs, WritesToALockedStoreWaitInOrderAndLand) {
+  const std::string path = TempDb("locked.sqlite");
+  auto lock = [&] {
+    sqlite3* db = nullptr;
+    EXPECT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+    Sql(db, "BEGIN IMMEDIATE");
+    return db;
+  };
+  {
+    Prefs p;
+    ASSERT_TRUE(p.Open(path));
+    p.SetInts({{"GachaToken", 4145}, {"gone", 1}});
+    testing::LogCapture log;
+    sqlite3* other = lock();
+    EXPECT_TRUE(p.SetInt("GachaToken", 4000));
+    EXPECT_TRUE(p.SetInts({{"GachaToken", 3990}, {"note3_unlock", 1}}));
+    p.DeleteKey("gone");
+    EXPECT_EQ(p.queued(), 3);
+    EXPECT_EQ(p.GetInt("GachaToken"), 3990);
+    EXPECT_EQ(p.GetInt("note3_unlock"), 1);
+    EXPECT_FALSE(p.HasKey("gone"));
+    EXPECT_EQ(log.Count({"warn", "locked"}), 1);
+    sqlite3_close(other);
+    ASSERT_TRUE(Drained(p));
+    EXPECT_EQ(Inspect(path).copies, (std::map<std::string, int>{{"GachaToken", 1}, {"note3_unlock", 1}}));
+
+    // Freed while Close waits: stored.
+    other = lock();
+    p.SetInt("late", 1);
+    std::thread release([&] {
+      std::this_thread::sleep_for(std::chrono::milliseconds(200));
+      sqlite3_close(other);
+    });
+    p.Close();
+    release.join();
+  }
+  Prefs p;
+  ASSERT_TRUE(p.Open(path));
+  EXPECT_EQ(p.GetInt("GachaToken"), 3990);
+  EXPECT_EQ(p.GetInt("late"), 1);
+
+  // Held past the wait: named in the log, not stored.
+  testing::LogCapture log;
+  sqlite3* other = lock();
+  p.SetInt("never", 1);
+  p.Close();
+  EXPECT_EQ(log.Count({"err", "not stored", "never"}), 1);
+  sqlite3_close(other);
+  ASSERT_TRUE(p.Open(path));
+  EXPECT_FALSE(p.HasKey("never"));
+}
+
+// A store another process holds exclusively from before the game starts: after a short wait the
+// game shows the progress on disk and writes nothing over it this session.
+TEST(Prefs, StoreHeldExclusivelyAtOpenIsReadAndNotWritten) {
+  const std::string path = TempDb("held.sqlite");
+  {
+    Prefs p;
+    ASSERT_TRUE(p.Open(path));
+    p.SetInts({{"GachaToken", 4145}, {"note3_unlock", 1}});
+  }
+  sqlite3* other = nullptr;
+  ASSERT_EQ(sqlite3_open(path.c_str(), &other), SQLITE_OK);
+  Sql(other, "PRAGMA locking_mode=EXCLUSIVE; BEGIN EXCLUSIVE; COMMIT;");
+  {
+    Prefs p;
+    std::string error;
+    EXPECT_FALSE(p.Open(path, &error));
+    EXPECT_NE(error.find("locked"), std::string::npos) << error;
+    EXPECT_TRUE(p.TakeUnsavedNotice());
+    EXPECT_EQ(p.GetInt("GachaToken"), 4145);
+    EXPECT_EQ(p.GetInt("note3_unlock"), 1);
+    EXPECT_TRUE(p.SetInt("GachaToken", 5));
+    EXPECT_EQ(p.GetInt("GachaToken"), 5);
+  }
+  sqlite3_close(other);
+  Prefs p;
+  ASSERT_TRUE(p.Open(path));
+  EXPECT_EQ(p.GetInt("GachaToken"), 4145);
 }
 
 }  // namespace

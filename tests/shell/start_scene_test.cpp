@@ -8,9 +8,12 @@
 #include "platform/ui/text.h"
 #include "services/ads_test_support.h"
 #include "services/iron_source_manager.h"
+#include "shell/launch.h"
 #include "shell/scene_loader.h"
+#include "shell/toast.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 
@@ -121,6 +124,31 @@ TEST_F(StartSceneTest, ReachesTheModSelectionWithoutAnyAdInTestMode) {
   EXPECT_EQ(h.Find("AdPanel"), nullptr);
   EXPECT_EQ(h.Find("AdBanner"), nullptr);
   EXPECT_TRUE(test::AnalyticsEvents(h.dataDir()).empty());
+}
+
+// A store that cannot be opened: the launch still seeds (in memory) and says once, on screen,
+// that progress will not be saved.
+TEST(StartSceneUnsavedStore, SaysOnceThatProgressWillNotBeSaved) {
+  GameConfig::ResetToDefaults();
+  const std::filesystem::path data =
+      std::filesystem::temp_directory_path() / ("hymnal-unsaved-" + std::to_string(getpid()));
+  std::filesystem::remove_all(data);
+  std::filesystem::create_directories(data / "prefs.sqlite");  // a folder where the file should be
+  {
+    platform::SceneHarness h({.dataDir = data.string()});
+    EXPECT_FALSE(h.engine().prefs().saving());
+    h.Open("Start");
+    h.Frames(2);
+    EXPECT_EQ(Toast::Current(), Toast::NOT_SAVED);
+    EXPECT_EQ(h.engine().prefs().GetInt("hollow hymn blue"), 1);
+    h.Seconds(Toast::NOTICE_SECONDS + 0.1);
+    EXPECT_EQ(Toast::Current(), "");
+    RunLaunchSteps();  // a second launch step in the same run says nothing new
+    h.Frames(1);
+    EXPECT_EQ(Toast::Current(), "");
+  }
+  std::filesystem::remove_all(data);
+  GameConfig::ResetToDefaults();
 }
 
 }  // namespace

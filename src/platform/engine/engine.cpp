@@ -40,6 +40,7 @@ Engine::Engine(std::unique_ptr<Backend> backend, EngineOptions options)
   std::error_code ec;
   std::filesystem::create_directories(dataDir_, ec);
   if (ec) Log::Error("engine", "{}: cannot create the data folder: {}", dataDir_, ec.message());
+  if (!options_.logFile.empty()) Log::SetLogFile(dataDir_ + "/" + options_.logFile);
   mixer_ = std::make_unique<Mixer>(48000);
   SetCurrentMixer(mixer_.get());
   resources_ = std::make_unique<Resources>(options_.resourceDir, options_.overlayDir);

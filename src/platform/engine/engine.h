@@ -34,7 +34,9 @@ struct EngineOptions {
   std::string overlayDir;  // optional folder whose files override resources of the same path
   std::string dataDir;     // persistent data folder; empty: the platform's per-user folder
   bool openPrefs = true;
-  std::string adsMode = "sim";  // simulated ad network: "sim", "test" or "none"
+  // File name in the data folder for the log, attached before the store opens; empty: none.
+  std::string logFile;
+  std::string adsMode = "sim";   // simulated ad network: "sim", "test" or "none"
   std::optional<unsigned> seed;  // the run's seed for services with generators of their own; unset: the clock
 };
 

@@ -4,28 +4,48 @@
 #include <utility>
 #include <vector>
 
-struct sqlite3;
-struct sqlite3_stmt;
-
 namespace platform {
 
 // The persistent integer key-value store of saved progress. SQLite in WAL
 // mode; every set, or batch of sets, is one committed transaction, so a crash
-// or kill never loses a write that returned.
+// or kill never loses a write that returned while the store was free.
+//
+// A write that finds the store locked by another process is queued, in order,
+// and retried off the calling thread; reads see the queued values first, and
+// a read that fails gives the value last known, never a missing key. Close
+// flushes what is left of the queue with a bounded wait. A damaged file is set aside (dated copy beside it) and
+// its readable rows go into a fresh store. A file that cannot be written is read and then kept in memory: see
+// saving() and TakeUnsavedNotice().
 class Prefs {
  public:
   using IntEntries = std::vector<std::pair<std::string, int>>;
+
+  // How long Close waits for a locked store before giving up on the queued writes.
+  static constexpr int CLOSE_WAIT_MS = 2000;
+  // How long Open waits for another process to let go of the file.
+  static constexpr int OPEN_WAIT_MS = 1000;
 
   Prefs();
   ~Prefs();
   Prefs(const Prefs&) = delete;
   Prefs& operator=(const Prefs&) = delete;
 
+  // True when the store is open for writing. False (with one logged line and the reason in
+  // error) when it is not: what could be read stays readable, and writes last the session.
   bool Open(const std::string& path, std::string* error = nullptr);
   void Close();
-  bool IsOpen() const { return db_ != nullptr; }
-  const std::string& path() const { return path_; }
+  bool IsOpen() const;
+  const std::string& path() const;
+  // Writes reach the disk (now or, while locked, from the queue).
+  bool saving() const;
+  // True once after an Open that could not make the store writable: the player should be told
+  // that progress will not be saved.
+  bool TakeUnsavedNotice();
+  // Writes waiting for a locked store.
+  int queued() const;
 
+  // A value stored with the wrong type or out of int range reads as defaultValue (logged once
+  // per key).
   int GetInt(const std::string& key, int defaultValue = 0);
   // False (and one logged line) when the value could not be stored.
   bool SetInt(const std::string& key, int value);
@@ -38,19 +58,8 @@ class Prefs {
   void DeleteAll();
 
  private:
-  void Finalize();
-  bool Exec(const char* sql);
-  // Runs the upsert statement; on failure false, with SQLite's message in error.
-  bool Upsert(const std::string& key, int value, std::string* error);
-  // Without an open database (headless runs that opt out, or a failed
-  // open) values live in memory for the session.
-  struct Memory;
-  sqlite3* db_ = nullptr;
-  sqlite3_stmt* get_ = nullptr;
-  sqlite3_stmt* set_ = nullptr;
-  sqlite3_stmt* del_ = nullptr;
-  std::string path_;
-  std::unique_ptr<Memory> memory_;
+  struct State;
+  std::unique_ptr<State> state_;
 };
 
 }  // namespace platform

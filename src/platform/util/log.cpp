@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <mutex>
 #include <vector>
 
 namespace platform::Log {
@@ -191,6 +192,9 @@ std::shared_ptr<spdlog::logger> MakeDefault() {
   auto terminal = std::make_shared<spdlog::sinks::stderr_color_sink_mt>();
   auto logger = std::make_shared<spdlog::logger>("hymnal", std::make_shared<MarkupSink>(terminal, StderrMarkup()));
   logger->set_pattern("%H:%M:%S.%e %^%l%$ %v");
+  // A warning or an error is on disk before the next line of the game runs: a kill right after
+  // it cannot take it.
+  logger->flush_on(spdlog::level::warn);
   spdlog::set_default_logger(logger);
   return logger;
 }
@@ -272,6 +276,9 @@ void SetLogFile(const std::string& path) {
     auto& sinks = logger->sinks();
     if (sinks.size() > 1) sinks.resize(1);
     sinks.push_back(sink);
+    // Lighter lines reach the disk within a second, so a killed run leaves them too.
+    static std::once_flag flusher;
+    std::call_once(flusher, [] { spdlog::flush_every(std::chrono::seconds(1)); });
   } catch (const spdlog::spdlog_ex& e) {
     Error("log", "{}: cannot open the log file: {}", path, e.what());
   }

@@ -22,7 +22,8 @@ enum class Markup {
 std::string FormatMarkup(std::string_view text, Markup markup);
 
 void SetLevel(Level level);
-// Adds a file sink at path (appending). Safe to call again with another path.
+// Adds a file sink at path (appending). Safe to call again with another path. Warnings and errors
+// are flushed as they are written, everything else at least once a second.
 void SetLogFile(const std::string& path);
 // Count of error lines written since start; tests use it to see that bad input was reported.
 int ErrorCount();
