@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -156,6 +157,39 @@ TEST_F(Art, PosesDifferFromIdle) {
     size_t changed = 0;
     for (size_t i = 3; i < p.rgba.size(); i += 4) changed += std::abs(int(p.rgba[i]) - int(idle.rgba[i])) > 64;
     EXPECT_GT(changed, size_t(p.w * p.h / 50)) << state;
+  }
+}
+
+TEST_F(Art, FigureFramesAreTrimmedAndStayInTheirPlace) {
+  // A figure is drawn in a 380 x 440 frame that stands on its pivot, 14 px above the bottom, on a
+  // floor shadow centred under it that reaches the bottom. A trimmed frame placed by its pivot
+  // must keep the shadow there, and hold much less than the whole frame.
+  constexpr double W = 380, H = 440, FEET = 14, SHADOW_SHIFT = 10;  // the shadow follows the pose's dx / 2
+  std::set<std::string> keys(hymnal::GameConfig::listChar.begin(), hymnal::GameConfig::listChar.end());
+  keys.insert(hymnal::GameConfig::listBfChar.begin(), hymnal::GameConfig::listBfChar.end());
+  keys.insert(hymnal::GameConfig::listCharToSwap.begin(), hymnal::GameConfig::listCharToSwap.end());
+  for (const std::string& key : keys) {
+    auto tpl = res.LoadTemplate(Paths::CharacterPath(key));
+    ASSERT_TRUE(tpl && tpl->FindAnimationSet()) << key;
+    double area = 0, frames = 0;
+    for (const auto& state : tpl->FindAnimationSet()->states)
+      for (const auto& f : state.frames) {
+        ASSERT_NE(f, nullptr) << key;
+        Pixels p = Cut(f);
+        // The lowest row with any alpha, and the middle of what it covers, from the pivot (y up).
+        int low = p.h, minX = p.w, maxX = -1;
+        while (maxX < 0 && --low >= 0)
+          for (int x = 0; x < p.w; ++x)
+            if (p.At(x, low)[3] > 0) minX = std::min(minX, x), maxX = std::max(maxX, x);
+        ASSERT_GE(maxX, 0) << key << " " << f->name << " is empty";
+        const double lowFromPivot = double(p.h - 1 - low) - f->pivot.y * f->h;
+        const double middleFromPivot = (minX + maxX + 1) / 2.0 - f->pivot.x * f->w;
+        EXPECT_NEAR(lowFromPivot, -FEET, 1.5) << key << " " << f->name;
+        EXPECT_NEAR(middleFromPivot, 0.0, SHADOW_SHIFT) << key << " " << f->name;
+        area += double(f->w) * f->h;
+        frames += 1;
+      }
+    EXPECT_LT(area, 0.85 * frames * W * H) << key;
   }
 }
 
