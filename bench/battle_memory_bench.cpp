@@ -4,8 +4,9 @@
 //   BM_BattleMemory/draw:0  the game alone; draw:1 every frame drawn by the offscreen renderer
 // (at 5 frames a second, so the run stays short).
 // "peak_MiB" is the high-water mark of the process since the battle opened, "before_MiB" its
-// resident memory before, "end_MiB" at the song's end. Before the table the run prints what
-// the scene holds at the moment it holds the most decoded pixels: every picture by file and
+// resident memory before, "end_MiB" at the song's end; "swap_frame_max_ms" the longest frame in
+// which a figure swap came (it builds the figure), "frame_median_ms" the median of all frames. Before the table
+// the run prints what the scene holds at the moment it holds the most decoded pixels: every picture by file and
 // size, the song tracks, and the rest of the heap.
 #include <benchmark/benchmark.h>
 
@@ -28,6 +29,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -35,6 +38,7 @@
 #include <map>
 #include <sstream>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -159,9 +163,15 @@ void MeasureBattle(bool draw) {
   std::string worst;
   size_t worstBytes = 0;
   int frames = 0;
+  std::vector<double> frameMs;
+  double swapFrameMax = 0.0;
   // Up to the song's end (the win), or 12 minutes at most.
   while (!c->winCanvas->activeSelf() && frames < 12 * 60 * rate) {
+    const int dad = c->dadIdx, bf = c->bfIdx;
+    const auto t0 = std::chrono::steady_clock::now();
     engine->Step();
+    frameMs.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
+    if (c->dadIdx != dad || c->bfIdx != bf) swapFrameMax = std::max(swapFrameMax, frameMs.back());
     c->health = 5.0f;
     if (++frames % rate) continue;
     Pictures p = HeldPictures(*c);
@@ -203,9 +213,9 @@ void BM_BattleMemory(benchmark::State& state) {
     if (pid < 0 || waitpid(pid, &status, 0) < 0 || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
       return state.SkipWithError("the measuring copy did not run");
   }
-  double before = -1.0, peak = -1.0, end = -1.0, seconds = 0.0;
+  double before = -1.0, peak = -1.0, end = -1.0, seconds = 0.0, swapFrame = 0.0, median = 0.0;
   std::ifstream in(out);
-  in >> before >> peak >> end >> seconds;
+  in >> before >> peak >> end >> seconds >> swapFrame >> median;
   if (peak < 0) return state.SkipWithError("no figures from the measuring copy");
   std::string breakdown((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   std::printf("BM_BattleMemory/draw:%d, %.0f s of song%s", int(draw), seconds, breakdown.c_str());
@@ -213,6 +223,8 @@ void BM_BattleMemory(benchmark::State& state) {
   state.counters["before_MiB"] = before;
   state.counters["peak_MiB"] = peak;
   state.counters["end_MiB"] = end;
+  state.counters["swap_frame_max_ms"] = swapFrame;
+  state.counters["frame_median_ms"] = median;
   std::filesystem::remove_all(std::filesystem::path(out).parent_path(), ec);
 }
 BENCHMARK(BM_BattleMemory)->ArgName("draw")->Arg(0)->Arg(1)->Iterations(1)->Unit(benchmark::kMillisecond);

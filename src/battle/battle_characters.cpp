@@ -78,7 +78,7 @@ void BattleSceneController::LoadCharacter() {
     GameObject* instance = figure ? platform::Instantiate(*figure, side.holder) : nullptr;
     side.prefabs.push_back(instance);
     side.anims.push_back(AnimatorOf(instance));
-    side.slots.push_back({.cached = true, .missing = !figure});
+    side.slots.push_back({.cached = true, .missing = !figure, .path = SongResources::CharacterPath(name)});
     return instance;
   };
   // The swaps of the side's notes: every name to swap to gets a slot, its figure built later.
@@ -90,7 +90,7 @@ void BattleSceneController::LoadCharacter() {
         side.names.push_back(n.charToSwap);
         side.prefabs.push_back(nullptr);
         side.anims.push_back(nullptr);
-        side.slots.push_back({});
+        side.slots.push_back({.path = SongResources::CharacterPath(n.charToSwap)});
       }
       side.swaps.push_back({n.time, index});
     }
@@ -161,7 +161,7 @@ void BattleSceneController::UpdateSide(FigureSide side) {
     for (const SwapAt& swap : side.swaps)
       wanted = wanted ||
                (swap.figure == i && swap.songMs - SWAP_AHEAD_MS <= time && time <= swap.songMs + SWAP_AFTER_MS);
-    const std::string path = SongResources::CharacterPath(side.names[i]);
+    const std::string& path = slot.path;
     if (wanted) {
       if (!slot.figure && !figureLoader_->Has(path)) {
         if (platform::Resources::Get().FindFile(path, {".prefab.json"}).empty()) {
@@ -191,7 +191,7 @@ void BattleSceneController::ShowCharacter(FigureSide side, const std::string& na
   FigureSlot& slot = side.slots[index];
   if (!slot.cached && !slot.missing && !slot.figure && figureLoader_) {
     // Built now, so the frame of the swap draws it; waits only for a decode not yet done.
-    const std::string path = SongResources::CharacterPath(name);
+    const std::string& path = slot.path;
     slot.figure = figureLoader_->Take(path);
     figureLoader_->Forget(path);
     slot.missing = !slot.figure;

@@ -184,6 +184,7 @@ class BattleSceneController : public platform::Component {
     bool cached = false;                               // through the resource cache: kept all along
     bool missing = false;                              // no template: reported once, never asked for again
     std::shared_ptr<const platform::Template> figure;  // of a swap figure while it is built
+    std::string path;                                  // of its template
   };
   // The figures of one side and the swaps its notes ask for.
   struct SwapAt {

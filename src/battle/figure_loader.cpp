@@ -8,9 +8,10 @@
 namespace hymnal {
 
 FigureLoader::FigureLoader(std::string resourceDir, std::string overlayDir)
-    : resourceDir_(std::move(resourceDir)), overlayDir_(std::move(overlayDir)), worker_([this] { Run(); }) {}
+    : resourceDir_(std::move(resourceDir)), overlayDir_(std::move(overlayDir)) {}
 
 FigureLoader::~FigureLoader() {
+  if (!worker_.joinable()) return;
   {
     std::lock_guard lock(mutex_);
     stop_ = true;
@@ -39,7 +40,12 @@ std::shared_ptr<const platform::Template> FigureLoader::Load(const std::string& 
   return own.LoadTemplate(path);
 }
 
+void FigureLoader::StartWorker() {
+  if (!worker_.joinable()) worker_ = std::thread([this] { Run(); });
+}
+
 void FigureLoader::Prefetch(const std::string& path) {
+  StartWorker();
   {
     std::lock_guard lock(mutex_);
     if (entries_.count(path)) return;
@@ -89,6 +95,7 @@ void FigureLoader::Forget(const std::string& path) {
 
 void FigureLoader::Retire(std::shared_ptr<const platform::Template> figure) {
   if (!figure) return;
+  StartWorker();
   {
     std::lock_guard lock(mutex_);
     if (stop_) return;

@@ -46,6 +46,7 @@ class FigureLoader {
     std::shared_ptr<const platform::Template> figure;
   };
 
+  void StartWorker();  // on the first job: a battle without swaps starts no thread
   void Run();
   std::shared_ptr<const platform::Template> Load(const std::string& path) const;
 

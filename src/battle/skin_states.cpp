@@ -4,21 +4,9 @@
 #include "platform/resources/resources.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace hymnal {
-namespace {
-
-// Frames as names only: the set is read whole, and only the frames of the states kept load.
-class FrameNames : public platform::SpriteSource {
- public:
-  platform::SpritePtr LoadSprite(const std::string& reference) override {
-    auto sprite = std::make_shared<platform::Sprite>();
-    sprite->name = reference;
-    return sprite;
-  }
-};
-
-}  // namespace
 
 std::shared_ptr<const platform::AnimationSet> LoadSkinStates(const std::string& templatePath,
                                                              const std::vector<std::string>& states) {
@@ -30,18 +18,25 @@ std::shared_ptr<const platform::AnimationSet> LoadSkinStates(const std::string& 
   const std::string setPath = animator["set"].IsString() ? animator["set"].AsString() : templatePath;
   const platform::JsonNode setJson = resources.LoadJson(setPath + ".anim");
   if (!setJson.Exists()) return nullptr;
-  FrameNames names;
-  std::shared_ptr<platform::AnimationSet> set = platform::AnimationSet::FromJson(setJson, setPath, names);
-  if (!set) return nullptr;
-  auto wanted = [&states](const platform::AnimationState& s) {
-    return std::find(states.begin(), states.end(), s.name) != states.end();
-  };
-  std::erase_if(set->states, [&wanted](const platform::AnimationState& s) { return !wanted(s); });
-  for (platform::AnimationState& s : set->states)
-    for (platform::SpritePtr& frame : s.frames)
-      if (frame) frame = resources.LoadSprite(frame->name);
-  set->defaultState = states.empty() || !set->Find(states.front()) ? "" : states.front();
-  if (set->defaultState.empty() && !set->states.empty()) set->defaultState = set->states.front().name;
+  auto set = std::make_shared<platform::AnimationSet>();
+  set->path = setPath;
+  for (const platform::JsonNode& j : setJson["states"]) {
+    const std::string name = j["name"].AsString();
+    if (std::find(states.begin(), states.end(), name) == states.end() || set->Find(name)) continue;
+    platform::AnimationState state;
+    state.name = name;
+    const float fps = j["fps"].AsFloat();
+    state.fps =
+        j["fps"].IsNumber() && std::isfinite(fps) && fps > 0.0f ? fps : platform::AnimationSet::DEFAULT_FPS;
+    if (j.Has("loop")) state.loop = j["loop"].AsBool();
+    for (const platform::JsonNode& frame : j["frames"])
+      state.frames.push_back(frame.IsString() ? resources.LoadSprite(frame.AsString()) : nullptr);
+    set->states.push_back(std::move(state));
+  }
+  if (!states.empty() && set->Find(states.front()))
+    set->defaultState = states.front();
+  else if (!set->states.empty())
+    set->defaultState = set->states.front().name;
   return set;
 }
 
