@@ -1,6 +1,7 @@
 // Resident memory of the "hollow hymn blue" battle (eight opponent swaps and one of the player)
 // in a fresh process, headless, from the scene's entry to the song's end at 20 frames a second
-// with the health held up (the swaps come at their notes; nothing is hit):
+// with the health held up (the swaps come at their notes; nothing is hit), the frames near a
+// swap at real time and the others as fast as they go:
 //   BM_BattleMemory/draw:0  the game alone; draw:1 every frame drawn by the offscreen renderer
 // (at 5 frames a second, so the run stays short).
 // "peak_MiB" is the high-water mark of the process since the battle opened, "before_MiB" its
@@ -38,6 +39,7 @@
 #include <map>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -165,12 +167,25 @@ void MeasureBattle(bool draw) {
   int frames = 0;
   std::vector<double> frameMs;
   double swapFrameMax = 0.0;
+  // The frames near a swap keep real time, as in the game, so that the decode ahead has the
+  // time it has there; the others run as fast as they go.
+  std::vector<float> swaps;
+  for (const auto* notes : {&c->song.dadNotes, &c->song.bfNotes})
+    for (const Note& n : *notes)
+      if (!n.charToSwap.empty()) swaps.push_back(n.time);
+  auto nearSwap = [&] {
+    return std::any_of(swaps.begin(), swaps.end(), [&](float t) {
+      return c->time >= t - BattleSceneController::SWAP_AHEAD_MS - 500.0f && c->time <= t + 500.0f;
+    });
+  };
   // Up to the song's end (the win), or 12 minutes at most.
   while (!c->winCanvas->activeSelf() && frames < 12 * 60 * rate) {
     const int dad = c->dadIdx, bf = c->bfIdx;
     const auto t0 = std::chrono::steady_clock::now();
+    if (nearSwap()) std::this_thread::sleep_until(t0 + std::chrono::microseconds(1000000 / rate));
+    const auto t1 = std::chrono::steady_clock::now();
     engine->Step();
-    frameMs.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
+    frameMs.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t1).count());
     if (c->dadIdx != dad || c->bfIdx != bf) swapFrameMax = std::max(swapFrameMax, frameMs.back());
     c->health = 5.0f;
     if (++frames % rate) continue;
@@ -182,9 +197,11 @@ void MeasureBattle(bool draw) {
   }
   const double end = StatusMiB("VmRSS");
   const double peak = StatusMiB("VmHWM");
-  std::ofstream(std::getenv(MEMORY_OUT))
-      << before << " " << (reset ? peak : -1.0) << " " << end << " " << frames / rate << "\n"
-      << worst;
+  std::sort(frameMs.begin(), frameMs.end());
+  const double median = frameMs.empty() ? 0.0 : frameMs[frameMs.size() / 2];
+  std::ofstream(std::getenv(MEMORY_OUT)) << before << " " << (reset ? peak : -1.0) << " " << end << " "
+                                         << frames / rate << " " << swapFrameMax << " " << median << "\n"
+                                         << worst;
   engine.reset();
   std::filesystem::remove_all(dir);
 }
