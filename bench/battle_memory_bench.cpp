@@ -6,7 +6,8 @@
 // (at 5 frames a second, so the run stays short).
 // "peak_MiB" is the high-water mark of the process since the battle opened, "before_MiB" its
 // resident memory before, "end_MiB" at the song's end; "swap_frame_max_ms" the longest frame in
-// which a figure swap came (it builds the figure), "frame_median_ms" the median of all frames. Before the table
+// which a figure swap came (it builds the figure), "frame_median_ms" the median of all frames
+// and "play_frame_max_ms" the longest while the song plays. Before the table
 // the run prints what the scene holds at the moment it holds the most decoded pixels: every picture by file and
 // size, the song tracks, and the rest of the heap.
 #include <benchmark/benchmark.h>
@@ -166,7 +167,7 @@ void MeasureBattle(bool draw) {
   size_t worstBytes = 0;
   int frames = 0;
   std::vector<double> frameMs;
-  double swapFrameMax = 0.0;
+  double swapFrameMax = 0.0, playFrameMax = 0.0;
   // The frames near a swap keep real time, as in the game, so that the decode ahead has the
   // time it has there; the others run as fast as they go.
   std::vector<float> swaps;
@@ -187,6 +188,7 @@ void MeasureBattle(bool draw) {
     engine->Step();
     frameMs.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t1).count());
     if (c->dadIdx != dad || c->bfIdx != bf) swapFrameMax = std::max(swapFrameMax, frameMs.back());
+    if (c->startGame) playFrameMax = std::max(playFrameMax, frameMs.back());
     c->health = 5.0f;
     if (++frames % rate) continue;
     Pictures p = HeldPictures(*c);
@@ -199,9 +201,10 @@ void MeasureBattle(bool draw) {
   const double peak = StatusMiB("VmHWM");
   std::sort(frameMs.begin(), frameMs.end());
   const double median = frameMs.empty() ? 0.0 : frameMs[frameMs.size() / 2];
-  std::ofstream(std::getenv(MEMORY_OUT)) << before << " " << (reset ? peak : -1.0) << " " << end << " "
-                                         << frames / rate << " " << swapFrameMax << " " << median << "\n"
-                                         << worst;
+  std::ofstream(std::getenv(MEMORY_OUT))
+      << before << " " << (reset ? peak : -1.0) << " " << end << " " << frames / rate << " " << swapFrameMax << " "
+      << median << " " << playFrameMax << "\n"
+      << worst;
   engine.reset();
   std::filesystem::remove_all(dir);
 }
@@ -230,9 +233,9 @@ void BM_BattleMemory(benchmark::State& state) {
     if (pid < 0 || waitpid(pid, &status, 0) < 0 || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
       return state.SkipWithError("the measuring copy did not run");
   }
-  double before = -1.0, peak = -1.0, end = -1.0, seconds = 0.0, swapFrame = 0.0, median = 0.0;
+  double before = -1.0, peak = -1.0, end = -1.0, seconds = 0.0, swapFrame = 0.0, median = 0.0, playMax = 0.0;
   std::ifstream in(out);
-  in >> before >> peak >> end >> seconds >> swapFrame >> median;
+  in >> before >> peak >> end >> seconds >> swapFrame >> median >> playMax;
   if (peak < 0) return state.SkipWithError("no figures from the measuring copy");
   std::string breakdown((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   std::printf("BM_BattleMemory/draw:%d, %.0f s of song%s", int(draw), seconds, breakdown.c_str());
@@ -242,6 +245,7 @@ void BM_BattleMemory(benchmark::State& state) {
   state.counters["end_MiB"] = end;
   state.counters["swap_frame_max_ms"] = swapFrame;
   state.counters["frame_median_ms"] = median;
+  state.counters["play_frame_max_ms"] = playMax;
   std::filesystem::remove_all(std::filesystem::path(out).parent_path(), ec);
 }
 BENCHMARK(BM_BattleMemory)->ArgName("draw")->Arg(0)->Arg(1)->Iterations(1)->Unit(benchmark::kMillisecond);

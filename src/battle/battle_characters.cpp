@@ -5,7 +5,8 @@
 // figures. The two it starts with come through the resource cache, shared with the scene that
 // opened the battle. Each figure a swap shows is decoded on a worker when its swap comes near,
 // built when the swap comes (waiting for the worker only when it has not finished), and let go
-// once it is swapped away and no near swap wants it again.
+// once it is swapped away and no near swap wants it again; a figure it starts with is let go the
+// same way, and comes back through the worker.
 #include "battle/battle_scene_controller.h"
 
 #include "battle/figure_loader.h"
@@ -16,6 +17,7 @@
 #include "config/stored_keys.h"
 #include "platform/animation/animator.h"
 #include "platform/core/game_object.h"
+#include "platform/engine/engine.h"
 #include "platform/resources/resources.h"
 #include "platform/resources/template.h"
 #include "platform/ui/image.h"
@@ -132,6 +134,9 @@ void BattleSceneController::LoadCharacter() {
   planSwaps(Bfs(), song.bfNotes);
 
   platform::Resources& resources = platform::Resources::Get();
+  // Every icon sheet the lookup walks stays in the cache while the cache drops figures.
+  iconSheets_.clear();
+  for (const std::string& sheet : SongResources::ICON_SHEETS) iconSheets_.push_back(resources.LoadSheet(sheet));
   if (!figureLoader_)
     figureLoader_ = std::make_unique<FigureLoader>(resources.resourceDir(), resources.overlayDir());
   UpdateFigures();
@@ -149,6 +154,8 @@ void BattleSceneController::UpdateFigures() {
   // Figures destroyed last frame are gone from the scene: their pictures go on the worker.
   for (auto& figure : retiring_) figureLoader_->Retire(std::move(figure));
   retiring_.clear();
+  if (dropUnused_) platform::SceneManager::UnloadUnusedAssets();
+  dropUnused_ = false;
   UpdateSide(Dads());
   UpdateSide(Bfs());
 }
@@ -156,14 +163,14 @@ void BattleSceneController::UpdateFigures() {
 void BattleSceneController::UpdateSide(FigureSide side) {
   for (size_t i = 0; i < side.names.size(); ++i) {
     FigureSlot& slot = side.slots[i];
-    if (slot.cached || slot.missing) continue;
+    if (slot.missing) continue;
     bool wanted = static_cast<int>(i) == side.visible;
     for (const SwapAt& swap : side.swaps)
       wanted = wanted ||
                (swap.figure == i && swap.songMs - SWAP_AHEAD_MS <= time && time <= swap.songMs + SWAP_AFTER_MS);
     const std::string& path = slot.path;
     if (wanted) {
-      if (!slot.figure && !figureLoader_->Has(path)) {
+      if (!side.prefabs[i] && !figureLoader_->Has(path)) {
         if (platform::Resources::Get().FindFile(path, {".prefab.json"}).empty()) {
           // Reported once by the resource cache; the swap then shows nothing.
           platform::Resources::Get().LoadTemplate(path);
@@ -174,7 +181,15 @@ void BattleSceneController::UpdateSide(FigureSide side) {
       }
       continue;
     }
-    if (slot.figure) {
+    if (slot.cached) {
+      // A figure that keeps its animator on a child is built only from the cache.
+      if (!side.prefabs[i] || side.anims[i] != AnimatorOf(side.prefabs[i])) continue;
+      GameObject::Destroy(side.prefabs[i]);
+      side.prefabs[i] = nullptr;
+      side.anims[i] = nullptr;
+      slot.cached = false;
+      dropUnused_ = true;
+    } else if (slot.figure) {
       if (side.prefabs[i]) GameObject::Destroy(side.prefabs[i]);
       side.prefabs[i] = nullptr;
       side.anims[i] = nullptr;

@@ -181,7 +181,7 @@ class BattleSceneController : public platform::Component {
   void PlayOpponent();
   // How the figure of each index of a side's lists came.
   struct FigureSlot {
-    bool cached = false;                               // through the resource cache: kept all along
+    bool cached = false;                               // through the resource cache, shared with the scene before
     bool missing = false;                              // no template: reported once, never asked for again
     std::shared_ptr<const platform::Template> figure;  // of a swap figure while it is built
     std::string path;                                  // of its template
@@ -224,6 +224,8 @@ class BattleSceneController : public platform::Component {
   std::vector<SwapAt> dadSwaps_, bfSwaps_;      // in note order
   std::vector<FigureSlot> dadSlots_, bfSlots_;
   std::vector<std::shared_ptr<const platform::Template>> retiring_;  // let go on the worker next frame
+  bool dropUnused_ = false;  // a cached figure was let go: the cache drops it next frame
+  std::vector<std::vector<platform::SpritePtr>> iconSheets_;  // held, so the icons of a swap stay decoded
 };
 
 }  // namespace hymnal

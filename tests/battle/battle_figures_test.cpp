@@ -1,5 +1,5 @@
 // The battle's figures: a swap shows its figure in the frame it comes, built from a decode done
-// ahead or waited for; a figure swapped away is let go and its pictures freed.
+// ahead or waited for; a figure swapped away, the first one too, is let go and its pictures freed.
 #include "battle/battle_scene_controller.h"
 #include "config/game_config.h"
 #include "platform/core/game_object.h"
@@ -74,8 +74,12 @@ TEST_F(BattleFiguresTest, ASwapFarAheadIsNotDecodedYetButShowsInTheFrameItComes)
 
 TEST_F(BattleFiguresTest, AFigureSwappedAwayIsLetGoAndComesBackWhole) {
   const size_t box = Index("BoxBf");
+  std::weak_ptr<const platform::Texture> first = Picture(0);
   c->OnSwapBfChar("BoxBf");
-  h->Frames(1);
+  h->Frames(2);
+  // The figure the battle started with too: no note swaps back to it.
+  EXPECT_EQ(c->listBfPrefab[0], nullptr);
+  EXPECT_TRUE(first.expired());
   std::weak_ptr<const platform::Texture> picture = Picture(box);
   ASSERT_FALSE(picture.expired());
 
@@ -106,7 +110,7 @@ TEST_F(BattleFiguresTest, TheChartsSwapBuildsItsFigureAtTheSwapAndDrawsItInThatF
   ASSERT_EQ(c->bfIdx, static_cast<int>(box));
   EXPECT_FALSE(builtBefore);  // built by the swap itself, from the decode done ahead of it
   EXPECT_TRUE(Draws(Picture(box)));
-  EXPECT_FALSE(c->listBfPrefab[0]->activeSelf());
+  EXPECT_TRUE(!c->listBfPrefab[0] || !c->listBfPrefab[0]->activeSelf());
 }
 
 }  // namespace
