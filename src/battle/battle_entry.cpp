@@ -64,6 +64,10 @@ void BattleSceneController::Awake() {
   listBfAnim.clear();
   listDadName.clear();
   listBfName.clear();
+  dadSlots_.clear();
+  bfSlots_.clear();
+  dadSwaps_.clear();
+  bfSwaps_.clear();
   dadIdx = bfIdx = 0;
   lossHandled_ = false;
 

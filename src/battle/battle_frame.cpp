@@ -47,6 +47,7 @@ void BattleSceneController::Update() {
   HandleKeys();
   UpdateHealth();
   UpdateFeedback();
+  UpdateFigures();
   if (!startGame) return;
   time = static_cast<float>(noteSpawnController->LaneTimeAt(platform::Time::realtimeSinceStartup()) -
                             noteSpawnController->songZeroMs);
@@ -98,7 +99,7 @@ void BattleSceneController::PlayOpponent() {
   if (time >= n.time + timeStartMusic) {
     if (!n.charToSwap.empty() && !(dadIdx >= 0 && dadIdx < static_cast<int>(listDadName.size()) &&
                                    listDadName[static_cast<size_t>(dadIdx)] == n.charToSwap))
-      ShowCharacter(listDadPrefab, listDadName, dadIdx, dadIcon, n.charToSwap);
+      ShowCharacter(Dads(), n.charToSwap);
     // Held while the note lasts: played again only when something else took the animator.
     platform::Animator* dad = VisibleDad();
     const std::string& pose = LANE_POSES[static_cast<size_t>(n.direct & 3)];

@@ -33,6 +33,7 @@ class GameObject;
 class Image;
 class ObjectPool;
 class Slider;
+class Template;
 class Text;
 class Transform;
 }  // namespace platform
@@ -40,6 +41,7 @@ class Transform;
 namespace hymnal {
 
 class BattleResults;
+class FigureLoader;
 class NoteItem;
 class NoteSpawnController;
 
@@ -56,6 +58,10 @@ class BattleSceneController : public platform::Component {
   static constexpr int WIN_TOKENS = 2;
   static constexpr float MISS_VOLUME = 0.4f;        // of the sound source's volume: under the music
   static constexpr size_t LANE_QUEUE_RESERVE = 64;  // notes of one lane on screen at once, at most
+  // A figure that a swap shows is decoded ahead, from this long before its note's moment, and
+  // let go once it is swapped away and no swap within that long asks for it again; song ms.
+  static constexpr float SWAP_AHEAD_MS = 3000.0f;
+  static constexpr float SWAP_AFTER_MS = 500.0f;  // the swap's figure stays wanted past its note
   // The animation state a figure plays for a note of each lane.
   static inline const std::array<std::string, 4> LANE_POSES = {"0", "1", "2", "3"};
 
@@ -74,8 +80,10 @@ class BattleSceneController : public platform::Component {
   platform::Slider* sldHealth = nullptr;  // shows health, 0 to 10
   platform::Image* bfIcon = nullptr;
   platform::Image* dadIcon = nullptr;
-  std::vector<platform::GameObject*> listDadPrefab;  // opponent figures, load order
-  std::vector<platform::GameObject*> listBfPrefab;   // player figures, load order
+  // Opponent and player figures: the first shows from the start, the others are the figures the
+  // notes swap to, in note order; those are null until a swap comes near.
+  std::vector<platform::GameObject*> listDadPrefab;
+  std::vector<platform::GameObject*> listBfPrefab;
   std::vector<platform::Animator*> listDadAnim;
   std::vector<platform::Animator*> listBfAnim;
   int dadIdx = 0;                        // visible opponent figure
@@ -131,6 +139,9 @@ class BattleSceneController : public platform::Component {
   void HandlePauseKeys();
 
   void LoadCharacter();
+  // Decodes the figures of the swaps near the song's time ahead, and lets go of those no
+  // longer near; every frame.
+  void UpdateFigures();
   void StartPlayMusic();
   void PlayBfIdle();
   void ShowWinCanvas();
@@ -148,6 +159,8 @@ class BattleSceneController : public platform::Component {
   const std::string& chartKey() const { return chartKey_; }
   bool lossHandled() const { return lossHandled_; }
 
+  BattleSceneController();
+  ~BattleSceneController() override;
   void Awake() override;
   void OnEnable() override;
   void OnDisable() override;
@@ -166,8 +179,32 @@ class BattleSceneController : public platform::Component {
   void UpdateFeedback();
   void ShowResults(BattleResults* results);
   void PlayOpponent();
-  void ShowCharacter(std::vector<platform::GameObject*>& figures, const std::vector<std::string>& names,
-                     int& visible, platform::Image* icon, const std::string& name);
+  // How the figure of each index of a side's lists came.
+  struct FigureSlot {
+    bool cached = false;                               // through the resource cache, shared with the scene before
+    bool missing = false;                              // no template: reported once, never asked for again
+    std::shared_ptr<const platform::Template> figure;  // of a swap figure while it is built
+    std::string path;                                  // of its template
+  };
+  // The figures of one side and the swaps its notes ask for.
+  struct SwapAt {
+    float songMs = 0.0f;  // when the note comes
+    size_t figure = 0;    // index in the side's lists
+  };
+  struct FigureSide {
+    std::vector<platform::GameObject*>& prefabs;
+    std::vector<platform::Animator*>& anims;
+    std::vector<std::string>& names;
+    int& visible;
+    platform::Transform* holder;
+    platform::Image* icon;
+    std::vector<SwapAt>& swaps;
+    std::vector<FigureSlot>& slots;
+  };
+  FigureSide Dads();
+  FigureSide Bfs();
+  void ShowCharacter(FigureSide side, const std::string& name);
+  void UpdateSide(FigureSide side);
   platform::Animator* VisibleDad() const;
   platform::Animator* VisibleBf() const;
   void ReloadActiveScene();
@@ -183,6 +220,12 @@ class BattleSceneController : public platform::Component {
   platform::RoutineHandle resume_;  // the countdown after the resume button
   // State names built once.
   std::array<std::string, 4> receptorStates_, clickStates_, effectStates_, bfPoseStates_;
+  std::unique_ptr<FigureLoader> figureLoader_;  // the swap figures, decoded on a worker
+  std::vector<SwapAt> dadSwaps_, bfSwaps_;      // in note order
+  std::vector<FigureSlot> dadSlots_, bfSlots_;
+  std::vector<std::shared_ptr<const platform::Template>> retiring_;  // let go on the worker next frame
+  bool dropUnused_ = false;  // a cached figure was let go: the cache drops it next frame
+  std::vector<std::vector<platform::SpritePtr>> iconSheets_;  // held, so the icons of a swap stay decoded
 };
 
 }  // namespace hymnal

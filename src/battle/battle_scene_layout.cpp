@@ -11,8 +11,10 @@
 #include "battle/lane_colours.h"
 #include "battle/note_item.h"
 #include "battle/note_spawn_controller.h"
+#include "battle/skin_states.h"
 #include "charts/song_resources.h"
 #include "config/game_config.h"
+#include "config/stored_keys.h"
 #include "nib/audio_state.h"
 #include "nib/music_state.h"
 #include "platform/animation/animator.h"
@@ -23,6 +25,7 @@
 #include "platform/render/camera.h"
 #include "platform/resources/resources.h"
 #include "platform/resources/template.h"
+#include "platform/storage/prefs.h"
 #include "platform/ui/button.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/canvas_group.h"
@@ -66,11 +69,6 @@ constexpr float FIELD_TOP = HUD_BOTTOM + 12.0f;
 glm::vec4 LaneColour(int lane, float alpha) {
   const BattleLanes::Rgb& c = BattleLanes::LANE_COLOURS[static_cast<size_t>(lane)];
   return {c.r, c.g, c.b, alpha};
-}
-
-std::shared_ptr<const AnimationSet> SetOf(const std::string& templatePath) {
-  auto t = Resources::Get().LoadTemplate(templatePath);
-  return t ? t->FindAnimationSet() : nullptr;
 }
 
 Animator* AddAnimator(GameObject* o, std::shared_ptr<const AnimationSet> set, const std::string& state) {
@@ -160,8 +158,11 @@ void BuildBattleScene() {
              .size = {LANE_WIDTH * 4.0f - 40.0f, -FIELD_TOP},
              .pivot = {0.5f, 0.0f}});
 
-  auto receptorSet = SetOf(BattleLanes::RECEPTOR_TEMPLATE);
-  auto effectSet = SetOf(SongResources::EFFECT_TEMPLATE);
+  // Only the stored skins' states: the sets hold every skin, each skin a sheet of its own.
+  const int noteSkin = Store().GetInt(StoredKeys::NOTE, 0);
+  auto receptorSet = LoadSkinStates(BattleLanes::RECEPTOR_TEMPLATE, NoteSkinStates(noteSkin, false));
+  auto effectSet =
+      LoadSkinStates(SongResources::EFFECT_TEMPLATE, EffectSkinStates(Store().GetInt(StoredKeys::EFFECT, 0)));
   auto& resources = Resources::Get();
   for (int lane = 0; lane < 4; ++lane) {
     const std::string l = std::to_string(lane);
@@ -197,7 +198,7 @@ void BuildBattleScene() {
                                  .position = {x, BattleRules::HIT_LINE_FROM_BOTTOM},
                                  .size = {160.0f, 160.0f},
                                  .hideWithoutSprite = true});
-    c->listNote[i] = AddAnimator(receptor->gameObject(), receptorSet, "Note0 " + l);
+    c->listNote[i] = AddAnimator(receptor->gameObject(), receptorSet, "Note" + std::to_string(noteSkin) + " " + l);
   }
 
   // The notes fall over the receptors and are drawn only inside the field, so neither a note
@@ -411,7 +412,6 @@ const SceneRegistration registration("BattleScene", &BuildBattleScene);
 
 platform::GameObject* BuildNoteObject(platform::Transform* parent) {
   using namespace platform;
-  auto set = SetOf(SongResources::NOTE_SKIN_TEMPLATE);
   GameObject* root = ui::Panel({.name = "NoteItem", .parent = parent, .size = {160.0f, 160.0f}});
   // The tail grows upwards from the arrow's centre and is drawn under it.
   Image* tail = ui::Image({.name = "tail",
@@ -422,8 +422,9 @@ platform::GameObject* BuildNoteObject(platform::Transform* parent) {
   Image* arrow = ui::Image(
       {.name = "arrow", .parent = root->transform(), .size = {160.0f, 160.0f}, .hideWithoutSprite = true});
   auto* item = root->AddComponent<NoteItem>();
-  item->tail = AddAnimator(tail->gameObject(), set, "");
-  item->arrow = AddAnimator(arrow->gameObject(), set, "");
+  // The spawner gives each note its skin's set as it places it.
+  item->tail = AddAnimator(tail->gameObject(), nullptr, "");
+  item->arrow = AddAnimator(arrow->gameObject(), nullptr, "");
   return root;
 }
 

@@ -3,14 +3,17 @@
 #include "battle/battle_rules.h"
 #include "battle/game_utils_screen.h"
 #include "battle/note_item.h"
+#include "battle/skin_states.h"
 #include "charts/song_resources.h"
 #include "config/game_config.h"
+#include "config/stored_keys.h"
 #include "platform/audio/audio_source.h"
 #include "platform/core/game_object.h"
 #include "platform/core/object_pool.h"
 #include "platform/core/time.h"
 #include "platform/resources/resources.h"
 #include "platform/resources/template.h"
+#include "platform/storage/prefs.h"
 
 #include <nlohmann/json.hpp>
 
@@ -22,8 +25,8 @@ namespace hymnal {
 void NoteSpawnController::Awake() {
   pool = gameObject()->GetComponent<platform::ObjectPool>();
   startSpawn = false;
-  if (auto skin = platform::Resources::Get().LoadTemplate(SongResources::NOTE_SKIN_TEMPLATE))
-    NoteAnimator = skin->FindAnimationSet();
+  NoteAnimator =
+      LoadSkinStates(SongResources::NOTE_SKIN_TEMPLATE, NoteSkinStates(Store().GetInt(StoredKeys::NOTE, 0), true));
 }
 
 void NoteSpawnController::StartSpawn(const std::vector<Note>& notes, double leadInMs) {

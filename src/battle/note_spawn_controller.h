@@ -43,7 +43,7 @@ class NoteSpawnController : public platform::Component {
   float time = 0.0f;                                           // the lane clock, ms
   double songZeroMs = 0.0;                                     // lane time at which chart time 0 sounds
   float audioOffsetMs = 0.0f;                                  // the player's audio offset, ms; later is positive
-  std::shared_ptr<const platform::AnimationSet> NoteAnimator;  // of "Prefabs/Skin/NoteSkin"
+  std::shared_ptr<const platform::AnimationSet> NoteAnimator;  // the stored skin of NoteSkin
   // Canvas pixels below the anchors where the notes come into view, clear of the HUD. A note is
   // released when its leading edge reaches it, at the place its time gives: only where the
   // notes start moves, never their speed nor their moment on the hit line.

@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -26,6 +27,28 @@ struct Pixels {
   std::vector<uint8_t> rgba;  // straight alpha
   const uint8_t* At(int x, int y) const { return &rgba[(size_t(y) * size_t(w) + size_t(x)) * 4]; }
 };
+
+// Two frames of a figure as they are drawn: each placed by its pivot (the pixel that stands on
+// the figure's position) on one grid over the area either covers; trimmed frames differ in size.
+std::pair<Pixels, Pixels> OnPivots(const platform::SpritePtr& a, const platform::SpritePtr& b) {
+  auto corner = [](const platform::SpritePtr& s) {  // top-left from the pivot, pixels
+    return glm::ivec2(-std::lround(s->pivot.x * float(s->w)), -std::lround((1.0f - s->pivot.y) * float(s->h)));
+  };
+  const glm::ivec2 ca = corner(a), cb = corner(b);
+  const glm::ivec2 lo = glm::min(ca, cb);
+  const glm::ivec2 hi = glm::max(ca + glm::ivec2(a->w, a->h), cb + glm::ivec2(b->w, b->h));
+  auto place = [&](const platform::SpritePtr& s, glm::ivec2 at) {
+    Pixels p;
+    p.w = hi.x - lo.x;
+    p.h = hi.y - lo.y;
+    p.rgba.assign(size_t(p.w) * size_t(p.h) * 4, 0);
+    for (int y = 0; y < s->h; ++y)
+      std::copy_n(&s->texture->rgba[(size_t(s->y + y) * size_t(s->texture->width) + size_t(s->x)) * 4],
+                  size_t(s->w) * 4, &p.rgba[(size_t(at.y - lo.y + y) * size_t(p.w) + size_t(at.x - lo.x)) * 4]);
+    return p;
+  };
+  return {place(a, ca), place(b, cb)};
+}
 
 Pixels Cut(const platform::SpritePtr& s) {
   Pixels p;
@@ -76,11 +99,14 @@ class Art : public ::testing::Test {
   platform::SceneHarness harness{{.resourceDir = ResourceDir().string()}};
   platform::Resources& res = harness.engine().resources();
 
-  Pixels FirstFrame(const std::string& templatePath, const std::string& state) {
+  platform::SpritePtr FirstSprite(const std::string& templatePath, const std::string& state) {
     auto tpl = res.LoadTemplate(templatePath);
-    if (!tpl || !tpl->FindAnimationSet()) return {};
+    if (!tpl || !tpl->FindAnimationSet()) return nullptr;
     const platform::AnimationState* st = tpl->FindAnimationSet()->Find(state);
-    return st && !st->frames.empty() ? Cut(st->frames.front()) : Pixels{};
+    return st && !st->frames.empty() ? st->frames.front() : nullptr;
+  }
+  Pixels FirstFrame(const std::string& templatePath, const std::string& state) {
+    return Cut(FirstSprite(templatePath, state));
   }
 };
 
@@ -122,13 +148,48 @@ TEST_F(Art, FlatFiguresHaveHeavyOutlinesAndTheTwoPlayersDiffer) {
 }
 
 TEST_F(Art, PosesDifferFromIdle) {
-  Pixels idle = FirstFrame(Paths::CharacterPath("Prism3D_Blue"), "idle");
+  platform::SpritePtr idleFrame = FirstSprite(Paths::CharacterPath("Prism3D_Blue"), "idle");
+  ASSERT_NE(idleFrame, nullptr);
   for (const char* state : {"0", "1", "2", "3", "4", "0 bf"}) {
-    Pixels p = FirstFrame(Paths::CharacterPath("Prism3D_Blue"), state);
-    ASSERT_EQ(p.rgba.size(), idle.rgba.size()) << state;
+    platform::SpritePtr frame = FirstSprite(Paths::CharacterPath("Prism3D_Blue"), state);
+    ASSERT_NE(frame, nullptr) << state;
+    auto [idle, p] = OnPivots(idleFrame, frame);
     size_t changed = 0;
     for (size_t i = 3; i < p.rgba.size(); i += 4) changed += std::abs(int(p.rgba[i]) - int(idle.rgba[i])) > 64;
     EXPECT_GT(changed, size_t(p.w * p.h / 50)) << state;
+  }
+}
+
+TEST_F(Art, FigureFramesAreTrimmedAndStayInTheirPlace) {
+  // A figure is drawn in a 380 x 440 frame that stands on its pivot, 14 px above the bottom, on a
+  // floor shadow centred under it that reaches the bottom. A trimmed frame placed by its pivot
+  // must keep the shadow there, and hold much less than the whole frame.
+  constexpr double W = 380, H = 440, FEET = 14, SHADOW_SHIFT = 10;  // the shadow follows the pose's dx / 2
+  std::set<std::string> keys(hymnal::GameConfig::listChar.begin(), hymnal::GameConfig::listChar.end());
+  keys.insert(hymnal::GameConfig::listBfChar.begin(), hymnal::GameConfig::listBfChar.end());
+  keys.insert(hymnal::GameConfig::listCharToSwap.begin(), hymnal::GameConfig::listCharToSwap.end());
+  for (const std::string& key : keys) {
+    auto tpl = res.LoadTemplate(Paths::CharacterPath(key));
+    ASSERT_TRUE(tpl && tpl->FindAnimationSet()) << key;
+    double area = 0, frames = 0;
+    for (const auto& state : tpl->FindAnimationSet()->states)
+      for (const auto& f : state.frames) {
+        ASSERT_NE(f, nullptr) << key;
+        Pixels p = Cut(f);
+        // The lowest row with any alpha, and the middle of what it covers, from the pivot (y up).
+        int low = p.h, minX = p.w, maxX = -1;
+        while (maxX < 0 && --low >= 0)
+          for (int x = 0; x < p.w; ++x)
+            if (p.At(x, low)[3] > 0) minX = std::min(minX, x), maxX = std::max(maxX, x);
+        ASSERT_GE(maxX, 0) << key << " " << f->name << " is empty";
+        const double lowFromPivot = double(p.h - 1 - low) - f->pivot.y * f->h;
+        const double middleFromPivot = (minX + maxX + 1) / 2.0 - f->pivot.x * f->w;
+        EXPECT_NEAR(lowFromPivot, -FEET, 1.5) << key << " " << f->name;
+        EXPECT_NEAR(middleFromPivot, 0.0, SHADOW_SHIFT) << key << " " << f->name;
+        area += double(f->w) * f->h;
+        frames += 1;
+      }
+    EXPECT_LT(area, 0.85 * frames * W * H) << key;
   }
 }
 

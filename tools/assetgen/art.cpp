@@ -3,6 +3,7 @@
 #include <zlib.h>
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <mutex>
 #include <stdexcept>
 
@@ -245,21 +246,65 @@ void SheetBuilder::Add(const std::string& name, CanvasPtr frame, double pivotX, 
   items_.push_back({name, std::move(frame), pivotX, pivotY});
 }
 
+namespace {
+
+struct Box {
+  int x = 0, y = 0, w = 0, h = 0;
+};
+
+// The pixels of any alpha with `margin` around them, inside the canvas; the whole canvas when
+// it is fully transparent (a frame keeps its place).
+Box VisibleBox(const Canvas& c, int margin) {
+  cairo_surface_flush(c.surface());
+  const unsigned char* data = cairo_image_surface_get_data(c.surface());
+  const int stride = cairo_image_surface_get_stride(c.surface());
+  int x0 = c.width(), y0 = c.height(), x1 = -1, y1 = -1;
+  for (int y = 0; y < c.height(); ++y) {
+    const auto* row = reinterpret_cast<const uint32_t*>(data + size_t(y) * size_t(stride));
+    for (int x = 0; x < c.width(); ++x)
+      if (row[x] >> 24) {
+        x0 = std::min(x0, x);
+        x1 = std::max(x1, x);
+        y0 = std::min(y0, y);
+        y1 = y;
+      }
+  }
+  if (x1 < 0) return {0, 0, c.width(), c.height()};
+  x0 = std::max(0, x0 - margin);
+  y0 = std::max(0, y0 - margin);
+  x1 = std::min(c.width() - 1, x1 + margin);
+  y1 = std::min(c.height() - 1, y1 + margin);
+  return {x0, y0, x1 - x0 + 1, y1 - y0 + 1};
+}
+
+}  // namespace
+
 void SheetBuilder::Write(Output& out) {
   constexpr int GAP = 2;
   struct Place {
-    int x, y;
+    int x = 0, y = 0;
+    Box src;  // the part of the frame's canvas that goes in
   };
-  std::vector<Place> places;
+  std::vector<Place> places(items_.size());
+  for (size_t i = 0; i < items_.size(); ++i) {
+    const Canvas& c = *items_[i].canvas;
+    places[i].src = trimMargin_ >= 0 ? VisibleBox(c, trimMargin_) : Box{0, 0, c.width(), c.height()};
+  }
+  std::vector<size_t> order(items_.size());
+  for (size_t i = 0; i < order.size(); ++i) order[i] = i;
+  if (trimMargin_ >= 0)
+    std::stable_sort(order.begin(), order.end(),
+                     [&places](size_t a, size_t b) { return places[a].src.h > places[b].src.h; });
   int x = 0, y = 0, rowH = 0, width = 0;
-  for (const auto& it : items_) {
-    int w = it.canvas->width(), h = it.canvas->height();
+  for (size_t i : order) {
+    const int w = places[i].src.w, h = places[i].src.h;
     if (x > 0 && x + w > maxWidth_) {
       x = 0;
       y += rowH + GAP;
       rowH = 0;
     }
-    places.push_back({x, y});
+    places[i].x = x;
+    places[i].y = y;
     x += w + GAP;
     rowH = std::max(rowH, h);
     width = std::max(width, x - GAP);
@@ -270,14 +315,20 @@ void SheetBuilder::Write(Output& out) {
   std::string file = path_.substr(path_.rfind('/') + 1) + ".png";
   for (size_t i = 0; i < items_.size(); ++i) {
     const auto& it = items_[i];
-    cairo_set_source_surface(atlas.cr(), it.canvas->surface(), places[i].x, places[i].y);
+    const Place& p = places[i];
+    cairo_save(atlas.cr());
+    cairo_rectangle(atlas.cr(), p.x, p.y, p.src.w, p.src.h);
+    cairo_clip(atlas.cr());
+    cairo_set_source_surface(atlas.cr(), it.canvas->surface(), p.x - p.src.x, p.y - p.src.y);
     cairo_paint(atlas.cr());
-    sprites.push_back({{"name", it.name},
-                       {"x", places[i].x},
-                       {"y", places[i].y},
-                       {"w", it.canvas->width()},
-                       {"h", it.canvas->height()},
-                       {"pivot", {it.pivotX, it.pivotY}}});
+    cairo_restore(atlas.cr());
+    // The pivot stays on the same pixel of the frame: (0, 0) is the bottom-left corner.
+    const double fullW = it.canvas->width(), fullH = it.canvas->height();
+    const bool whole = p.src.w == it.canvas->width() && p.src.h == it.canvas->height();
+    const double pivotX = whole ? it.pivotX : (it.pivotX * fullW - p.src.x) / p.src.w;
+    const double pivotY = whole ? it.pivotY : (it.pivotY * fullH - (fullH - p.src.y - p.src.h)) / p.src.h;
+    sprites.push_back(
+        {{"name", it.name}, {"x", p.x}, {"y", p.y}, {"w", p.src.w}, {"h", p.src.h}, {"pivot", {pivotX, pivotY}}});
   }
   out.WriteBytes(path_ + ".png", atlas.Png());
   out.WriteJson(path_ + ".sheet.json", {{"image", file}, {"sprites", sprites}}, 0);

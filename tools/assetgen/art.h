@@ -74,10 +74,17 @@ double TextWidth(cairo_t* cr, const std::string& text, double size, bool bold);
 void WriteSprite(Output& out, const std::string& path, const Canvas& c);
 
 // Collects named frames and writes them as one sprite sheet: path + ".png" and
-// path + ".sheet.json", frames packed in rows in the order added, 2 px apart.
+// path + ".sheet.json", frames packed in rows in the order added, 2 px apart. A trimmed sheet
+// cuts each frame down to its visible pixels and a transparent margin, with the pivot moved so
+// the frame draws where it did, and packs the tallest frames first (the json keeps the order).
 class SheetBuilder {
  public:
   explicit SheetBuilder(std::string path, int maxWidth = 2048) : path_(std::move(path)), maxWidth_(maxWidth) {}
+  // Frames are trimmed to their pixels of any alpha and `margin` pixels around them.
+  SheetBuilder& Trimmed(int margin = 2) {
+    trimMargin_ = margin;
+    return *this;
+  }
   // pivot relative to the frame, (0, 0) bottom-left.
   void Add(const std::string& name, CanvasPtr frame, double pivotX = 0.5, double pivotY = 0.5);
   // The sprite reference of a frame added under that name ("path#name").
@@ -93,6 +100,7 @@ class SheetBuilder {
   };
   std::string path_;
   int maxWidth_;
+  int trimMargin_ = -1;  // < 0: frames kept whole
   std::vector<Item> items_;
 };
 

@@ -128,6 +128,7 @@ nlohmann::json FigureTemplate(const std::string& key, const std::string& firstFr
 void WriteFigure(Output& out, const std::string& key) {
   FigureSpec spec = FigureOf(key);
   SheetBuilder sheet(FramePath(key), 2048);
+  sheet.Trimmed();
   std::vector<AnimState> anim;
   for (const auto& st : States()) {
     AnimState a{st.name, st.fps, st.loop, {}};
