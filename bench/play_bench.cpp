@@ -46,6 +46,7 @@
 #include <atomic>
 #include <chrono>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -457,7 +458,16 @@ void BM_PlaySceneMemory(benchmark::State& state) {
     }
   }
   double before = -1.0, peak = -1.0;
-  std::ifstream(out) >> before >> peak;
+  std::ifstream in(out);
+  in >> before >> peak;
+  double pictures = 0.0;
+  size_t bytes = 0;
+  std::string path;
+  while (in >> bytes && std::getline(in >> std::ws, path)) {
+    pictures += static_cast<double>(bytes) / (1 << 20);
+    if (std::getenv("HYMNAL_PLAY_MEMORY_LIST"))
+      std::fprintf(stderr, "%8.2f MiB  %s\n", bytes / 1048576.0, path.c_str());
+  }
   if (peak < 0) {
     state.SkipWithError("no figures from the measuring copy");
     return;
@@ -465,6 +475,7 @@ void BM_PlaySceneMemory(benchmark::State& state) {
   state.counters["before_MiB"] = before;
   state.counters["peak_MiB"] = peak;
   state.counters["scene_MiB"] = peak - before;
+  state.counters["pictures_MiB"] = pictures;
   state.SetLabel("a fresh process: peak since the scene opened, and what the scene added");
   std::filesystem::remove_all(std::filesystem::path(out).parent_path(), ec);
 }
@@ -509,7 +520,11 @@ void MeasureSceneMemory(benchmark::State& state) {
     seconds(5.0);
   }
   const double peak = StatusMiB("VmHWM");
-  std::ofstream(std::getenv(MEMORY_OUT)) << before << " " << (reset ? peak : -1.0) << "\n";
+  std::ofstream outFile(std::getenv(MEMORY_OUT));
+  outFile << before << " " << (reset ? peak : -1.0) << "\n";
+  // The pictures the scene holds at the end, by file, for the breakdown.
+  for (const PictureCache::Entry& e : Resources::Get().pictures().Entries())
+    outFile << e.bytes << " " << e.path << "\n";
   engine.reset();
   std::filesystem::remove_all(dir);
 }

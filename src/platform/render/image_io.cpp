@@ -6,6 +6,7 @@
 #include <png.h>
 
 #include <cerrno>
+#include <csetjmp>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -81,33 +82,158 @@ bool ReadFile(const std::string& path, std::vector<uint8_t>& out, std::string& w
   return true;
 }
 
-}  // namespace
-
-bool DecodeImage(const std::string& filePath, Texture& out, std::string* error) {
-  std::vector<uint8_t> bytes;
-  std::string why;
-  if (!ReadFile(filePath, bytes, why)) return Fail(error, filePath + ": " + why);
-  if (bytes.empty()) return Fail(error, filePath + ": the file is empty");
-  why = CheckPng(bytes);
-  if (!why.empty()) return Fail(error, filePath + ": " + why);
-  if (bytes.size() < 8 || png_sig_cmp(bytes.data(), 0, 8) != 0) {
-    return Fail(error, filePath + ": not a PNG picture");
-  }
+// The whole picture through libpng's simplified reader, which converts every colour type,
+// depth and gamma to 8-bit sRGB RGBA.
+bool DecodeWhole(const std::vector<uint8_t>& bytes, std::vector<uint8_t>& pixels, int& width, int& height,
+                 std::string& why) {
   png_image image{};
   image.version = PNG_IMAGE_VERSION;
   if (!png_image_begin_read_from_memory(&image, bytes.data(), bytes.size())) {
-    return Fail(error, filePath + ": cannot decode the picture: " + image.message);
+    why = std::string("cannot decode the picture: ") + image.message;
+    return false;
   }
-  // 8-bit straight-alpha RGBA whatever the file holds (palette, grey, 16-bit).
   image.format = PNG_FORMAT_RGBA;
-  std::vector<uint8_t> pixels(PNG_IMAGE_SIZE(image));
+  pixels.resize(PNG_IMAGE_SIZE(image));
   if (!png_image_finish_read(&image, nullptr, pixels.data(), 0, nullptr)) {
-    const std::string message = image.message;
+    why = std::string("cannot decode the picture: ") + image.message;
     png_image_free(&image);
-    return Fail(error, filePath + ": cannot decode the picture: " + message);
+    return false;
   }
-  out.width = static_cast<int>(image.width);
-  out.height = static_cast<int>(image.height);
+  width = static_cast<int>(image.width);
+  height = static_cast<int>(image.height);
+  return true;
+}
+
+}  // namespace
+
+// Plain 8-bit RGB or RGBA files without gamma or colour chunks (what the game's own tools
+// write) are read row by row through libpng's progressive rows with the zlib checksum skipped
+// (the chunk CRCs are still checked); anything else is decoded whole by the simplified reader
+// and handed out a row at a time.
+struct PngRows::State {
+  std::vector<uint8_t> bytes;
+  size_t offset = 0;
+  png_structp png = nullptr;
+  png_infop info = nullptr;
+  int width = 0;
+  int height = 0;
+  int row = 0;
+  bool rowByRow = false;
+  std::vector<uint8_t> whole;
+  char message[256] = {};
+
+  ~State() {
+    if (png) png_destroy_read_struct(&png, &info, nullptr);
+  }
+};
+
+namespace {
+
+void ReadBytes(png_structp png, png_bytep out, size_t count) {
+  auto* s = static_cast<PngRows::State*>(png_get_io_ptr(png));
+  if (count > s->bytes.size() - s->offset) png_error(png, "the PNG is cut short");
+  std::memcpy(out, s->bytes.data() + s->offset, count);
+  s->offset += count;
+}
+
+void OnPngError(png_structp png, png_const_charp message) {
+  auto* s = static_cast<PngRows::State*>(png_get_error_ptr(png));
+  std::snprintf(s->message, sizeof s->message, "%s", message);
+  png_longjmp(png, 1);
+}
+
+void OnPngWarning(png_structp, png_const_charp) {}
+
+// 1: read row by row; 0: a file for the simplified reader; -1: broken (message set). No C++
+// object lives in this frame, so libpng's longjmp on an error skips no destructor.
+int StartRows(PngRows::State& s) {
+  if (setjmp(png_jmpbuf(s.png))) return -1;
+  png_set_read_fn(s.png, &s, ReadBytes);
+#ifdef PNG_IGNORE_ADLER32
+  png_set_option(s.png, PNG_IGNORE_ADLER32, PNG_OPTION_ON);
+#endif
+  png_set_user_limits(s.png, MAX_SIDE, MAX_SIDE);
+  png_read_info(s.png, s.info);
+  png_uint_32 w = 0, h = 0;
+  int depth = 0, colour = 0, interlace = 0;
+  png_get_IHDR(s.png, s.info, &w, &h, &depth, &colour, &interlace, nullptr, nullptr);
+  const bool plain = depth == 8 && (colour == PNG_COLOR_TYPE_RGBA || colour == PNG_COLOR_TYPE_RGB) &&
+                     interlace == PNG_INTERLACE_NONE && !png_get_valid(s.png, s.info, PNG_INFO_tRNS) &&
+                     !png_get_valid(s.png, s.info, PNG_INFO_gAMA) &&
+                     !png_get_valid(s.png, s.info, PNG_INFO_iCCP) &&
+                     !png_get_valid(s.png, s.info, PNG_INFO_sRGB) && !png_get_valid(s.png, s.info, PNG_INFO_cHRM);
+  if (!plain) return 0;
+  if (colour == PNG_COLOR_TYPE_RGB) png_set_filler(s.png, 0xff, PNG_FILLER_AFTER);
+  png_read_update_info(s.png, s.info);
+  if (png_get_rowbytes(s.png, s.info) != size_t{w} * 4) return 0;
+  s.width = static_cast<int>(w);
+  s.height = static_cast<int>(h);
+  return 1;
+}
+
+bool ReadRow(PngRows::State& s, uint8_t* row) {
+  if (setjmp(png_jmpbuf(s.png))) return false;
+  png_read_row(s.png, row, nullptr);
+  return true;
+}
+
+}  // namespace
+
+PngRows::PngRows() : state_(std::make_unique<State>()) {}
+PngRows::~PngRows() = default;
+
+int PngRows::width() const { return state_->width; }
+int PngRows::height() const { return state_->height; }
+
+bool PngRows::Open(const std::string& filePath, std::string* error) {
+  State& s = *state_;
+  std::string why;
+  if (!ReadFile(filePath, s.bytes, why)) return Fail(error, filePath + ": " + why);
+  if (s.bytes.empty()) return Fail(error, filePath + ": the file is empty");
+  why = CheckPng(s.bytes);
+  if (!why.empty()) return Fail(error, filePath + ": " + why);
+  if (s.bytes.size() < 8 || png_sig_cmp(s.bytes.data(), 0, 8) != 0) {
+    return Fail(error, filePath + ": not a PNG picture");
+  }
+  s.png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &s, OnPngError, OnPngWarning);
+  if (s.png) s.info = png_create_info_struct(s.png);
+  if (!s.png || !s.info) return Fail(error, filePath + ": cannot decode the picture: out of memory");
+  const int start = StartRows(s);
+  if (start < 0) return Fail(error, filePath + ": cannot decode the picture: " + s.message);
+  if (start > 0) {
+    s.rowByRow = true;
+    return true;
+  }
+  png_destroy_read_struct(&s.png, &s.info, nullptr);
+  if (!DecodeWhole(s.bytes, s.whole, s.width, s.height, why)) return Fail(error, filePath + ": " + why);
+  s.bytes = {};
+  return true;
+}
+
+bool PngRows::Next(uint8_t* row, std::string* error) {
+  State& s = *state_;
+  if (s.row >= s.height) return Fail(error, "no rows left in the picture");
+  const size_t bytes = static_cast<size_t>(s.width) * 4;
+  if (!s.rowByRow) {
+    std::memcpy(row, s.whole.data() + static_cast<size_t>(s.row) * bytes, bytes);
+  } else if (!ReadRow(s, row)) {
+    return Fail(error, std::string("cannot decode the picture: ") + s.message);
+  }
+  ++s.row;
+  return true;
+}
+
+bool DecodeImage(const std::string& filePath, Texture& out, std::string* error) {
+  PngRows rows;
+  std::string why;
+  if (!rows.Open(filePath, &why)) return Fail(error, why);
+  const size_t stride = static_cast<size_t>(rows.width()) * 4;
+  std::vector<uint8_t> pixels(stride * static_cast<size_t>(rows.height()));
+  for (int y = 0; y < rows.height(); ++y)
+    if (!rows.Next(pixels.data() + stride * static_cast<size_t>(y), &why))
+      return Fail(error, filePath + ": " + why);
+  out.width = rows.width();
+  out.height = rows.height();
   out.rgba = std::move(pixels);
   return true;
 }

@@ -155,17 +155,7 @@ JsonNode Resources::LoadJson(const std::string& path) {
 
 std::shared_ptr<Texture> Resources::LoadTexture(const std::string& filePath, const std::string& resourcePath,
                                                 std::string* error) {
-  if (auto it = textures_.find(filePath); it != textures_.end())
-    if (auto texture = it->second.lock()) return texture;
-  auto texture = std::make_shared<Texture>();
-  if (!DecodeImage(filePath, *texture, error)) return nullptr;
-  if (texture->width <= 0 || texture->height <= 0) {
-    if (error) *error = "the picture is empty";
-    return nullptr;
-  }
-  texture->path = resourcePath;
-  textures_[filePath] = texture;
-  return texture;
+  return pictures_.Get(filePath, resourcePath, error);
 }
 
 SpritePtr Resources::LoadSprite(const std::string& reference) {
@@ -405,8 +395,68 @@ void Resources::UnloadUnused() {
       ++it;
   }
   for (auto it = fonts_.begin(); it != fonts_.end();) it = it->second.empty() ? fonts_.erase(it) : std::next(it);
-  for (auto it = textures_.begin(); it != textures_.end();)
-    it = it->second.expired() ? textures_.erase(it) : std::next(it);
+  pictures_.Release();
+}
+
+void Resources::UnloadAll() {
+  UnloadUnused();
+  pictures_.DropKept();
+}
+
+std::string Resources::SheetImageFile(const std::string& sheetPath) {
+  std::string file = FindFile(sheetPath, {".sheet.json"});
+  std::string text;
+  if (file.empty() || !ReadFile(file, text)) return "";
+  auto doc = JsonDocument::Parse(text, nullptr);
+  if (!doc || !doc->Root()["image"].IsString()) return "";
+  std::string folder = Folder(sheetPath);
+  std::string imagePath = (folder.empty() ? "" : folder + "/") + doc->Root()["image"].AsString();
+  return IsSafePath(imagePath) ? imagePath : "";
+}
+
+void Resources::Prefetch(const std::string& path) {
+  std::set<std::string> seen;
+  Prefetch(path, seen);
+}
+
+// Sprite references are the strings under "sprite" (templates) or in "frames" (animation
+// sets); "set" names an animation set.
+void Resources::PrefetchTree(const JsonNode& node, std::set<std::string>& seen) {
+  if (node.IsArray()) {
+    for (JsonNode child : node) PrefetchTree(child, seen);
+    return;
+  }
+  if (!node.IsObject()) return;
+  for (const JsonMember& m : node.Members()) {
+    if (m.value.IsString() && (m.key == "sprite" || m.key == "set")) {
+      Prefetch(m.value.AsString(), seen);
+    } else if (m.key == "frames" && m.value.IsArray()) {
+      for (JsonNode frame : m.value)
+        if (frame.IsString()) Prefetch(frame.AsString(), seen);
+    } else {
+      PrefetchTree(m.value, seen);
+    }
+  }
+}
+
+void Resources::Prefetch(const std::string& path, std::set<std::string>& seen) {
+  if (!seen.insert(path).second) return;
+  if (size_t hash = path.find('#'); hash != std::string::npos) {
+    Prefetch(path.substr(0, hash), seen);
+    return;
+  }
+  if (!IsSafePath(path)) return;
+  if (sprites_.count(path) || sheets_.count(path) || templates_.count(path) || animationSets_.count(path)) return;
+  if (std::string file = FindFile(path, {".prefab.json", ".anim.json"}); !file.empty()) {
+    std::string text;
+    if (!ReadFile(file, text)) return;
+    if (auto doc = JsonDocument::Parse(text, nullptr)) PrefetchTree(doc->Root(), seen);
+    return;
+  }
+  std::string picture = FindFile(path, {".sheet.json"}).empty() ? path : SheetImageFile(path);
+  if (picture.empty()) return;
+  std::string file = FindFile(picture, {picture == path ? ".png" : ""});
+  if (!file.empty()) pictures_.Prefetch(file, picture);
 }
 
 size_t Resources::cachedCount() const {

@@ -10,6 +10,7 @@
 //
 // Owned by the engine, which installs it: Resources::Get() is the current engine's instance.
 #include "platform/render/texture.h"
+#include "platform/resources/picture_cache.h"
 #include "platform/util/json.h"
 
 #include <initializer_list>
@@ -67,9 +68,20 @@ class Resources : public SpriteSource {
   // File path of a font (.ttf), e.g. FontPath("Fonts/DejaVuSans"); "" when absent.
   std::string FontPath(const std::string& name);
 
+  // Starts decoding, on worker threads, every picture a later load of `path` will need: a
+  // template (with its animation sets), an animation set, a sheet, or a sprite reference. It
+  // reports nothing; the load itself reports what is missing or broken. A load that comes before
+  // the decode is done waits for that picture (see picture_cache.h).
+  void Prefetch(const std::string& path);
+  // The decoded pictures, in use and kept.
+  const PictureCache& pictures() const { return pictures_; }
+
   // Drops every cached resource that nothing outside the cache holds. Failed loads are
   // forgotten too, so a file added since is found next time (its error is not repeated).
+  // Decoded pictures are kept within the picture cache's bound (see picture_cache.h).
   void UnloadUnused();
+  // UnloadUnused, and the kept pictures freed too.
+  void UnloadAll();
   // Cached entries of every kind (failed loads included); for tests and the dump.
   size_t cachedCount() const;
 
@@ -93,6 +105,10 @@ class Resources : public SpriteSource {
   void Fail(const std::string& key, const std::string& message);
   std::shared_ptr<Texture> LoadTexture(const std::string& filePath, const std::string& resourcePath,
                                        std::string* error);
+  // The picture file of a sheet; "" when the sheet cannot be read.
+  std::string SheetImageFile(const std::string& sheetPath);
+  void PrefetchTree(const JsonNode& node, std::set<std::string>& seen);
+  void Prefetch(const std::string& path, std::set<std::string>& seen);
   std::shared_ptr<const Sheet> LoadSheetEntry(const std::string& path);
   std::shared_ptr<JsonDocument> ParseJsonFile(const std::string& key, const std::string& path,
                                               const char* extension, const char* what, std::string& file);
@@ -114,8 +130,8 @@ class Resources : public SpriteSource {
   Cache<const SettingsAsset> settings_;
   Cache<AudioClip> audio_;
   std::map<std::string, std::string, std::less<>> fonts_;
-  // Pictures by file path: shared by every sprite cut from them while any is alive.
-  std::map<std::string, std::weak_ptr<Texture>, std::less<>> textures_;
+  // Pictures by file path: shared by every sprite cut from them, kept a while after.
+  PictureCache pictures_;
   std::set<std::string, std::less<>> reported_;  // "kind:path" already logged
 };
 
