@@ -71,6 +71,27 @@ void PlaySceneController::Awake() {
   StartRoutine(PreloadFigures());
 }
 
+void PlaySceneController::PrepareResources() {
+  ReadSelectedSkins();
+  platform::Resources& resources = platform::Resources::Get();
+  // The figures only ever stand idle or sing a lane here: the other poses of their sheets (the
+  // misses, the poses of the other side) are not decoded. The background's layers never move,
+  // so they are laid into one picture.
+  const std::vector<std::string> poses = {"idle", "0", "1", "2", "3"};
+  for (const std::string* key : {&GameConfig::SelectedDadChar(), &GameConfig::SelectedBfChar()})
+    resources.PackStates(SongResources::CharacterPath(*key), poses);
+  resources.FlattenLayers(SongResources::BackgroundTemplatePath(bgIdx));
+  // Needed in this frame, the longest first, then 0.5 s later. The rest of the layout's
+  // pictures are small and load as it goes.
+  resources.Prefetch(SongResources::BackgroundTemplatePath(bgIdx));
+  for (const char* picture : {"UI/popup", "UI/Slot/drum", "UI/panel", "UI/shine"}) resources.Prefetch(picture);
+  for (const std::string& sheet : SongResources::ICON_SHEETS) resources.Prefetch(sheet);
+  resources.Prefetch("Prefabs/Skin/Notes/skin" + std::to_string(noteIdx));
+  resources.Prefetch("Prefabs/Skin/Effects/effect" + std::to_string(effectIdx));
+  resources.Prefetch(SongResources::CharacterPath(GameConfig::SelectedDadChar()));
+  resources.Prefetch(SongResources::CharacterPath(GameConfig::SelectedBfChar()));
+}
+
 void PlaySceneController::LoadResources() {
   using platform::Resources;
   // The chart first: without it there is no scene to build.
@@ -214,6 +235,7 @@ void PlaySceneController::OnApplicationPause(bool paused) {
 }
 
 void PlaySceneController::OnDestroy() {
+  platform::Resources::Get().ClearPacking();
   platform::SignalHub::Get<UpdateListNewItemSignal>().RemoveListener(this,
                                                                      &PlaySceneController::OnHaveNewItemSignal);
 }

@@ -186,6 +186,10 @@ class PlaySceneController : public platform::Component {
   platform::RoutineHandle previewEffect0, previewEffect1;  // the effect previews' replays
 
   // ---- Scene entry and the per-frame step ---------------------------------------------
+  // Run by the layout before it builds anything: reads the equipped skins, tells the resources
+  // what the scene shows of its figures and backgrounds, and starts decoding the scene's big
+  // pictures on worker threads while the layout and Awake build the rest.
+  void PrepareResources();
   void Awake() override;
   void Update() override;
   void OnDestroy() override;

@@ -35,19 +35,23 @@ uint32_t BigEndian32(const uint8_t* p) {
 // A PNG's chunks must each fit in the file, and its size must be sane. libpng itself would
 // spend seconds checksumming a chunk that claims gigabytes past the end of a short file, and a
 // huge declared size would try to allocate it. Empty for a good file, else what is wrong.
-std::string CheckPng(const std::vector<uint8_t>& bytes) {
+// `read(pos, n, out)` copies n bytes from pos of a file of `size` bytes; false past the end.
+template <typename Read>
+std::string CheckPng(size_t size, Read read) {
   static const uint8_t SIGNATURE[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
-  if (bytes.size() < 8 || std::memcmp(bytes.data(), SIGNATURE, 8) != 0) return {};  // not a PNG
+  uint8_t head[16];
+  if (size < 8 || !read(0, 8, head) || std::memcmp(head, SIGNATURE, 8) != 0) return {};  // not a PNG
   size_t pos = 8;
   bool first = true;
-  while (pos + 12 <= bytes.size()) {
-    const uint32_t length = BigEndian32(&bytes[pos]);
-    const uint8_t* type = &bytes[pos + 4];
-    if (length > bytes.size() - pos - 12) return "a PNG chunk runs past the end of the file";
+  while (pos + 12 <= size) {
+    if (!read(pos, first && pos + 16 <= size ? 16 : 8, head)) return "the PNG is cut short";
+    const uint32_t length = BigEndian32(head);
+    const uint8_t* type = head + 4;
+    if (length > size - pos - 12) return "a PNG chunk runs past the end of the file";
     if (first) {
       if (std::memcmp(type, "IHDR", 4) != 0 || length < 8) return "the PNG does not start with its header";
-      const uint32_t w = BigEndian32(&bytes[pos + 8]);
-      const uint32_t h = BigEndian32(&bytes[pos + 12]);
+      const uint32_t w = BigEndian32(head + 8);
+      const uint32_t h = BigEndian32(head + 12);
       if (w == 0 || h == 0 || w > MAX_SIDE || h > MAX_SIDE || uint64_t{w} * h > MAX_PIXELS) {
         return "the PNG is " + std::to_string(w) + "x" + std::to_string(h) + " pixels, too large to load";
       }
@@ -111,8 +115,8 @@ bool DecodeWhole(const std::vector<uint8_t>& bytes, std::vector<uint8_t>& pixels
 // (the chunk CRCs are still checked); anything else is decoded whole by the simplified reader
 // and handed out a row at a time.
 struct PngRows::State {
-  std::vector<uint8_t> bytes;
-  size_t offset = 0;
+  std::FILE* file = nullptr;  // read as the rows are, so the compressed bytes are never all held
+  size_t size = 0;
   png_structp png = nullptr;
   png_infop info = nullptr;
   int width = 0;
@@ -124,6 +128,7 @@ struct PngRows::State {
 
   ~State() {
     if (png) png_destroy_read_struct(&png, &info, nullptr);
+    if (file) std::fclose(file);
   }
 };
 
@@ -131,9 +136,7 @@ namespace {
 
 void ReadBytes(png_structp png, png_bytep out, size_t count) {
   auto* s = static_cast<PngRows::State*>(png_get_io_ptr(png));
-  if (count > s->bytes.size() - s->offset) png_error(png, "the PNG is cut short");
-  std::memcpy(out, s->bytes.data() + s->offset, count);
-  s->offset += count;
+  if (std::fread(out, 1, count, s->file) != count) png_error(png, "the PNG is cut short");
 }
 
 void OnPngError(png_structp png, png_const_charp message) {
@@ -188,13 +191,24 @@ int PngRows::height() const { return state_->height; }
 bool PngRows::Open(const std::string& filePath, std::string* error) {
   State& s = *state_;
   std::string why;
-  if (!ReadFile(filePath, s.bytes, why)) return Fail(error, filePath + ": " + why);
-  if (s.bytes.empty()) return Fail(error, filePath + ": the file is empty");
-  why = CheckPng(s.bytes);
+  s.file = std::fopen(filePath.c_str(), "rb");
+  if (!s.file) return Fail(error, filePath + ": cannot open the file: " + std::strerror(errno));
+  std::error_code ec;
+  const uintmax_t size = std::filesystem::file_size(filePath, ec);
+  if (ec) return Fail(error, filePath + ": cannot tell the size of the file");
+  if (size > MAX_FILE_BYTES) return Fail(error, filePath + ": the file is too large for a picture");
+  s.size = static_cast<size_t>(size);
+  if (s.size == 0) return Fail(error, filePath + ": the file is empty");
+  auto read = [&s](size_t pos, size_t n, uint8_t* out) {
+    return std::fseek(s.file, static_cast<long>(pos), SEEK_SET) == 0 && std::fread(out, 1, n, s.file) == n;
+  };
+  why = CheckPng(s.size, read);
   if (!why.empty()) return Fail(error, filePath + ": " + why);
-  if (s.bytes.size() < 8 || png_sig_cmp(s.bytes.data(), 0, 8) != 0) {
+  uint8_t signature[8] = {};
+  if (s.size < 8 || !read(0, 8, signature) || png_sig_cmp(signature, 0, 8) != 0) {
     return Fail(error, filePath + ": not a PNG picture");
   }
+  std::rewind(s.file);
   s.png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &s, OnPngError, OnPngWarning);
   if (s.png) s.info = png_create_info_struct(s.png);
   if (!s.png || !s.info) return Fail(error, filePath + ": cannot decode the picture: out of memory");
@@ -205,8 +219,11 @@ bool PngRows::Open(const std::string& filePath, std::string* error) {
     return true;
   }
   png_destroy_read_struct(&s.png, &s.info, nullptr);
-  if (!DecodeWhole(s.bytes, s.whole, s.width, s.height, why)) return Fail(error, filePath + ": " + why);
-  s.bytes = {};
+  std::fclose(s.file);
+  s.file = nullptr;
+  std::vector<uint8_t> bytes;
+  if (!ReadFile(filePath, bytes, why)) return Fail(error, filePath + ": " + why);
+  if (!DecodeWhole(bytes, s.whole, s.width, s.height, why)) return Fail(error, filePath + ": " + why);
   return true;
 }
 

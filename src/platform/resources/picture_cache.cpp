@@ -2,6 +2,9 @@
 
 #include "platform/render/image_io.h"
 
+#include <malloc.h>
+#include <pthread.h>
+
 #include <algorithm>
 
 namespace platform {
@@ -45,6 +48,7 @@ Picture PictureCache::Make(const Recipe& recipe, const std::string& resourcePath
 }
 
 void PictureCache::Run() {
+  pthread_setname_np(pthread_self(), "pictures");
   std::unique_lock lock(mutex_);
   while (true) {
     wake_.wait(lock, [this] { return quit_ || !queue_.empty(); });
@@ -54,6 +58,9 @@ void PictureCache::Run() {
     lock.unlock();
     std::string error;
     Picture picture = Make(job->recipe, job->path, &error);
+    // A decode's scratch (rows, packed parts) is freed into this thread's heap; hand its pages
+    // back, or every worker would keep its largest decode's worth resident.
+    malloc_trim(0);
     lock.lock();
     job->picture = std::move(picture);
     job->error = std::move(error);

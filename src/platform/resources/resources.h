@@ -73,6 +73,22 @@ class Resources : public SpriteSource {
   // reports nothing; the load itself reports what is missing or broken. A load that comes before
   // the decode is done waits for that picture (see picture_cache.h).
   void Prefetch(const std::string& path);
+  // What a scene shows and nothing more, for the scene's lifetime (until ClearPacking). Call
+  // before the scene loads what they name, so that no whole picture is ever decoded:
+  // PackStates: the sheets the named states of an animation set play from keep only those
+  //   states' frames, each trimmed of its transparent border, in one picture of their own; a
+  //   trimmed frame's pivot moves so that a sprite renderer draws it where the whole frame went.
+  //   Other frames of those sheets keep their rectangles but no picture (they show nothing).
+  // FlattenLayers: a template whose top-level objects are same-sized picture layers at one
+  //   place (plain sprite renderers, white, no animator) loads them laid over each other into
+  //   the bottom one; the layers above keep their objects with sprites that show nothing.
+  // Both are for world sprites, whose size is their sprite's; images sized to their sprite
+  // would change size.
+  // `path` is an animation set, or a template whose animators' sets are all packed.
+  void PackStates(const std::string& path, const std::vector<std::string>& states);
+  void FlattenLayers(const std::string& templatePath);
+  // Ends the packings: loads after it give the whole resources again (what is in use stays).
+  void ClearPacking();
   // The decoded pictures, in use and kept.
   const PictureCache& pictures() const { return pictures_; }
 
@@ -108,6 +124,14 @@ class Resources : public SpriteSource {
   // The picture file of a sheet; "" when the sheet cannot be read.
   std::string SheetImageFile(const std::string& sheetPath);
   void PrefetchTree(const JsonNode& node, std::set<std::string>& seen);
+  struct PackPlan;
+  // How a packed sheet (a path of packedSheets_) is made; false when its JSON is not a sheet.
+  bool PlanPack(const std::string& sheetPath, const JsonNode& root, PackPlan& plan);
+  struct FlattenPlan;
+  bool PlanFlatten(const std::string& templatePath, FlattenPlan& plan);
+  // Puts the flattened layers of a template into the sprite cache.
+  void LoadFlattened(const std::string& templatePath);
+  void PackAnimationSet(const std::string& animationSetPath, const std::vector<std::string>& states);
   void Prefetch(const std::string& path, std::set<std::string>& seen);
   std::shared_ptr<const Sheet> LoadSheetEntry(const std::string& path);
   std::shared_ptr<JsonDocument> ParseJsonFile(const std::string& key, const std::string& path,
@@ -132,7 +156,11 @@ class Resources : public SpriteSource {
   std::map<std::string, std::string, std::less<>> fonts_;
   // Pictures by file path: shared by every sprite cut from them, kept a while after.
   PictureCache pictures_;
-  std::set<std::string, std::less<>> reported_;  // "kind:path" already logged
+  std::map<std::string, std::set<std::string>, std::less<>> packedSheets_;  // sheet -> sprite names kept
+  std::set<std::string, std::less<>> packedSets_;                           // animation sets of PackStates
+  std::set<std::string, std::less<>> flattened_;                            // templates of FlattenLayers
+  std::set<std::string, std::less<>> flattenedSprites_;                     // their layers' references
+  std::set<std::string, std::less<>> reported_;                             // "kind:path" already logged
 };
 
 }  // namespace platform
