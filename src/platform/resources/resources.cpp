@@ -593,6 +593,9 @@ void Resources::PackAnimationSet(const std::string& animationSetPath, const std:
       if (hash != std::string::npos) packedSheets_[reference.substr(0, hash)].insert(reference.substr(hash + 1));
     }
   }
+  // Whole versions a scene before left in the caches would be found first: they go now
+  // (held ones stay; they are in use).
+  UnloadUnused();
 }
 
 void Resources::FlattenLayers(const std::string& templatePath) { flattened_.insert(templatePath); }
