@@ -37,6 +37,12 @@ using platform::Input::GetLaneDown;
 
 const std::string& PlaySceneController::ModKey() const { return GameConfig::SelectedModKey(); }
 
+bool PlaySceneController::HasBgMusic() const {
+  const int mod = GameConfig::SelectingModId;
+  return mod >= 0 && mod < static_cast<int>(GameConfig::haveBgMusic.size()) &&
+         GameConfig::haveBgMusic[static_cast<size_t>(mod)];
+}
+
 void PlaySceneController::Awake() {
   // Badges of the skin browser and the reward popup may be absent; every other reference is
   // the layout's to set.
@@ -90,6 +96,8 @@ void PlaySceneController::PrepareResources() {
   resources.Prefetch("Prefabs/Skin/Effects/effect" + std::to_string(effectIdx));
   resources.Prefetch(SongResources::CharacterPath(GameConfig::SelectedDadChar()));
   resources.Prefetch(SongResources::CharacterPath(GameConfig::SelectedBfChar()));
+  resources.PrefetchAudio(SongResources::VoiceTrackPath(ModKey()));
+  if (HasBgMusic()) resources.PrefetchAudio(SongResources::BgTrackPath(ModKey()));
 }
 
 void PlaySceneController::LoadResources() {
@@ -131,10 +139,7 @@ void PlaySceneController::LoadResources() {
 
   voice->SetClip(Resources::Get().LoadAudio(SongResources::VoiceTrackPath(ModKey())));
   voice->Pause();
-  const int mod = GameConfig::SelectingModId;
-  const bool haveBgMusic = mod >= 0 && mod < static_cast<int>(GameConfig::haveBgMusic.size()) &&
-                           GameConfig::haveBgMusic[static_cast<size_t>(mod)];
-  if (haveBgMusic) {
+  if (HasBgMusic()) {
     inst->SetClip(Resources::Get().LoadAudio(SongResources::BgTrackPath(ModKey())));
     inst->Pause();
   } else {

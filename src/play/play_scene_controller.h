@@ -265,6 +265,7 @@ class PlaySceneController : public platform::Component {
 
  private:
   const std::string& ModKey() const;
+  bool HasBgMusic() const;  // the selected mod has an instrumental track
   void LoadResources();
   void ShowChartError(const std::string& reason);
   void StartSectionLoad(float delay);

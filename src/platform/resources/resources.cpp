@@ -9,6 +9,7 @@
 #include "platform/util/log.h"
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -408,12 +409,25 @@ std::shared_ptr<AudioClip> Resources::LoadAudio(const std::string& path) {
       Fail("audio:" + path, NotFound(path, ".ogg, .flac or .wav", resourceDir_, overlayDir_));
     } else {
       // The clip loader logs its own line naming the file when it cannot decode it.
-      result = AudioClip::Load(file, LastName(path));
+      if (auto pending = pendingAudio_.find(path); pending != pendingAudio_.end()) {
+        result = pending->second.get();
+        pendingAudio_.erase(pending);
+      } else {
+        result = AudioClip::Load(file, LastName(path));
+      }
       if (!result) reported_.insert("audio:" + path);
     }
   }
   audio_[path] = result;
   return result;
+}
+
+void Resources::PrefetchAudio(const std::string& path) {
+  if (audio_.count(path) || pendingAudio_.count(path) || !IsSafePath(path)) return;
+  std::string file = FindFile(path, {".ogg", ".flac", ".wav"});
+  if (file.empty()) return;
+  pendingAudio_[path] =
+      std::async(std::launch::async, [file, name = LastName(path)] { return AudioClip::Load(file, name); });
 }
 
 std::string Resources::FontPath(const std::string& name) {
@@ -435,6 +449,9 @@ void Resources::UnloadUnused() {
   DropUnused(texts_);
   DropUnused(jsons_);
   DropUnused(audio_);
+  for (auto it = pendingAudio_.begin(); it != pendingAudio_.end();)
+    it = it->second.wait_for(std::chrono::seconds(0)) == std::future_status::ready ? pendingAudio_.erase(it)
+                                                                                   : std::next(it);
   DropUnused(sprites_);
   for (auto it = sheets_.begin(); it != sheets_.end();) {
     bool unused = !it->second || it->second.use_count() == 1;

@@ -13,6 +13,7 @@
 #include "platform/resources/picture_cache.h"
 #include "platform/util/json.h"
 
+#include <future>
 #include <initializer_list>
 #include <map>
 #include <memory>
@@ -65,6 +66,10 @@ class Resources : public SpriteSource {
   std::string SettingsType(const std::string& path);
   // Audio (.ogg, .flac, .wav).
   std::shared_ptr<AudioClip> LoadAudio(const std::string& path);
+  // Starts loading a clip on a thread of its own (opening a long track's decoders and probing
+  // its first block takes a millisecond or more); LoadAudio of the path waits for it. Nothing
+  // when it is loaded, under way or not found.
+  void PrefetchAudio(const std::string& path);
   // File path of a font (.ttf), e.g. FontPath("Fonts/DejaVuSans"); "" when absent.
   std::string FontPath(const std::string& name);
 
@@ -153,6 +158,7 @@ class Resources : public SpriteSource {
   Cache<const AnimationSet> animationSets_;
   Cache<const SettingsAsset> settings_;
   Cache<AudioClip> audio_;
+  std::map<std::string, std::future<std::shared_ptr<AudioClip>>, std::less<>> pendingAudio_;
   std::map<std::string, std::string, std::less<>> fonts_;
   // Pictures by file path: shared by every sprite cut from them, kept a while after.
   PictureCache pictures_;
