@@ -42,8 +42,8 @@
 #include "virtual_display.h"
 
 #include <SDL2/SDL.h>
-#include <png.h>
 #include <fcntl.h>
+#include <png.h>
 #include <signal.h>
 #include <sndfile.h>
 #include <sys/wait.h>

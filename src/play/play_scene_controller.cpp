@@ -73,8 +73,8 @@ void PlaySceneController::Awake() {
 
   TimeStartTest = static_cast<float>(platform::Time::time());
   GameUtils::LogDesignEvent("test_song_start_" + ModKey());
+  // The figures' pictures decode on the workers meanwhile (PrepareResources).
   Invoke("LoadCharacter", CHARACTER_DELAY, [this] { LoadCharacter(); });
-  StartRoutine(PreloadFigures());
 }
 
 void PlaySceneController::PrepareResources() {
@@ -95,7 +95,6 @@ void PlaySceneController::PrepareResources() {
   resources.Prefetch("Prefabs/Skin/Notes/skin" + std::to_string(noteIdx));
   resources.Prefetch("Prefabs/Skin/Effects/effect" + std::to_string(effectIdx));
   resources.Prefetch(SongResources::CharacterPath(GameConfig::SelectedDadChar()));
-  resources.Prefetch(SongResources::CharacterPath(GameConfig::SelectedBfChar()));
   resources.PrefetchAudio(SongResources::VoiceTrackPath(ModKey()));
   if (HasBgMusic()) resources.PrefetchAudio(SongResources::BgTrackPath(ModKey()));
 }
@@ -110,6 +109,8 @@ void PlaySceneController::LoadResources() {
     return;
   }
   song = std::move(*read);
+  // Bf stands on the stage only when the chart has a Bf side.
+  if (!song.bfNotes.empty()) Resources::Get().Prefetch(SongResources::CharacterPath(GameConfig::SelectedBfChar()));
 
   LoadBgPrefab(bgIdx, bgHolder1);
   LoadBgPrefab(bgIdx, bgHolder2);

@@ -286,8 +286,6 @@ class PlaySceneController : public platform::Component {
   void SwapCharacter();
   void HideEffect(platform::Animator* note);
   void HandleDeveloperKeys();  // K and L step to the previous and next mod
-  // Loads the figures' templates in the frames before LoadCharacter needs them.
-  platform::Routine PreloadFigures();
   // The skin shop, one kind at a time (skin_browser.cpp).
   struct SkinKind;
   SkinKind Kind(int kind);

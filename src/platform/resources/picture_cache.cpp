@@ -135,6 +135,7 @@ size_t PictureCache::LiveBytes() const {
 void PictureCache::MakeRoom(size_t extra) {
   if (keptBytes_ == 0) return;
   const size_t live = LiveBytes();
+  bool freed = false;
   while (keptBytes_ > 0 && live + keptBytes_ + extra > keepBytes_) {
     auto oldest = held_.end();
     for (auto it = held_.begin(); it != held_.end(); ++it)
@@ -142,7 +143,9 @@ void PictureCache::MakeRoom(size_t extra) {
     if (oldest == held_.end()) break;
     keptBytes_ -= oldest->second.texture->rgba.size();
     held_.erase(oldest);
+    freed = true;
   }
+  if (freed) malloc_trim(0);
 }
 
 void PictureCache::Release() {
@@ -177,6 +180,7 @@ void PictureCache::Release() {
   }
   std::sort(unused.begin(), unused.end(), [](auto a, auto b) { return a->second.lastUse > b->second.lastUse; });
   keptBytes_ = 0;
+  bool freed = false;
   for (auto it : unused) {
     const size_t bytes = it->second.texture->rgba.size();
     if (live + keptBytes_ + bytes <= keepBytes_) {
@@ -184,13 +188,17 @@ void PictureCache::Release() {
       keptBytes_ += bytes;
     } else {
       held_.erase(it);
+      freed = true;
     }
   }
+  // Pictures are large: hand the pages of the freed ones back at once.
+  if (freed) malloc_trim(0);
 }
 
 void PictureCache::DropKept() {
   for (auto it = held_.begin(); it != held_.end();) it = it->second.kept ? held_.erase(it) : std::next(it);
   keptBytes_ = 0;
+  malloc_trim(0);
 }
 
 std::vector<PictureCache::Entry> PictureCache::Entries() const {
