@@ -12,8 +12,13 @@
 //   BM_PlayTapToSoundWindow: the same in a real window on a private X display (Xvfb), audio
 //     through SDL's disk driver: key event timestamp -> first rendered sample of the slice,
 //     and the estimate until it plays (one device buffer more).
+//     "again_unshared_median_ms" repeats the visits with the pictures dropped after each.
+//   BM_PictureDecode: a character sheet decoded as the game does, and by libpng's simplified
+//     reader, and the ratio.
 //   BM_PlaySceneMemory: peak resident memory while the scene runs 20 s of auto-play, a swap and
-//     the voice pad, and how much of it the scene adds to the process before it opened.
+//     the voice pad, and how much of it the scene adds to the process before it opened;
+//     "pictures_MiB" is the decoded pictures held at the end (HYMNAL_PLAY_MEMORY_LIST=1 lists
+//     them by file on stderr).
 #include <benchmark/benchmark.h>
 
 #include "config/game_config.h"
@@ -26,6 +31,7 @@
 #include "platform/core/game_object.h"
 #include "platform/engine/engine.h"
 #include "platform/input/input.h"
+#include "platform/render/image_io.h"
 #include "platform/resources/resources.h"
 #include "platform/ui/toggle.h"
 #include "play/play_scene_controller.h"
@@ -37,6 +43,7 @@
 
 #include <SDL2/SDL.h>
 #include <fcntl.h>
+#include <png.h>
 #include <signal.h>
 #include <sndfile.h>
 #include <sys/wait.h>
@@ -46,6 +53,7 @@
 #include <atomic>
 #include <chrono>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -118,7 +126,7 @@ struct OpenFigures {
 
 // Opens the Play scene through the switcher `count` times, each time from a blank scene whose
 // assets the switcher's release has dropped, as a return from another scene does.
-OpenFigures OpenVisits(Engine& engine, int count) {
+OpenFigures OpenVisits(Engine& engine, int count, bool keepPictures = true) {
   OpenFigures out;
   engine.LoadScene("PlayBenchBlank");
   engine.Step();
@@ -145,6 +153,7 @@ OpenFigures OpenVisits(Engine& engine, int count) {
     engine.LoadScene("PlayBenchBlank");
     engine.Step();
     SceneManager::UnloadUnusedAssets();
+    if (!keepPictures) Resources::Get().UnloadAll();
   }
   return out;
 }
@@ -165,15 +174,52 @@ void Report(benchmark::State& state, const OpenFigures& f, double minus) {
 void BM_PlaySceneOpenHeadless(benchmark::State& state) {
   const std::string dir = TempDir("hymnal_play_bench_open");
   auto engine = HeadlessEngine(dir);
-  OpenFigures f;
-  for (auto _ : state) f = OpenVisits(*engine, 11);
+  OpenFigures f, unshared;
+  for (auto _ : state) {
+    f = OpenVisits(*engine, 11);
+    unshared = OpenVisits(*engine, 6, false);
+  }
   Report(state, f, 0.0);
+  // The same visits with every picture dropped after each, as before they were shared: each
+  // decodes again (on the workers, ahead).
+  state.counters["again_unshared_median_ms"] =
+      Percentile(std::vector<double>(unshared.visits.begin() + 1, unshared.visits.end()), 0.5);
   state.SetLabel(std::string("CPU of the switch's frames; ") +
                  (f.streamed ? "tracks streamed" : "tracks resident"));
   engine.reset();
   std::filesystem::remove_all(dir);
 }
 BENCHMARK(BM_PlaySceneOpenHeadless)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// ---- Picture decoding ------------------------------------------------------------------------
+
+// A character sheet (1908 x 3092) decoded as the game does, against libpng's simplified reader
+// with every check on (how pictures were read before), in the same run.
+void BM_PictureDecode(benchmark::State& state) {
+  const std::string file = std::string(HYMNAL_RESOURCE_DIR) + "/Prefabs/Characters/Sheets/Prism3D_Blue.png";
+  double ours = 0.0, simplified = 0.0;
+  for (auto _ : state) {
+    auto t0 = Clock::now();
+    Texture texture;
+    if (!DecodeImage(file, texture, nullptr)) return state.SkipWithError("cannot decode the sheet");
+    auto t1 = Clock::now();
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    png_image_begin_read_from_file(&image, file.c_str());
+    image.format = PNG_FORMAT_RGBA;
+    std::vector<uint8_t> pixels(PNG_IMAGE_SIZE(image));
+    png_image_finish_read(&image, nullptr, pixels.data(), 0, nullptr);
+    auto t2 = Clock::now();
+    ours += Ms(t1 - t0);
+    simplified += Ms(t2 - t1);
+    benchmark::DoNotOptimize(pixels.data());
+  }
+  const double n = static_cast<double>(state.iterations());
+  state.counters["decode_ms"] = ours / n;
+  state.counters["simplified_ms"] = simplified / n;
+  state.counters["ratio"] = ours / simplified;
+}
+BENCHMARK(BM_PictureDecode)->Iterations(10)->Unit(benchmark::kMillisecond);
 
 // ---- Tap to sound, headless ----------------------------------------------------------------
 
@@ -457,7 +503,16 @@ void BM_PlaySceneMemory(benchmark::State& state) {
     }
   }
   double before = -1.0, peak = -1.0;
-  std::ifstream(out) >> before >> peak;
+  std::ifstream in(out);
+  in >> before >> peak;
+  double pictures = 0.0;
+  size_t bytes = 0;
+  std::string path;
+  while (in >> bytes && std::getline(in >> std::ws, path)) {
+    pictures += static_cast<double>(bytes) / (1 << 20);
+    if (std::getenv("HYMNAL_PLAY_MEMORY_LIST"))
+      std::fprintf(stderr, "%8.2f MiB  %s\n", bytes / 1048576.0, path.c_str());
+  }
   if (peak < 0) {
     state.SkipWithError("no figures from the measuring copy");
     return;
@@ -465,6 +520,7 @@ void BM_PlaySceneMemory(benchmark::State& state) {
   state.counters["before_MiB"] = before;
   state.counters["peak_MiB"] = peak;
   state.counters["scene_MiB"] = peak - before;
+  state.counters["pictures_MiB"] = pictures;
   state.SetLabel("a fresh process: peak since the scene opened, and what the scene added");
   std::filesystem::remove_all(std::filesystem::path(out).parent_path(), ec);
 }
@@ -509,7 +565,11 @@ void MeasureSceneMemory(benchmark::State& state) {
     seconds(5.0);
   }
   const double peak = StatusMiB("VmHWM");
-  std::ofstream(std::getenv(MEMORY_OUT)) << before << " " << (reset ? peak : -1.0) << "\n";
+  std::ofstream outFile(std::getenv(MEMORY_OUT));
+  outFile << before << " " << (reset ? peak : -1.0) << "\n";
+  // The pictures the scene holds at the end, by file, for the breakdown.
+  for (const PictureCache::Entry& e : Resources::Get().pictures().Entries())
+    outFile << e.bytes << " " << e.path << "\n";
   engine.reset();
   std::filesystem::remove_all(dir);
 }

@@ -133,15 +133,6 @@ void PlaySceneController::LoadCharacter() {
   if (SceneLoader* loader = SceneLoader::instance()) loader->UnLoad();
 }
 
-platform::Routine PlaySceneController::PreloadFigures() {
-  // One figure a frame while the loading overlay is up; LoadCharacter then finds them cached.
-  co_await platform::NextFrame{};
-  platform::Resources::Get().LoadTemplate(SongResources::CharacterPath(GameConfig::SelectedDadChar()));
-  if (song.bfNotes.empty()) co_return;
-  co_await platform::NextFrame{};
-  platform::Resources::Get().LoadTemplate(SongResources::CharacterPath(GameConfig::SelectedBfChar()));
-}
-
 void PlaySceneController::OnSwapCharClick() {
   OnPauseClick();
   platform::Handle<PlaySceneController> self(this);

@@ -37,6 +37,12 @@ using platform::Input::GetLaneDown;
 
 const std::string& PlaySceneController::ModKey() const { return GameConfig::SelectedModKey(); }
 
+bool PlaySceneController::HasBgMusic() const {
+  const int mod = GameConfig::SelectingModId;
+  return mod >= 0 && mod < static_cast<int>(GameConfig::haveBgMusic.size()) &&
+         GameConfig::haveBgMusic[static_cast<size_t>(mod)];
+}
+
 void PlaySceneController::Awake() {
   // Badges of the skin browser and the reward popup may be absent; every other reference is
   // the layout's to set.
@@ -67,8 +73,30 @@ void PlaySceneController::Awake() {
 
   TimeStartTest = static_cast<float>(platform::Time::time());
   GameUtils::LogDesignEvent("test_song_start_" + ModKey());
+  // The figures' pictures decode on the workers meanwhile (PrepareResources).
   Invoke("LoadCharacter", CHARACTER_DELAY, [this] { LoadCharacter(); });
-  StartRoutine(PreloadFigures());
+}
+
+void PlaySceneController::PrepareResources() {
+  ReadSelectedSkins();
+  platform::Resources& resources = platform::Resources::Get();
+  // The figures only ever stand idle or sing a lane here: the other poses of their sheets (the
+  // misses, the poses of the other side) are not decoded. The background's layers never move,
+  // so they are laid into one picture.
+  const std::vector<std::string> poses = {"idle", "0", "1", "2", "3"};
+  for (const std::string* key : {&GameConfig::SelectedDadChar(), &GameConfig::SelectedBfChar()})
+    resources.PackStates(SongResources::CharacterPath(*key), poses);
+  resources.FlattenLayers(SongResources::BackgroundTemplatePath(bgIdx));
+  // Needed in this frame, the longest first, then 0.5 s later. The rest of the layout's
+  // pictures are small and load as it goes.
+  resources.Prefetch(SongResources::BackgroundTemplatePath(bgIdx));
+  for (const char* picture : {"UI/popup", "UI/Slot/drum", "UI/panel", "UI/shine"}) resources.Prefetch(picture);
+  for (const std::string& sheet : SongResources::ICON_SHEETS) resources.Prefetch(sheet);
+  resources.Prefetch("Prefabs/Skin/Notes/skin" + std::to_string(noteIdx));
+  resources.Prefetch("Prefabs/Skin/Effects/effect" + std::to_string(effectIdx));
+  resources.Prefetch(SongResources::CharacterPath(GameConfig::SelectedDadChar()));
+  resources.PrefetchAudio(SongResources::VoiceTrackPath(ModKey()));
+  if (HasBgMusic()) resources.PrefetchAudio(SongResources::BgTrackPath(ModKey()));
 }
 
 void PlaySceneController::LoadResources() {
@@ -81,6 +109,8 @@ void PlaySceneController::LoadResources() {
     return;
   }
   song = std::move(*read);
+  // Bf stands on the stage only when the chart has a Bf side.
+  if (!song.bfNotes.empty()) Resources::Get().Prefetch(SongResources::CharacterPath(GameConfig::SelectedBfChar()));
 
   LoadBgPrefab(bgIdx, bgHolder1);
   LoadBgPrefab(bgIdx, bgHolder2);
@@ -110,10 +140,7 @@ void PlaySceneController::LoadResources() {
 
   voice->SetClip(Resources::Get().LoadAudio(SongResources::VoiceTrackPath(ModKey())));
   voice->Pause();
-  const int mod = GameConfig::SelectingModId;
-  const bool haveBgMusic = mod >= 0 && mod < static_cast<int>(GameConfig::haveBgMusic.size()) &&
-                           GameConfig::haveBgMusic[static_cast<size_t>(mod)];
-  if (haveBgMusic) {
+  if (HasBgMusic()) {
     inst->SetClip(Resources::Get().LoadAudio(SongResources::BgTrackPath(ModKey())));
     inst->Pause();
   } else {
@@ -214,6 +241,7 @@ void PlaySceneController::OnApplicationPause(bool paused) {
 }
 
 void PlaySceneController::OnDestroy() {
+  platform::Resources::Get().ClearPacking();
   platform::SignalHub::Get<UpdateListNewItemSignal>().RemoveListener(this,
                                                                      &PlaySceneController::OnHaveNewItemSignal);
 }

@@ -186,6 +186,10 @@ class PlaySceneController : public platform::Component {
   platform::RoutineHandle previewEffect0, previewEffect1;  // the effect previews' replays
 
   // ---- Scene entry and the per-frame step ---------------------------------------------
+  // Run by the layout before it builds anything: reads the equipped skins, tells the resources
+  // what the scene shows of its figures and backgrounds, and starts decoding the scene's big
+  // pictures on worker threads while the layout and Awake build the rest.
+  void PrepareResources();
   void Awake() override;
   void Update() override;
   void OnDestroy() override;
@@ -261,6 +265,7 @@ class PlaySceneController : public platform::Component {
 
  private:
   const std::string& ModKey() const;
+  bool HasBgMusic() const;  // the selected mod has an instrumental track
   void LoadResources();
   void ShowChartError(const std::string& reason);
   void StartSectionLoad(float delay);
@@ -281,8 +286,6 @@ class PlaySceneController : public platform::Component {
   void SwapCharacter();
   void HideEffect(platform::Animator* note);
   void HandleDeveloperKeys();  // K and L step to the previous and next mod
-  // Loads the figures' templates in the frames before LoadCharacter needs them.
-  platform::Routine PreloadFigures();
   // The skin shop, one kind at a time (skin_browser.cpp).
   struct SkinKind;
   SkinKind Kind(int kind);

@@ -135,6 +135,7 @@ SwapButtons MakeSwapButtons(Transform* panel, const std::string& swapName, const
 void BuildPlayScene() {
   GameObject* controllerObject = GameObject::Create("PlaySceneController");
   auto* c = controllerObject->AddComponent<PlaySceneController>();
+  c->PrepareResources();
   c->voice = GameObject::Create("voice", controllerObject->transform())->AddComponent<AudioSource>();
   c->inst = GameObject::Create("inst", controllerObject->transform())->AddComponent<AudioSource>();
   c->voice->gameObject()->AddComponent<Nib::MusicState>();

@@ -91,6 +91,7 @@ struct PlaySceneController::SkinKind {
 void PlaySceneController::LoadBgPrefab(int idx, platform::Transform* parent) {
   if (!parent) return;
   // Adds to the holder: callers that replace a background destroy its first child first.
+  platform::Resources::Get().FlattenLayers(SongResources::BackgroundTemplatePath(idx));
   if (auto background = platform::Resources::Get().LoadTemplate(SongResources::BackgroundTemplatePath(idx)))
     platform::Instantiate(*background, parent);
 }

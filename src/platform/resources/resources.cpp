@@ -4,9 +4,12 @@
 #include "platform/audio/audio_clip.h"
 #include "platform/core/service_slot.h"
 #include "platform/render/image_io.h"
+#include "platform/resources/picture_packing.h"
 #include "platform/resources/template.h"
 #include "platform/util/log.h"
 
+#include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -58,6 +61,18 @@ void DropUnused(Map& cache) {
   }
 }
 }  // namespace
+
+struct Resources::PackPlan {
+  std::vector<std::string> names;  // the sprites kept, in stored order
+  std::string key;
+  PictureCache::Recipe recipe;
+};
+
+struct Resources::FlattenPlan {
+  std::vector<std::string> references;  // bottom first
+  std::string key;
+  PictureCache::Recipe recipe;
+};
 
 Resources::Resources(std::string resourceDir, std::string overlayDir)
     : resourceDir_(TrimSlash(std::move(resourceDir))), overlayDir_(TrimSlash(std::move(overlayDir))) {}
@@ -155,17 +170,7 @@ JsonNode Resources::LoadJson(const std::string& path) {
 
 std::shared_ptr<Texture> Resources::LoadTexture(const std::string& filePath, const std::string& resourcePath,
                                                 std::string* error) {
-  if (auto it = textures_.find(filePath); it != textures_.end())
-    if (auto texture = it->second.lock()) return texture;
-  auto texture = std::make_shared<Texture>();
-  if (!DecodeImage(filePath, *texture, error)) return nullptr;
-  if (texture->width <= 0 || texture->height <= 0) {
-    if (error) *error = "the picture is empty";
-    return nullptr;
-  }
-  texture->path = resourcePath;
-  textures_[filePath] = texture;
-  return texture;
+  return pictures_.Get(filePath, resourcePath, error);
 }
 
 SpritePtr Resources::LoadSprite(const std::string& reference) {
@@ -261,6 +266,42 @@ std::shared_ptr<const Resources::Sheet> Resources::LoadSheetEntry(const std::str
     return nullptr;
   }
   std::string error;
+  if (packedSheets_.count(path)) {
+    PackPlan plan;
+    PlanPack(path, root, plan);
+    Picture picture = pictures_.Get(plan.key, imagePath, plan.recipe, &error);
+    if (!picture.texture || !picture.rects) {
+      Fail(key, fmt::format("{}: its image {} cannot be packed: {}", path, imageFile, error));
+      return nullptr;
+    }
+    auto sheet = std::make_shared<Sheet>();
+    size_t packed = 0;
+    for (JsonNode entry : root["sprites"]) {
+      auto sprite = std::make_shared<Sprite>();
+      sprite->name = entry["name"].AsString();
+      sprite->w = entry["w"].AsInt();
+      sprite->h = entry["h"].AsInt();
+      if (entry["pivot"].Count() >= 2) sprite->pivot = {entry["pivot"][0].AsFloat(), entry["pivot"][1].AsFloat()};
+      if (sprite->name.empty() || sprite->w <= 0 || sprite->h <= 0) continue;
+      if (packed < plan.names.size() && plan.names[packed] == sprite->name) {
+        const PackedRect& r = (*picture.rects)[packed++];
+        if (r.w > 0) {
+          // The kept part's bottom-left corner within the whole frame, in pixels from its bottom-left.
+          const glm::vec2 corner(r.left, r.srcH - r.top - r.h);
+          const glm::vec2 pivot = sprite->pivot * glm::vec2(r.srcW, r.srcH);
+          sprite->pivot = (pivot - corner) / glm::vec2(r.w, r.h);
+          sprite->texture = picture.texture;
+          sprite->x = r.x;
+          sprite->y = r.y;
+          sprite->w = r.w;
+          sprite->h = r.h;
+        }
+      }
+      sheet->sprites.push_back(std::move(sprite));
+    }
+    sheets_[path] = sheet;
+    return sheet;
+  }
   auto texture = LoadTexture(imageFile, imagePath, &error);
   if (!texture) {
     Fail(key, fmt::format("{}: its image {} is not a readable picture: {}", path, imageFile, error));
@@ -321,6 +362,7 @@ std::shared_ptr<const T> Resources::LoadJsonObject(Cache<const T>& cache, const 
 }
 
 std::shared_ptr<const Template> Resources::LoadTemplate(const std::string& path) {
+  if (flattened_.count(path) && !templates_.count(path)) LoadFlattened(path);
   return LoadJsonObject(templates_, path, "template", ".prefab.json", "template object");
 }
 
@@ -367,12 +409,25 @@ std::shared_ptr<AudioClip> Resources::LoadAudio(const std::string& path) {
       Fail("audio:" + path, NotFound(path, ".ogg, .flac or .wav", resourceDir_, overlayDir_));
     } else {
       // The clip loader logs its own line naming the file when it cannot decode it.
-      result = AudioClip::Load(file, LastName(path));
+      if (auto pending = pendingAudio_.find(path); pending != pendingAudio_.end()) {
+        result = pending->second.get();
+        pendingAudio_.erase(pending);
+      } else {
+        result = AudioClip::Load(file, LastName(path));
+      }
       if (!result) reported_.insert("audio:" + path);
     }
   }
   audio_[path] = result;
   return result;
+}
+
+void Resources::PrefetchAudio(const std::string& path) {
+  if (audio_.count(path) || pendingAudio_.count(path) || !IsSafePath(path)) return;
+  std::string file = FindFile(path, {".ogg", ".flac", ".wav"});
+  if (file.empty()) return;
+  pendingAudio_[path] =
+      std::async(std::launch::async, [file, name = LastName(path)] { return AudioClip::Load(file, name); });
 }
 
 std::string Resources::FontPath(const std::string& name) {
@@ -394,6 +449,9 @@ void Resources::UnloadUnused() {
   DropUnused(texts_);
   DropUnused(jsons_);
   DropUnused(audio_);
+  for (auto it = pendingAudio_.begin(); it != pendingAudio_.end();)
+    it = it->second.wait_for(std::chrono::seconds(0)) == std::future_status::ready ? pendingAudio_.erase(it)
+                                                                                   : std::next(it);
   DropUnused(sprites_);
   for (auto it = sheets_.begin(); it != sheets_.end();) {
     bool unused = !it->second || it->second.use_count() == 1;
@@ -405,8 +463,239 @@ void Resources::UnloadUnused() {
       ++it;
   }
   for (auto it = fonts_.begin(); it != fonts_.end();) it = it->second.empty() ? fonts_.erase(it) : std::next(it);
-  for (auto it = textures_.begin(); it != textures_.end();)
-    it = it->second.expired() ? textures_.erase(it) : std::next(it);
+  pictures_.Release();
+}
+
+void Resources::UnloadAll() {
+  UnloadUnused();
+  pictures_.DropKept();
+}
+
+std::string Resources::SheetImageFile(const std::string& sheetPath) {
+  std::string file = FindFile(sheetPath, {".sheet.json"});
+  std::string text;
+  if (file.empty() || !ReadFile(file, text)) return "";
+  auto doc = JsonDocument::Parse(text, nullptr);
+  if (!doc || !doc->Root()["image"].IsString()) return "";
+  std::string folder = Folder(sheetPath);
+  std::string imagePath = (folder.empty() ? "" : folder + "/") + doc->Root()["image"].AsString();
+  return IsSafePath(imagePath) ? imagePath : "";
+}
+
+bool Resources::PlanPack(const std::string& sheetPath, const JsonNode& root, PackPlan& plan) {
+  const auto it = packedSheets_.find(sheetPath);
+  if (it == packedSheets_.end() || !root["sprites"].IsArray() || !root["image"].IsString()) return false;
+  std::string folder = Folder(sheetPath);
+  std::string file = FindFile((folder.empty() ? "" : folder + "/") + root["image"].AsString(), {""});
+  if (file.empty()) return false;
+  std::vector<PackedRect> rects;
+  plan.key = file + "#";
+  for (JsonNode entry : root["sprites"]) {
+    const std::string name = entry["name"].AsString();
+    if (!it->second.count(name) || entry["w"].AsInt() <= 0 || entry["h"].AsInt() <= 0) continue;
+    plan.names.push_back(name);
+    rects.push_back({.srcX = entry["x"].AsInt(),
+                     .srcY = entry["y"].AsInt(),
+                     .srcW = entry["w"].AsInt(),
+                     .srcH = entry["h"].AsInt()});
+    plan.key += name + ",";
+  }
+  plan.recipe = [file, rects](Texture& out, std::vector<PackedRect>& made, std::string* error) {
+    made = rects;
+    return PackTrimmed(file, made, out, error);
+  };
+  return true;
+}
+
+bool Resources::PlanFlatten(const std::string& templatePath, FlattenPlan& plan) {
+  std::string file = FindFile(templatePath, {".prefab.json"});
+  std::string text;
+  if (file.empty() || !ReadFile(file, text)) return false;
+  auto doc = JsonDocument::Parse(text, nullptr);
+  if (!doc) return false;
+  struct Layer {
+    int order;
+    std::string reference, file;
+  };
+  std::vector<Layer> layers;
+  std::string place;
+  for (JsonNode child : doc->Root()["children"]) {
+    JsonNode sprite = child["sprite"];
+    const std::string reference = sprite["sprite"].AsString();
+    if (reference.empty() || reference.find('#') != std::string::npos || child.Has("animator") ||
+        child.Has("children") || child.Has("rect") || child.Has("rotation") || child.Has("scale") ||
+        child.Has("image"))
+      return false;
+    for (size_t i = 0; i < sprite["color"].Count(); ++i)
+      if (sprite["color"][i].AsFloat() != 1.0f) return false;
+    std::string at;
+    for (JsonNode v : child["position"]) at += std::to_string(v.AsFloat()) + ",";
+    if (!layers.empty() && at != place) return false;
+    place = at;
+    std::string layerFile = FindFile(reference, {".png"});
+    if (layerFile.empty()) return false;
+    layers.push_back({sprite["order"].AsInt(), reference, layerFile});
+  }
+  if (layers.size() < 2) return false;
+  std::stable_sort(layers.begin(), layers.end(), [](const Layer& a, const Layer& b) { return a.order < b.order; });
+  std::vector<std::string> files;
+  for (const Layer& l : layers) {
+    plan.references.push_back(l.reference);
+    files.push_back(l.file);
+    plan.key += l.file + "+";
+  }
+  plan.recipe = [files](Texture& out, std::vector<PackedRect>&, std::string* error) {
+    return platform::FlattenLayers(files, out, error);
+  };
+  return true;
+}
+
+void Resources::LoadFlattened(const std::string& templatePath) {
+  FlattenPlan plan;
+  if (!PlanFlatten(templatePath, plan)) return;  // loaded as it is
+  std::string error;
+  Picture picture = pictures_.Get(plan.key, plan.references.front(), plan.recipe, &error);
+  if (!picture.texture) return;  // the layers load one by one and report what is wrong
+  for (size_t i = 0; i < plan.references.size(); ++i) {
+    auto sprite = std::make_shared<Sprite>();
+    sprite->name = LastName(plan.references[i]);
+    sprite->w = picture.texture->width;
+    sprite->h = picture.texture->height;
+    if (i == 0) sprite->texture = picture.texture;
+    sprites_[plan.references[i]] = sprite;
+    flattenedSprites_.insert(plan.references[i]);
+  }
+}
+
+namespace {
+// The animation sets a template's animators name ("set"), anywhere in its tree.
+void CollectSets(const JsonNode& node, std::vector<std::string>& out) {
+  if (node.IsArray())
+    for (JsonNode child : node) CollectSets(child, out);
+  if (!node.IsObject()) return;
+  for (const JsonMember& m : node.Members()) {
+    if (m.key == "set" && m.value.IsString())
+      out.push_back(m.value.AsString());
+    else
+      CollectSets(m.value, out);
+  }
+}
+}  // namespace
+
+void Resources::PackStates(const std::string& path, const std::vector<std::string>& states) {
+  std::string text;
+  if (std::string file = FindFile(path, {".prefab.json"}); !file.empty()) {
+    if (!ReadFile(file, text)) return;
+    auto doc = JsonDocument::Parse(text, nullptr);
+    std::vector<std::string> sets;
+    if (doc) CollectSets(doc->Root(), sets);
+    for (const std::string& set : sets) PackAnimationSet(set, states);
+    return;
+  }
+  PackAnimationSet(path, states);
+}
+
+void Resources::PackAnimationSet(const std::string& animationSetPath, const std::vector<std::string>& states) {
+  std::string file = FindFile(animationSetPath, {".anim.json"});
+  std::string text;
+  if (file.empty() || !ReadFile(file, text)) return;
+  auto doc = JsonDocument::Parse(text, nullptr);
+  if (!doc) return;
+  packedSets_.insert(animationSetPath);
+  for (JsonNode state : doc->Root()["states"]) {
+    if (std::find(states.begin(), states.end(), state["name"].AsString()) == states.end()) continue;
+    for (JsonNode frame : state["frames"]) {
+      const std::string reference = frame.AsString();
+      const size_t hash = reference.find('#');
+      if (hash != std::string::npos) packedSheets_[reference.substr(0, hash)].insert(reference.substr(hash + 1));
+    }
+  }
+  // Whole versions a scene before left in the caches would be found first: they go now
+  // (held ones stay; they are in use).
+  UnloadUnused();
+}
+
+void Resources::FlattenLayers(const std::string& templatePath) { flattened_.insert(templatePath); }
+
+void Resources::ClearPacking() {
+  for (const auto& [sheet, names] : packedSheets_) sheets_.erase(sheet);
+  for (const std::string& path : packedSets_) animationSets_.erase(path);
+  for (const std::string& reference : flattenedSprites_) sprites_.erase(reference);
+  for (const std::string& path : flattened_) templates_.erase(path);
+  // Templates that play a packed set hold its sprites.
+  for (auto it = templates_.begin(); it != templates_.end();) {
+    auto set = it->second ? it->second->FindAnimationSet() : nullptr;
+    it = set && packedSets_.count(set->path) ? templates_.erase(it) : std::next(it);
+  }
+  packedSheets_.clear();
+  packedSets_.clear();
+  flattened_.clear();
+  flattenedSprites_.clear();
+}
+
+void Resources::Prefetch(const std::string& path) {
+  std::set<std::string> seen;
+  Prefetch(path, seen);
+}
+
+// Sprite references are the strings under "sprite" (templates) or in "frames" (animation
+// sets); "set" names an animation set.
+void Resources::PrefetchTree(const JsonNode& node, std::set<std::string>& seen) {
+  if (node.IsArray()) {
+    for (JsonNode child : node) PrefetchTree(child, seen);
+    return;
+  }
+  if (!node.IsObject()) return;
+  for (const JsonMember& m : node.Members()) {
+    if (m.value.IsString() && (m.key == "sprite" || m.key == "set")) {
+      Prefetch(m.value.AsString(), seen);
+    } else if (m.key == "frames" && m.value.IsArray()) {
+      for (JsonNode frame : m.value)
+        if (frame.IsString()) Prefetch(frame.AsString(), seen);
+    } else {
+      PrefetchTree(m.value, seen);
+    }
+  }
+}
+
+void Resources::Prefetch(const std::string& path, std::set<std::string>& seen) {
+  if (!seen.insert(path).second) return;
+  if (size_t hash = path.find('#'); hash != std::string::npos) {
+    Prefetch(path.substr(0, hash), seen);
+    return;
+  }
+  if (!IsSafePath(path)) return;
+  if (sprites_.count(path) || sheets_.count(path) || templates_.count(path) || animationSets_.count(path)) return;
+  if (flattened_.count(path)) {
+    FlattenPlan plan;
+    if (PlanFlatten(path, plan)) {
+      pictures_.Prefetch(plan.key, plan.references.front(), plan.recipe);
+      return;
+    }
+  }
+  if (packedSheets_.count(path)) {
+    std::string file = FindFile(path, {".sheet.json"});
+    std::string text;
+    if (file.empty() || !ReadFile(file, text)) return;
+    auto doc = JsonDocument::Parse(text, nullptr);
+    PackPlan plan;
+    if (doc && PlanPack(path, doc->Root(), plan)) {
+      std::string folder = Folder(path);
+      pictures_.Prefetch(plan.key, (folder.empty() ? "" : folder + "/") + doc->Root()["image"].AsString(),
+                         plan.recipe);
+    }
+    return;
+  }
+  if (std::string file = FindFile(path, {".prefab.json", ".anim.json"}); !file.empty()) {
+    std::string text;
+    if (!ReadFile(file, text)) return;
+    if (auto doc = JsonDocument::Parse(text, nullptr)) PrefetchTree(doc->Root(), seen);
+    return;
+  }
+  std::string picture = FindFile(path, {".sheet.json"}).empty() ? path : SheetImageFile(path);
+  if (picture.empty()) return;
+  std::string file = FindFile(picture, {picture == path ? ".png" : ""});
+  if (!file.empty()) pictures_.Prefetch(file, picture);
 }
 
 size_t Resources::cachedCount() const {

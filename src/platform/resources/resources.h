@@ -10,8 +10,10 @@
 //
 // Owned by the engine, which installs it: Resources::Get() is the current engine's instance.
 #include "platform/render/texture.h"
+#include "platform/resources/picture_cache.h"
 #include "platform/util/json.h"
 
+#include <future>
 #include <initializer_list>
 #include <map>
 #include <memory>
@@ -64,12 +66,43 @@ class Resources : public SpriteSource {
   std::string SettingsType(const std::string& path);
   // Audio (.ogg, .flac, .wav).
   std::shared_ptr<AudioClip> LoadAudio(const std::string& path);
+  // Starts loading a clip on a thread of its own (opening a long track's decoders and probing
+  // its first block takes a millisecond or more); LoadAudio of the path waits for it. Nothing
+  // when it is loaded, under way or not found.
+  void PrefetchAudio(const std::string& path);
   // File path of a font (.ttf), e.g. FontPath("Fonts/DejaVuSans"); "" when absent.
   std::string FontPath(const std::string& name);
 
+  // Starts decoding, on worker threads, every picture a later load of `path` will need: a
+  // template (with its animation sets), an animation set, a sheet, or a sprite reference. It
+  // reports nothing; the load itself reports what is missing or broken. A load that comes before
+  // the decode is done waits for that picture (see picture_cache.h).
+  void Prefetch(const std::string& path);
+  // What a scene shows and nothing more, for the scene's lifetime (until ClearPacking). Call
+  // before the scene loads what they name, so that no whole picture is ever decoded:
+  // PackStates: the sheets the named states of an animation set play from keep only those
+  //   states' frames, each trimmed of its transparent border, in one picture of their own; a
+  //   trimmed frame's pivot moves so that a sprite renderer draws it where the whole frame went.
+  //   Other frames of those sheets keep their rectangles but no picture (they show nothing).
+  // FlattenLayers: a template whose top-level objects are same-sized picture layers at one
+  //   place (plain sprite renderers, white, no animator) loads them laid over each other into
+  //   the bottom one; the layers above keep their objects with sprites that show nothing.
+  // Both are for world sprites, whose size is their sprite's; images sized to their sprite
+  // would change size.
+  // `path` is an animation set, or a template whose animators' sets are all packed.
+  void PackStates(const std::string& path, const std::vector<std::string>& states);
+  void FlattenLayers(const std::string& templatePath);
+  // Ends the packings: loads after it give the whole resources again (what is in use stays).
+  void ClearPacking();
+  // The decoded pictures, in use and kept.
+  const PictureCache& pictures() const { return pictures_; }
+
   // Drops every cached resource that nothing outside the cache holds. Failed loads are
   // forgotten too, so a file added since is found next time (its error is not repeated).
+  // Decoded pictures are kept within the picture cache's bound (see picture_cache.h).
   void UnloadUnused();
+  // UnloadUnused, and the kept pictures freed too.
+  void UnloadAll();
   // Cached entries of every kind (failed loads included); for tests and the dump.
   size_t cachedCount() const;
 
@@ -93,6 +126,18 @@ class Resources : public SpriteSource {
   void Fail(const std::string& key, const std::string& message);
   std::shared_ptr<Texture> LoadTexture(const std::string& filePath, const std::string& resourcePath,
                                        std::string* error);
+  // The picture file of a sheet; "" when the sheet cannot be read.
+  std::string SheetImageFile(const std::string& sheetPath);
+  void PrefetchTree(const JsonNode& node, std::set<std::string>& seen);
+  struct PackPlan;
+  // How a packed sheet (a path of packedSheets_) is made; false when its JSON is not a sheet.
+  bool PlanPack(const std::string& sheetPath, const JsonNode& root, PackPlan& plan);
+  struct FlattenPlan;
+  bool PlanFlatten(const std::string& templatePath, FlattenPlan& plan);
+  // Puts the flattened layers of a template into the sprite cache.
+  void LoadFlattened(const std::string& templatePath);
+  void PackAnimationSet(const std::string& animationSetPath, const std::vector<std::string>& states);
+  void Prefetch(const std::string& path, std::set<std::string>& seen);
   std::shared_ptr<const Sheet> LoadSheetEntry(const std::string& path);
   std::shared_ptr<JsonDocument> ParseJsonFile(const std::string& key, const std::string& path,
                                               const char* extension, const char* what, std::string& file);
@@ -113,10 +158,15 @@ class Resources : public SpriteSource {
   Cache<const AnimationSet> animationSets_;
   Cache<const SettingsAsset> settings_;
   Cache<AudioClip> audio_;
+  std::map<std::string, std::future<std::shared_ptr<AudioClip>>, std::less<>> pendingAudio_;
   std::map<std::string, std::string, std::less<>> fonts_;
-  // Pictures by file path: shared by every sprite cut from them while any is alive.
-  std::map<std::string, std::weak_ptr<Texture>, std::less<>> textures_;
-  std::set<std::string, std::less<>> reported_;  // "kind:path" already logged
+  // Pictures by file path: shared by every sprite cut from them, kept a while after.
+  PictureCache pictures_;
+  std::map<std::string, std::set<std::string>, std::less<>> packedSheets_;  // sheet -> sprite names kept
+  std::set<std::string, std::less<>> packedSets_;                           // animation sets of PackStates
+  std::set<std::string, std::less<>> flattened_;                            // templates of FlattenLayers
+  std::set<std::string, std::less<>> flattenedSprites_;                     // their layers' references
+  std::set<std::string, std::less<>> reported_;                             // "kind:path" already logged
 };
 
 }  // namespace platform
