@@ -361,7 +361,7 @@ void VideoRecorder::AddFrame(const uint8_t* rgba) {
     std::lock_guard lock(mutex_);
     ++ringCount_;
     stats_.gameWaited += std::chrono::duration<double>(t1 - t0).count();
-    stats_.gameCopied += std::chrono::duration<double>(t2 - t1).count();
+    stats_.handOver += std::chrono::duration<double>(t2 - t1).count();
   }
   Wake();
   ++frames_;

@@ -35,7 +35,7 @@ struct RecordSettings {
 // Where a recording's time went, seconds, for benchmarks and the closing line.
 struct RecordStats {
   double gameWaited = 0.0;    // the game thread blocked: the ring full or a second of audio queued
-  double gameCopied = 0.0;    // the game thread copying pictures into the ring
+  double handOver = 0.0;      // the game thread copying pictures into the ring
   double converted = 0.0;     // the writer converting to yuv420p
   double writerWaited = 0.0;  // the writer blocked on full pipes: ffmpeg busy
 };
