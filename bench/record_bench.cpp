@@ -187,7 +187,7 @@ void BM_RecordBattle(benchmark::State& state) {
       renderer.RenderToPixels(drawList, pixels);
       draw += Seconds(t);
       t = Clock::now();
-      recorder.AddFrame(pixels.data());
+      recorder.AddFrame(pixels);
       recorder.AddAudio(audio.data(), RATE / FPS);
       handOver += Seconds(t);
     }

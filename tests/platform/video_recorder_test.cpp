@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <cstdlib>
@@ -84,17 +85,23 @@ std::string Bytes(const std::string& command) {
 }
 
 // Sixty flat grey pictures, each three levels lighter than the last, with their audio: the
-// decoded file has them all, each once, in order. Even sides convert here, odd ones in ffmpeg.
+// decoded file has them all, each once, in order. Even sides convert here, odd ones in ffmpeg;
+// a picture swapped in comes back as a buffer the recorder no longer reads.
 TEST(VideoRecorderTest, EveryPictureArrivesOnceAndInOrder) {
   if (std::system("command -v ffmpeg >/dev/null") != 0) GTEST_SKIP() << "ffmpeg is not installed";
   struct Case {
     glm::ivec2 input;
-    bool convertHere;
-  } cases[] = {{{64, 48}, true}, {{64, 48}, false}, {{63, 47}, true}};
+    bool convertHere, swap;
+  } cases[] = {{{64, 48}, true, false},
+               {{64, 48}, false, false},
+               {{63, 47}, true, false},
+               {{64, 48}, true, true},
+               {{64, 48}, false, true}};
   const auto dir = std::filesystem::temp_directory_path() / ("hymnal-recorder-" + std::to_string(getpid()));
   std::filesystem::create_directories(dir);
   for (const Case& c : cases) {
-    SCOPED_TRACE(std::to_string(c.input.x) + "x" + std::to_string(c.input.y) + (c.convertHere ? " here" : ""));
+    SCOPED_TRACE(std::to_string(c.input.x) + "x" + std::to_string(c.input.y) + (c.convertHere ? " here" : "") +
+                 (c.swap ? " swapped" : ""));
     const std::string path = (dir / "order.mkv").string();
     constexpr int FRAMES = 60, FPS = 30, RATE = 48000;
     {
@@ -104,7 +111,13 @@ TEST(VideoRecorderTest, EveryPictureArrivesOnceAndInOrder) {
       std::vector<float> audio(RATE / FPS * 2, 0.1f);
       for (int i = 0; i < FRAMES; ++i) {
         const auto level = static_cast<uint8_t>(20 + 3 * i);
-        recorder.AddFrame(Picture(c.input.x, c.input.y, {level, level, level, 255}).data());
+        std::vector<uint8_t> picture = Picture(c.input.x, c.input.y, {level, level, level, 255});
+        if (c.swap) {
+          recorder.AddFrame(picture);
+          std::fill(picture.begin(), picture.end(), uint8_t{255});  // what a renderer does next
+        } else {
+          recorder.AddFrame(picture.data());
+        }
         recorder.AddAudio(audio.data(), RATE / FPS);
       }
       ASSERT_TRUE(recorder.Finish());

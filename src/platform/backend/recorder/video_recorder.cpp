@@ -20,6 +20,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 
 extern char** environ;
 
@@ -343,19 +344,29 @@ void VideoRecorder::Write() {
 }
 
 void VideoRecorder::AddFrame(const uint8_t* rgba) {
+  Put([&](std::vector<uint8_t>& slot) { std::memcpy(slot.data(), rgba, slot.size()); });
+}
+
+void VideoRecorder::AddFrame(std::vector<uint8_t>& rgba) {
+  if (rgba.size() != pictureBytes_) return;
+  Put([&](std::vector<uint8_t>& slot) { slot.swap(rgba); });
+}
+
+void VideoRecorder::Put(const std::function<void(std::vector<uint8_t>& slot)>& fill) {
   if (!started() || finished_) return;
   if (failed_) return ReportFailure();
   using Clock = std::chrono::steady_clock;
   const auto t0 = Clock::now();
-  uint8_t* slot = nullptr;
+  std::vector<uint8_t>* slot = nullptr;
   {
     std::unique_lock lock(mutex_);
     room_.wait(lock, [&] { return ringCount_ < ring_.size() || failed_; });
-    if (!failed_) slot = ring_[(ringFirst_ + ringCount_) % ring_.size()].data();
+    // The writer reads only the oldest slot, so the free one is filled unlocked.
+    if (!failed_) slot = &ring_[(ringFirst_ + ringCount_) % ring_.size()];
   }
   if (!slot) return ReportFailure();
   const auto t1 = Clock::now();
-  std::memcpy(slot, rgba, pictureBytes_);
+  fill(*slot);
   const auto t2 = Clock::now();
   {
     std::lock_guard lock(mutex_);

@@ -4,9 +4,9 @@
 // them. The containers are ones a cut file still plays from: fragmented MP4 with a keyframe
 // every second, or Matroska (.mkv, .webm).
 //
-// The game thread only copies each picture into a small ring and goes on to the next frame; a
-// writer thread turns the pictures into yuv420p and feeds both pipes as fast as ffmpeg takes
-// them. No frame is dropped or reordered: the game waits when the ring is full.
+// The game thread only copies (or swaps) each picture into a small ring and goes on to the next
+// frame; a writer thread turns the pictures into yuv420p and feeds both pipes as fast as ffmpeg
+// takes them. No frame is dropped or reordered: the game waits when the ring is full.
 #include <glm/glm.hpp>
 
 #include <sys/types.h>
@@ -14,6 +14,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
+#include <functional>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -35,7 +36,7 @@ struct RecordSettings {
 // Where a recording's time went, seconds, for benchmarks and the closing line.
 struct RecordStats {
   double gameWaited = 0.0;    // the game thread blocked: the ring full or a second of audio queued
-  double handOver = 0.0;      // the game thread copying pictures into the ring
+  double handOver = 0.0;      // the game thread copying (or swapping) pictures into the ring
   double converted = 0.0;     // the writer converting to yuv420p
   double writerWaited = 0.0;  // the writer blocked on full pipes: ffmpeg busy
 };
@@ -67,6 +68,9 @@ class VideoRecorder {
   // One video frame: inputSize.x * inputSize.y * 4 bytes, copied. Waits while the ring of
   // pictures ffmpeg has still to take is full.
   void AddFrame(const uint8_t* rgba);
+  // The same without the copy: rgba (of that size; another is ignored) goes into the ring and
+  // comes back as a free buffer of the same size holding an older picture.
+  void AddFrame(std::vector<uint8_t>& rgba);
   // Audio frames of two floats, copied; waits while a second of them is queued.
   void AddAudio(const float* samples, int frames);
   // Sends what is left, closes the pipes and waits for ffmpeg; false when anything failed.
@@ -74,6 +78,7 @@ class VideoRecorder {
   bool Finish();
 
  private:
+  void Put(const std::function<void(std::vector<uint8_t>& slot)>& fill);
   void Write();
   // From either thread: the first reason is kept, and the game thread logs it.
   void Fail(const std::string& why);
