@@ -3,7 +3,7 @@
 //   BM_RecordEncoder: the recorder alone, fed 10 s of real battle pictures (30 distinct frames,
 //     drawn once beforehand, cycled) as fast as it takes them: frames a second and x real time,
 //     for the encoder settings of before (x264 veryfast, RGBA to ffmpeg, which converts) against
-//     today's (superfast, yuv420p converted on the recorder's writer thread) and the steps
+//     today's (ultrafast, yuv420p converted on the recorder's writer thread) and the steps
 //     between.
 //     busy_ms > 0 spins that long on the feeding thread before each picture, the drawing a
 //     fast renderer would do: with the writer thread the encoder works meanwhile.
@@ -90,10 +90,9 @@ struct EncoderCase {
   const char* preset;
   bool convertHere;
 };
+// Case 0 is before, case 4 today.
 constexpr EncoderCase ENCODER_CASES[] = {
-    {"veryfast", false},                                             // before
-    {"veryfast", true},  {"superfast", false}, {"superfast", true},  // today
-    {"ultrafast", true},
+    {"veryfast", false}, {"veryfast", true}, {"superfast", false}, {"superfast", true}, {"ultrafast", true},
 };
 
 void SetStats(benchmark::State& state, const platform::RecordStats& s, double frames) {
@@ -143,7 +142,7 @@ BENCHMARK(BM_RecordEncoder)
     ->ArgNames({"case", "busy_ms"})
     ->ArgsProduct({{0, 1, 2, 3, 4}, {0}})
     ->Args({0, 4})
-    ->Args({3, 4})
+    ->Args({4, 4})
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond);
 
