@@ -37,9 +37,10 @@ constexpr int FIRST_HIGH_FD = 10;
 // Asked of the kernel for each pipe; it grants at most /proc/sys/fs/pipe-max-size (1 MiB unless
 // raised) to a process without CAP_SYS_RESOURCE.
 constexpr int PIPE_BYTES = 1 << 20;
-// Pictures handed over and not yet taken by the writer: enough to ride out a slow encoder frame
-// (a keyframe) without the game waiting, few enough to keep memory down (8 MiB each at 1080x1920).
-constexpr size_t RING_FRAMES = 3;
+// Pictures handed over and not yet sent: enough to ride out a slow encoder frame (a keyframe)
+// without the game waiting, few enough to keep memory down (11 MiB a slot at 1080x1920: the
+// picture and its yuv420p).
+constexpr size_t RING_FRAMES = 4;
 // Audio queued for the writer before the game waits.
 constexpr double AUDIO_BACKLOG_SECONDS = 1.0;
 // How often the progress shows: in place on a terminal, as lines in a log; seconds.
@@ -210,6 +211,11 @@ bool VideoRecorder::Start(glm::ivec2 inputSize, int fps, int sampleRate, std::st
   terminal_ = isatty(STDERR_FILENO) != 0;
   ring_.resize(RING_FRAMES);
   for (std::vector<uint8_t>& picture : ring_) picture.resize(pictureBytes_);
+  if (convert_) {
+    yuv_.resize(RING_FRAMES);
+    for (std::vector<uint8_t>& picture : yuv_) picture.resize(Yuv420Bytes(inputSize.x, inputSize.y));
+    converter_ = std::thread([this] { Convert(); });
+  }
   writer_ = std::thread([this] { Write(); });
   startWall_ = lastShown_ = std::chrono::steady_clock::now();
   Log::Info("record", "recording {} at {}x{}, {} frames a second", settings_.path, settings_.size.x,
@@ -222,6 +228,7 @@ void VideoRecorder::Fail(const std::string& why) {
   if (failure_.empty()) failure_ = why;
   failed_ = true;
   room_.notify_all();
+  toConvert_.notify_all();
 }
 
 void VideoRecorder::ReportFailure() {
@@ -242,23 +249,37 @@ RecordStats VideoRecorder::stats() const {
   return stats_;
 }
 
-// The writer thread: takes the oldest picture (converting it, which frees its ring slot at once)
-// and whatever audio is queued, and offers both to ffmpeg together: it reads its inputs on
-// threads of their own and may want either one next.
+// The converter thread: turns each picture handed over into yuv420p, in order, into the
+// buffer of its ring slot, while the writer sends the one before.
+void VideoRecorder::Convert() {
+  for (;;) {
+    size_t slot;
+    {
+      std::unique_lock lock(mutex_);
+      toConvert_.wait(lock, [&] { return converted_ < ringCount_ || stopping_ || failed_; });
+      if (stopping_ || failed_) return;
+      slot = (ringFirst_ + converted_) % ring_.size();
+    }
+    const auto t0 = std::chrono::steady_clock::now();
+    RgbaToYuv420(ring_[slot].data(), input_.x, input_.y, 0, input_.y, yuv_[slot].data());
+    const double took = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    {
+      std::lock_guard lock(mutex_);
+      ++converted_;
+      stats_.converted += took;
+    }
+    Wake();
+  }
+}
+
+// The writer thread: offers the oldest picture (once converted) and whatever audio is queued to
+// ffmpeg together: it reads its inputs on threads of their own and may want either one next.
 void VideoRecorder::Write() {
   using Clock = std::chrono::steady_clock;
-  std::vector<uint8_t> yuv(convert_ ? Yuv420Bytes(input_.x, input_.y) : 0);
-  const uint8_t* picture = nullptr;  // being written, from pictureSent on
-  size_t pictureSize = 0, pictureSent = 0;
-  bool inRing = false;  // picture is the ring's oldest slot, freed once it is sent
+  const uint8_t* picture = nullptr;  // the oldest slot's, being written from pictureSent on
+  size_t pictureSent = 0;
   std::vector<uint8_t> audio;
   size_t audioSent = 0;
-  auto freeSlot = [&] {
-    std::lock_guard lock(mutex_);
-    ringFirst_ = (ringFirst_ + 1) % ring_.size();
-    --ringCount_;
-    room_.notify_all();
-  };
   auto send = [&](int fd, const uint8_t* data, size_t bytes) -> size_t {
     const ssize_t n = write(fd, data, bytes);
     if (n >= 0) return static_cast<size_t>(n);
@@ -266,8 +287,7 @@ void VideoRecorder::Write() {
     return 0;
   };
   while (!failed_) {
-    const uint8_t* taken = nullptr;
-    bool closing = false;
+    bool done = false;
     {
       std::lock_guard lock(mutex_);
       if (audioSent == audio.size() && !audioIn_.empty()) {
@@ -276,40 +296,20 @@ void VideoRecorder::Write() {
         audioSent = 0;
         room_.notify_all();
       }
-      if (!picture && ringCount_ > 0) taken = ring_[ringFirst_].data();
-      closing = closing_;
-    }
-    if (taken && convert_) {
-      const auto t0 = Clock::now();
-      RgbaToYuv420(taken, input_.x, input_.y, 0, input_.y, yuv.data());
-      const double took = std::chrono::duration<double>(Clock::now() - t0).count();
-      {
-        std::lock_guard lock(mutex_);
-        stats_.converted += took;
+      if (!picture && (convert_ ? converted_ : ringCount_) > 0) {
+        picture = (convert_ ? yuv_ : ring_)[ringFirst_].data();
+        pictureSent = 0;
       }
-      freeSlot();
-      picture = yuv.data();
-      pictureSize = yuv.size();
-      pictureSent = 0;
-    } else if (taken) {
-      picture = taken;
-      pictureSize = pictureBytes_;
-      pictureSent = 0;
-      inRing = true;
-    }
-    const bool audioPending = audioSent < audio.size();
-    // The sound ends first: ffmpeg may be waiting for more of it before it takes the last pictures.
-    if (closing && !audioPending && audioFd_ >= 0) {
-      std::lock_guard lock(mutex_);
-      if (audioIn_.empty()) {
+      // Once closing, nothing more comes. The sound ends first: ffmpeg may be waiting for more
+      // of it before it takes the last pictures.
+      if (closing_ && audioSent == audio.size() && audioFd_ >= 0) {
         close(audioFd_);
         audioFd_ = -1;
       }
+      done = closing_ && ringCount_ == 0 && audioFd_ < 0;
     }
-    if (closing && !picture && audioFd_ < 0) {
-      std::lock_guard lock(mutex_);
-      if (ringCount_ == 0) break;
-    }
+    if (done) break;
+    const bool audioPending = audioSent < audio.size();
     pollfd fds[3] = {
         {picture ? videoFd_ : -1, POLLOUT, 0}, {audioPending ? audioFd_ : -1, POLLOUT, 0}, {wakeFd_, POLLIN, 0}};
     const auto t0 = Clock::now();
@@ -328,11 +328,15 @@ void VideoRecorder::Write() {
       [[maybe_unused]] const ssize_t n = read(wakeFd_, &count, sizeof count);
     }
     if (fds[0].fd >= 0 && fds[0].revents) {
-      pictureSent += send(videoFd_, picture + pictureSent, pictureSize - pictureSent);
-      if (pictureSent == pictureSize) {
-        if (inRing) freeSlot();
-        inRing = false;
+      const size_t bytes = convert_ ? yuv_[0].size() : pictureBytes_;
+      pictureSent += send(videoFd_, picture + pictureSent, bytes - pictureSent);
+      if (pictureSent == bytes) {
         picture = nullptr;
+        std::lock_guard lock(mutex_);
+        ringFirst_ = (ringFirst_ + 1) % ring_.size();
+        --ringCount_;
+        if (convert_) --converted_;
+        room_.notify_all();
       }
     }
     if (fds[1].fd >= 0 && fds[1].revents && !failed_)
@@ -371,6 +375,7 @@ void VideoRecorder::Put(const std::function<void(std::vector<uint8_t>& slot)>& f
   {
     std::lock_guard lock(mutex_);
     ++ringCount_;
+    toConvert_.notify_one();
     stats_.gameWaited += std::chrono::duration<double>(t1 - t0).count();
     stats_.handOver += std::chrono::duration<double>(t2 - t1).count();
   }
@@ -425,6 +430,14 @@ bool VideoRecorder::Finish() {
   }
   Wake();
   writer_.join();
+  if (converter_.joinable()) {
+    {
+      std::lock_guard lock(mutex_);
+      stopping_ = true;
+    }
+    toConvert_.notify_all();
+    converter_.join();
+  }
   close(wakeFd_);
   wakeFd_ = -1;
   int status = 0;

@@ -5,8 +5,9 @@
 // every second, or Matroska (.mkv, .webm).
 //
 // The game thread only copies (or swaps) each picture into a small ring and goes on to the next
-// frame; a writer thread turns the pictures into yuv420p and feeds both pipes as fast as ffmpeg
-// takes them. No frame is dropped or reordered: the game waits when the ring is full.
+// frame; a converter thread turns them into yuv420p and a writer thread feeds them and the audio
+// down both pipes as fast as ffmpeg takes them. No frame is dropped or reordered: the game waits
+// when the ring is full.
 #include <glm/glm.hpp>
 
 #include <sys/types.h>
@@ -31,14 +32,14 @@ struct RecordSettings {
   // compare against them. The fastest preset leaves the most cores to the drawing; at crf 20 its
   // pictures are still clean (about 60 dB PSNR on battle frames), only the file is larger.
   std::string x264Preset = "ultrafast";
-  bool convertHere = true;  // yuv420p made by the writer thread; false: RGBA down the pipe, ffmpeg converts
+  bool convertHere = true;  // yuv420p made on a thread of ours; false: RGBA down the pipe, ffmpeg converts
 };
 
 // Where a recording's time went, seconds, for benchmarks and the closing line.
 struct RecordStats {
   double gameWaited = 0.0;    // the game thread blocked: the ring full or a second of audio queued
   double handOver = 0.0;      // the game thread copying (or swapping) pictures into the ring
-  double converted = 0.0;     // the writer converting to yuv420p
+  double converted = 0.0;     // the converter thread converting to yuv420p
   double writerWaited = 0.0;  // the writer blocked on full pipes: ffmpeg busy
 };
 
@@ -80,6 +81,7 @@ class VideoRecorder {
 
  private:
   void Put(const std::function<void(std::vector<uint8_t>& slot)>& fill);
+  void Convert();
   void Write();
   // From either thread: the first reason is kept, and the game thread logs it.
   void Fail(const std::string& why);
@@ -96,12 +98,16 @@ class VideoRecorder {
   pid_t pid_ = -1;
   int videoFd_ = -1, audioFd_ = -1;  // written and closed by the writer thread
   int wakeFd_ = -1;                  // an eventfd: new input, or Finish
-  std::thread writer_;
+  std::thread writer_, converter_;
 
   mutable std::mutex mutex_;
   std::condition_variable room_;            // the game waits here for the writer to take something
+  std::condition_variable toConvert_;       // the converter waits here for a picture
   std::vector<std::vector<uint8_t>> ring_;  // pictures handed over, the oldest at ringFirst_
+  std::vector<std::vector<uint8_t>> yuv_;   // each slot's picture converted, when converting
   size_t ringFirst_ = 0, ringCount_ = 0;
+  size_t converted_ = 0;          // of the ringCount_ pictures from ringFirst_, those converted
+  bool stopping_ = false;         // the converter ends
   std::vector<uint8_t> audioIn_;  // audio bytes handed over, not yet taken by the writer
   bool closing_ = false;          // Finish: nothing more comes
   std::string failure_;
