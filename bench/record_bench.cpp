@@ -3,7 +3,7 @@
 //   BM_RecordEncoder: the recorder alone, fed 10 s of real battle pictures (30 distinct frames,
 //     drawn once beforehand, cycled) as fast as it takes them: frames a second and x real time,
 //     for the encoder settings of before (x264 veryfast, RGBA to ffmpeg, which converts) against
-//     today's (ultrafast, yuv420p converted on the recorder's writer thread) and the steps
+//     today's (ultrafast, yuv420p converted on the recorder's own thread) and the steps
 //     between.
 //     busy_ms > 0 spins that long on the feeding thread before each picture, the drawing a
 //     fast renderer would do: with the writer thread the encoder works meanwhile.

@@ -35,7 +35,7 @@ struct RecordSettings {
   bool convertHere = true;  // yuv420p made on a thread of ours; false: RGBA down the pipe, ffmpeg converts
 };
 
-// Where a recording's time went, seconds, for benchmarks and the closing line.
+// Where a recording's time went, seconds, for benchmarks.
 struct RecordStats {
   double gameWaited = 0.0;    // the game thread blocked: the ring full or a second of audio queued
   double handOver = 0.0;      // the game thread copying (or swapping) pictures into the ring
