@@ -60,7 +60,10 @@ class HeadlessBackend : public Backend {
     if (pixels_.size() != static_cast<size_t>(size.x) * static_cast<size_t>(size.y) * 4) return;
     const double end = (recorded_ + frameSeconds_) * video_->fps();
     const auto due = static_cast<int64_t>(std::ceil(end - 1e-6));
-    while (video_->framesWritten() < due && !video_->failed()) video_->AddFrame(pixels_.data());
+    // The last video frame of this picture is swapped into the recorder, not copied: the renderer
+    // draws every byte of the next picture anyway.
+    while (video_->framesWritten() + 1 < due && !video_->failed()) video_->AddFrame(pixels_.data());
+    if (video_->framesWritten() < due) video_->AddFrame(pixels_);
   }
   bool Screenshot(const DrawList& list, const std::string& path) override {
     std::string error;
