@@ -99,11 +99,11 @@ TEST_F(VideoCapXXTest, AHundredCopiesShareOneClipAndDecodeItOnce) {
   const int64_t before = clip->pages()->pagesDecoded();
   h->Tap(Key::Space);
   h->Seconds(3.0);
-  // Three seconds of a song spread over one second take about 12 pages of 0.34 s; a decoder
-  // per copy would take more than a thousand.
+  // Three seconds of a song spread over one second take about 4 s of decoded pages; a decoder
+  // per copy would take a hundred times that.
   const int64_t pages = clip->pages()->pagesDecoded() - before;
   EXPECT_GT(pages, 0);
-  EXPECT_LE(pages, 20);
+  EXPECT_LE(pages * platform::audio::DecodedPages::PAGE_FRAMES, 7 * 48000);
 }
 
 TEST_F(VideoCapXXTest, CopiesPoseOnTheirOwnClockAndKeepTheLastPoseUntilSpaceStopsThem) {

@@ -152,10 +152,13 @@ bool StreamCursor::Restart() {
 }
 
 void StreamCursor::Fill(int64_t maxFrames) {
-  std::lock_guard lock(fillMutex_);
   maxFrames = std::min(maxFrames, RING_FRAMES);
   bool justRestarted = false;
-  while (!end_.load(std::memory_order_relaxed)) {
+  for (;;) {
+    // The lock is taken a block at a time, so the game thread topping up a short buffer waits
+    // at most one block's decode for the streaming thread, not a whole ring's.
+    std::lock_guard lock(fillMutex_);
+    if (end_.load(std::memory_order_relaxed)) return;
     uint64_t write = write_.load(std::memory_order_relaxed);
     int64_t held = static_cast<int64_t>(write - read_.load(std::memory_order_acquire));
     int64_t room = maxFrames - held;

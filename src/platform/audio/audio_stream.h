@@ -27,8 +27,8 @@ namespace platform::audio {
 // device's audio thread never reads here).
 class DecodedPages {
  public:
-  static constexpr int64_t PAGE_FRAMES = 16384;  // file frames a page; 0.34 s at 48 kHz
-  static constexpr size_t MAX_PAGES = 12;        // 4 s at 48 kHz, 1.5 MB of stereo floats
+  static constexpr int64_t PAGE_FRAMES = 4096;  // file frames a page; 85 ms at 48 kHz
+  static constexpr size_t MAX_PAGES = 48;       // 4 s at 48 kHz, 1.5 MB of stereo floats
 
   // Null, with the reason in error, when the bytes do not open as a sound file.
   static std::shared_ptr<DecodedPages> Open(FileBytes bytes, std::string& error);
