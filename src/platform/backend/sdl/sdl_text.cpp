@@ -14,20 +14,10 @@
 namespace platform {
 namespace {
 
-constexpr const char* SYSTEM_FONT = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
-
 uint8_t ToByte(float v) {
   if (!(v > 0.0f)) return 0;  // also NaN
   if (v >= 1.0f) return 255;
   return static_cast<uint8_t>(std::lround(v * 255.0f));
-}
-
-bool CanOpen(const std::string& path) {
-  if (path.empty()) return false;
-  TTF_Font* probe = TTF_OpenFont(path.c_str(), 16);
-  if (!probe) return false;
-  TTF_CloseFont(probe);
-  return true;
 }
 
 }  // namespace
@@ -40,45 +30,16 @@ size_t SdlText::StringKeyHash::operator()(const StringKey& k) const {
   return h;
 }
 
-SdlText::SdlText(SDL_Renderer* renderer, std::string fontPath) : renderer_(renderer) {
-  if (TTF_Init() != 0) {
-    Log::Error("text", "cannot start SDL_ttf: {}", TTF_GetError());
-    return;
-  }
-  ttfReady_ = true;
-  if (CanOpen(fontPath)) {
-    fontPath_ = std::move(fontPath);
-  } else {
-    if (!fontPath.empty()) Log::Warn("text", "{}: cannot open the font, using {}", fontPath, SYSTEM_FONT);
-    fontPath_ = SYSTEM_FONT;
-  }
-}
+SdlText::SdlText(SDL_Renderer* renderer, std::string fontPath)
+    : renderer_(renderer), fonts_(std::move(fontPath)) {}
 
 SdlText::~SdlText() {
   for (auto& [key, entry] : strings_) {
     if (entry.texture) SDL_DestroyTexture(entry.texture);
   }
-  for (auto& [key, entry] : fonts_) TTF_CloseFont(entry.font);
-  if (ttfReady_) TTF_Quit();
 }
 
-TTF_Font* SdlText::Font(int pixelSize, bool bold) {
-  if (!ttfReady_ || fontFailed_) return nullptr;
-  auto it = fonts_.find({pixelSize, bold});
-  if (it != fonts_.end()) {
-    it->second.lastFrame = frame_;
-    return it->second.font;
-  }
-  TTF_Font* font = TTF_OpenFont(fontPath_.c_str(), pixelSize);
-  if (!font) {
-    Log::Error("text", "{}: cannot open the font: {}", fontPath_, TTF_GetError());
-    fontFailed_ = true;
-    return nullptr;
-  }
-  if (bold) TTF_SetFontStyle(font, TTF_STYLE_BOLD);
-  fonts_[{pixelSize, bold}] = {font, frame_};
-  return font;
-}
+TTF_Font* SdlText::Font(int pixelSize, bool bold) { return fonts_.Font(pixelSize, bold, frame_); }
 
 const SdlText::CachedString* SdlText::Render(const std::string& text, int pixelSize, uint32_t rgb, bool bold) {
   StringKey key{text, pixelSize, rgb, bold};
@@ -144,14 +105,7 @@ void SdlText::EndFrame() {
     }
   }
   // Fonts of sizes no longer used (after a window resize) go too, more slowly.
-  for (auto it = fonts_.begin(); it != fonts_.end();) {
-    if (it->second.lastFrame + EVICT_AFTER_FRAMES * 20 < frame_) {
-      TTF_CloseFont(it->second.font);
-      it = fonts_.erase(it);
-    } else {
-      ++it;
-    }
-  }
+  fonts_.Evict(frame_, EVICT_AFTER_FRAMES * 20);
   ++frame_;
 }
 

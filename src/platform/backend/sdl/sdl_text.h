@@ -2,6 +2,7 @@
 // Texts of a draw list through SDL2_ttf onto an SDL_Renderer, for SdlDraw: rich-text runs,
 // wrapping and alignment in the text's box, and a cache of rendered strings keyed by (string,
 // pixel size, colour, bold). The game's own texts go through TextRaster, laid out the same way.
+#include "platform/backend/sdl/font_cache.h"
 #include "platform/render/draw_list.h"
 
 #include <cstdint>
@@ -53,20 +54,12 @@ class SdlText {
     int width = 0, height = 0;       // pixels
     uint64_t lastFrame = 0;
   };
-  struct FontEntry {
-    TTF_Font* font = nullptr;
-    uint64_t lastFrame = 0;
-  };
-
   TTF_Font* Font(int pixelSize, bool bold);
   const CachedString* Render(const std::string& text, int pixelSize, uint32_t rgb, bool bold);
 
   SDL_Renderer* renderer_;
-  std::string fontPath_;
-  bool ttfReady_ = false;
-  bool fontFailed_ = false;  // logged once; texts are then skipped
+  FontCache fonts_;  // first, so it closes SDL_ttf last
   uint64_t frame_ = 1;
-  std::map<std::pair<int, bool>, FontEntry> fonts_;
   std::unordered_map<StringKey, CachedString, StringKeyHash> strings_;
 };
 

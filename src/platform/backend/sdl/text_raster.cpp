@@ -12,19 +12,7 @@
 #include <functional>
 
 namespace platform {
-namespace {
-
-constexpr const char* SYSTEM_FONT = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
-
-bool CanOpen(const std::string& path) {
-  if (path.empty()) return false;
-  TTF_Font* probe = TTF_OpenFont(path.c_str(), 16);
-  if (!probe) return false;
-  TTF_CloseFont(probe);
-  return true;
-}
-
-}  // namespace
+namespace {}  // namespace
 
 size_t TextRaster::StringKeyHash::operator()(const StringKey& k) const {
   size_t h = std::hash<std::string>()(k.text);
@@ -33,42 +21,11 @@ size_t TextRaster::StringKeyHash::operator()(const StringKey& k) const {
   return h;
 }
 
-TextRaster::TextRaster(std::string fontPath) {
-  if (TTF_Init() != 0) {
-    Log::Error("text", "cannot start SDL_ttf: {}", TTF_GetError());
-    return;
-  }
-  ttfReady_ = true;
-  if (CanOpen(fontPath)) {
-    fontPath_ = std::move(fontPath);
-  } else {
-    if (!fontPath.empty()) Log::Warn("text", "{}: cannot open the font, using {}", fontPath, SYSTEM_FONT);
-    fontPath_ = SYSTEM_FONT;
-  }
-}
+TextRaster::TextRaster(std::string fontPath) : fonts_(std::move(fontPath)) {}
 
-TextRaster::~TextRaster() {
-  for (auto& [key, entry] : fonts_) TTF_CloseFont(entry.font);
-  if (ttfReady_) TTF_Quit();
-}
+TextRaster::~TextRaster() = default;
 
-TTF_Font* TextRaster::Font(int pixelSize, bool bold) {
-  if (!ttfReady_ || fontFailed_) return nullptr;
-  auto it = fonts_.find({pixelSize, bold});
-  if (it != fonts_.end()) {
-    it->second.lastFrame = frame_;
-    return it->second.font;
-  }
-  TTF_Font* font = TTF_OpenFont(fontPath_.c_str(), pixelSize);
-  if (!font) {
-    Log::Error("text", "{}: cannot open the font: {}", fontPath_, TTF_GetError());
-    fontFailed_ = true;
-    return nullptr;
-  }
-  if (bold) TTF_SetFontStyle(font, TTF_STYLE_BOLD);
-  fonts_[{pixelSize, bold}] = {font, frame_};
-  return font;
-}
+TTF_Font* TextRaster::Font(int pixelSize, bool bold) { return fonts_.Font(pixelSize, bold, frame_); }
 
 const TextRaster::CachedString* TextRaster::Render(const std::string& text, int pixelSize, bool bold) {
   StringKey key{text, pixelSize, bold};
@@ -138,14 +95,7 @@ void TextRaster::EndFrame() {
     }
   }
   // Fonts of sizes no longer used (after a window resize) go too, more slowly.
-  for (auto it = fonts_.begin(); it != fonts_.end();) {
-    if (it->second.lastFrame + EVICT_AFTER_FRAMES * 20 < frame_) {
-      TTF_CloseFont(it->second.font);
-      it = fonts_.erase(it);
-    } else {
-      ++it;
-    }
-  }
+  fonts_.Evict(frame_, EVICT_AFTER_FRAMES * 20);
   ++frame_;
 }
 

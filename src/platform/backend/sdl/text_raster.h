@@ -2,6 +2,7 @@
 // Texts of a draw list as coverage quads for the rasteriser: rich-text runs, wrapping and
 // alignment in the text's box as the window has always laid them out, each styled piece a
 // string rendered once by SDL2_ttf and kept as 8-bit coverage (the colour is the quad's tint).
+#include "platform/backend/sdl/font_cache.h"
 #include "platform/render/draw_list.h"
 #include "platform/render/raster.h"
 
@@ -54,19 +55,11 @@ class TextRaster {
     RasterSource source;            // over coverage; no pixels when the string renders to nothing
     uint64_t lastFrame = 0;
   };
-  struct FontEntry {
-    TTF_Font* font = nullptr;
-    uint64_t lastFrame = 0;
-  };
-
   TTF_Font* Font(int pixelSize, bool bold);
   const CachedString* Render(const std::string& text, int pixelSize, bool bold);
 
-  std::string fontPath_;
-  bool ttfReady_ = false;
-  bool fontFailed_ = false;  // logged once; texts are then skipped
+  FontCache fonts_;  // first, so it closes SDL_ttf last
   uint64_t frame_ = 1;
-  std::map<std::pair<int, bool>, FontEntry> fonts_;
   std::unordered_map<StringKey, CachedString, StringKeyHash> strings_;
 };
 
