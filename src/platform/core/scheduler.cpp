@@ -9,7 +9,10 @@
 
 namespace platform {
 namespace {
-constexpr double EPSILON = 1e-7;  // seconds; absorbs rounding of summed frame times
+// Seconds by which a wait or a delayed call may be early. A window's frames start a fraction of a
+// millisecond off their beat, so half a second of 30 fps frames can add up to a hair under 0.5 s
+// and a call due then would fall a whole frame late; the sum of fixed headless steps rounds too.
+constexpr double EPSILON = 1e-3;
 
 TimeState& Clock() { return World::Current().time(); }
 }  // namespace
