@@ -82,6 +82,7 @@ class HeadlessBackend : public Backend {
     recorded_ += frameSeconds;
   }
   double RealTime() const override { return now_; }
+  bool PumpsMixer() const override { return true; }
 
  private:
   OffscreenRenderer& Renderer() {
