@@ -209,7 +209,7 @@ void Streamer::Add(std::shared_ptr<StreamCursor> cursor) {
   {
     std::lock_guard lock(mutex_);
     cursors_.push_back(std::move(cursor));
-    if (threaded_ && !thread_.joinable()) thread_ = std::thread([this] { Run(); });
+    if (!thread_.joinable()) thread_ = std::thread([this] { Run(); });
   }
   wake_.notify_all();
 }

@@ -148,9 +148,6 @@ class Streamer {
   void Add(std::shared_ptr<StreamCursor> cursor);
   void Remove(const StreamCursor* cursor);
   size_t size() const;
-  // Off: no thread is started and the cursors are filled only by their readers. Set before the
-  // first Add.
-  void SetThreaded(bool on) { threaded_ = on; }
 
  private:
   void Run();
@@ -159,7 +156,6 @@ class Streamer {
   std::condition_variable wake_;
   std::vector<std::shared_ptr<StreamCursor>> cursors_;
   bool quit_ = false;
-  bool threaded_ = true;
   std::thread thread_;
 };
 

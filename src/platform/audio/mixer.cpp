@@ -416,6 +416,4 @@ int Mixer::voicesInUse() const {
 
 size_t Mixer::streamsOpen() const { return streamer_->size(); }
 
-void Mixer::SetBackgroundStreaming(bool on) { streamer_->SetThreaded(on); }
-
 }  // namespace platform

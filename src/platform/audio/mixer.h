@@ -117,9 +117,6 @@ class Mixer {
   // Voices in use (game side) and stream decoders alive; for tests and benchmarks.
   int voicesInUse() const;
   size_t streamsOpen() const;
-  // On (the default): streams are decoded ahead on a thread of their own. Off: only as the mix
-  // on the game thread needs them, for a mixer that is pumped and never rendered elsewhere.
-  void SetBackgroundStreaming(bool on);
 
  private:
   int64_t PositionFrames(int slot) const;

@@ -38,9 +38,6 @@ class Backend {
   virtual void ToggleFullscreen() {}
   // A window that ToggleFullscreen can fill the screen with (the desktop).
   virtual bool CanToggleFullscreen() const { return false; }
-  // The backend renders the mix on the game thread (EndFrame), which then decodes streams too:
-  // a streaming thread of their own would only contend with it.
-  virtual bool PumpsMixer() const { return false; }
 };
 
 }  // namespace platform

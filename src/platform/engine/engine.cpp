@@ -42,7 +42,6 @@ Engine::Engine(std::unique_ptr<Backend> backend, EngineOptions options)
   if (ec) Log::Error("engine", "{}: cannot create the data folder: {}", dataDir_, ec.message());
   if (!options_.logFile.empty()) Log::SetLogFile(dataDir_ + "/" + options_.logFile);
   mixer_ = std::make_unique<Mixer>(48000);
-  mixer_->SetBackgroundStreaming(!backend_->PumpsMixer());
   SetCurrentMixer(mixer_.get());
   resources_ = std::make_unique<Resources>(options_.resourceDir, options_.overlayDir);
   previousResources_ = Resources::Install(resources_.get());

@@ -82,7 +82,6 @@ class HeadlessBackend : public Backend {
     recorded_ += frameSeconds;
   }
   double RealTime() const override { return now_; }
-  bool PumpsMixer() const override { return true; }
 
  private:
   OffscreenRenderer& Renderer() {
