@@ -11,6 +11,8 @@
 // benchmark under gdb with a breakpoint on AllocationInMeasuredFrame.
 #include <benchmark/benchmark.h>
 
+#include "bench_scenes.h"
+
 #include "battle/battle_scene_controller.h"
 #include "battle/game_utils_screen.h"
 #include "battle/note_item.h"
@@ -66,7 +68,6 @@ using platform::Engine;
 using Clock = std::chrono::steady_clock;
 
 constexpr platform::Key LANE_KEYS[4] = {platform::Key::A, platform::Key::S, platform::Key::W, platform::Key::D};
-constexpr float WINDOW_MS = 10000.0f;
 
 std::string TempDir() {
   std::string tmpl = (std::filesystem::temp_directory_path() / "hymnal-bench-XXXXXX").string();
@@ -103,58 +104,14 @@ struct Battle {
   void Frames(int n) {
     for (int i = 0; i < n; ++i) engine->Step();
   }
-  // Start of the 10 s of the player's notes that hold the most notes, chart ms.
-  float DensestWindow() const {
-    const auto& notes = c->song.bfNotes;
-    size_t best = 0, bestCount = 0;
-    for (size_t i = 0, j = 0; i < notes.size(); ++i) {
-      while (j < notes.size() && notes[j].time < notes[i].time + WINDOW_MS) ++j;
-      if (j - i > bestCount) bestCount = j - i, best = i;
-    }
-    return notes.empty() ? 0.0f : notes[best].time;
-  }
-  // Runs the countdown, then moves the song to 1.5 s before `at`; the lane clock follows the
-  // music there on the next frame (and runs on the frame clock where there is none).
+  float DensestWindow() const { return bench::BattlePlayer(c).DensestWindow(); }
   void SeekTo(float at) {
-    while (!c->startGame) engine->Step();
-    const float song = std::max(0.0f, at - 1500.0f);
-    NoteSpawnController* s = c->noteSpawnController;
-    const auto& notes = c->song.bfNotes;
-    s->noteIdx = static_cast<int>(std::lower_bound(notes.begin(), notes.end(), song + 1425.0f,
-                                                   [](const Note& n, float t) { return n.time < t; }) -
-                                  notes.begin());
-    s->songZeroMs = s->laneMs() - song;
-    const auto& dad = c->song.dadNotes;
-    c->dadNoteIdx = static_cast<int>(
-        std::lower_bound(dad.begin(), dad.end(), song, [](const Note& n, float t) { return n.time < t; }) -
-        dad.begin());
-    for (platform::AudioSource* track : {c->voice, c->inst}) track->SetTime(song / 1000.0);
+    player = bench::BattlePlayer(c);
+    player.SeekTo(*engine, at);
   }
   // Presses each lane's first note on the frame it is nearest the line; holds until released.
-  void Player() {
-    const float line = -(GameUtils::GetScreeHeight() - 95.0f);
-    const float step = 2.0f * GameUtils::GetScreeHeight() / GameUtils::TimeToMove / 60.0f;
-    for (int lane = 0; lane < 4; ++lane) {
-      const size_t i = static_cast<size_t>(lane);
-      auto& queue = c->listNoteItem[i];
-      if (down[i] &&
-          !(held[i] && !queue.empty() && queue.front() == held[i] && held[i]->status == NoteItemStatus::EATING)) {
-        engine->InjectEvent({platform::InputEventType::KeyUp, LANE_KEYS[lane]});
-        down[i] = false;
-        held[i] = nullptr;
-        continue;
-      }
-      if (down[i] || queue.empty() || queue.front()->status != NoteItemStatus::CANEAT) continue;
-      NoteItem* note = queue.front();
-      if (std::fabs(note->position() - line) <= step / 2.0f + 1e-3f) {
-        engine->InjectEvent({platform::InputEventType::KeyDown, LANE_KEYS[lane]});
-        down[i] = true;
-        held[i] = note->type == NoteItemType::LONG ? note : nullptr;
-      }
-    }
-  }
-  std::array<NoteItem*, 4> held{};
-  std::array<bool, 4> down{};
+  void Player() { player.Press(*engine); }
+  bench::BattlePlayer player{nullptr};
 };
 
 // CPU time of the calling thread, ms: unlike the wall clock it leaves out the time the thread

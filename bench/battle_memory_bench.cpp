@@ -12,6 +12,8 @@
 // size, the song tracks, and the rest of the heap.
 #include <benchmark/benchmark.h>
 
+#include "bench_scenes.h"
+
 #include "battle/battle_scene_controller.h"
 #include "config/game_config.h"
 #include "platform/animation/animation_set.h"
@@ -44,6 +46,8 @@
 #include <vector>
 
 namespace {
+using bench::StatusMiB;
+using bench::TempDir;
 
 using namespace hymnal;
 using platform::Engine;
@@ -52,20 +56,6 @@ constexpr const char* MEMORY_OUT = "HYMNAL_BATTLE_MEMORY_OUT";
 constexpr double MIB = 1024.0 * 1024.0;
 
 const platform::SceneRegistration blank("BattleMemoryBenchBlank", [] { platform::GameObject::Create("blank"); });
-
-std::string TempDir(const std::string& name) {
-  auto dir = std::filesystem::temp_directory_path() / name;
-  std::filesystem::remove_all(dir);
-  std::filesystem::create_directories(dir);
-  return dir.string();
-}
-
-double StatusMiB(const std::string& field) {
-  std::ifstream in("/proc/self/status");
-  for (std::string line; std::getline(in, line);)
-    if (line.rfind(field + ":", 0) == 0) return std::stod(line.substr(field.size() + 1)) / 1024.0;
-  return -1.0;
-}
 
 // Every decoded picture the scene's objects and the controller hold, by resource path.
 struct Pictures {
@@ -216,21 +206,9 @@ void BM_BattleMemory(benchmark::State& state) {
     return;
   }
   const std::string out = TempDir("hymnal_battle_memory_out") + "/figures";
-  std::error_code ec;
-  const std::string self = std::filesystem::read_symlink("/proc/self/exe", ec).string();
-  const std::string filter = "--benchmark_filter=^BM_BattleMemory/draw:" + std::to_string(draw) + "/";
+  const std::string filter = "^BM_BattleMemory/draw:" + std::to_string(draw) + "/";
   for (auto _ : state) {
-    const pid_t pid = fork();
-    if (pid == 0) {
-      const int devnull = open("/dev/null", O_WRONLY);
-      dup2(devnull, 1);
-      dup2(devnull, 2);
-      setenv(MEMORY_OUT, out.c_str(), 1);
-      execl(self.c_str(), self.c_str(), filter.c_str(), static_cast<char*>(nullptr));
-      _exit(127);
-    }
-    int status = 0;
-    if (pid < 0 || waitpid(pid, &status, 0) < 0 || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
+    if (!bench::RunFreshCopy(filter, {{MEMORY_OUT, out}}))
       return state.SkipWithError("the measuring copy did not run");
   }
   double before = -1.0, peak = -1.0, end = -1.0, seconds = 0.0, swapFrame = 0.0, median = 0.0, playMax = 0.0;
@@ -246,6 +224,7 @@ void BM_BattleMemory(benchmark::State& state) {
   state.counters["swap_frame_max_ms"] = swapFrame;
   state.counters["frame_median_ms"] = median;
   state.counters["play_frame_max_ms"] = playMax;
+  std::error_code ec;
   std::filesystem::remove_all(std::filesystem::path(out).parent_path(), ec);
 }
 BENCHMARK(BM_BattleMemory)->ArgName("draw")->Arg(0)->Arg(1)->Iterations(1)->Unit(benchmark::kMillisecond);

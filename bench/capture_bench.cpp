@@ -9,6 +9,8 @@
 //     and lets the crowd sing for 20 s, and what the scene added to the process.
 #include <benchmark/benchmark.h>
 
+#include "bench_scenes.h"
+
 #include "capture/video_cap_xx.h"
 #include "config/game_config.h"
 #include "nib/audio.h"
@@ -36,6 +38,8 @@
 
 namespace {
 using namespace platform;
+using bench::StatusMiB;
+using bench::TempDir;
 
 constexpr int RATE = 48000;
 constexpr int DEVICE_FRAMES = 256;
@@ -46,13 +50,6 @@ double ProcessSeconds() {
   timespec t{};
   clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
   return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
-}
-
-std::string TempDir(const std::string& name) {
-  auto dir = std::filesystem::temp_directory_path() / name;
-  std::filesystem::remove_all(dir);
-  std::filesystem::create_directories(dir);
-  return dir.string();
 }
 
 void BM_CrowdMixBlock(benchmark::State& state) {
@@ -83,31 +80,13 @@ void BM_CrowdMixBlock(benchmark::State& state) {
 BENCHMARK(BM_CrowdMixBlock)->ArgName("copies")->Arg(1)->Arg(20)->Arg(100);
 
 std::unique_ptr<Engine> CrowdEngine(const std::string& dataDir, int copies) {
-  HeadlessOptions headless;
-  headless.fontPath = std::string(HYMNAL_RESOURCE_DIR) + "/Fonts/DejaVuSans.ttf";
-  EngineOptions options;
-  options.resourceDir = HYMNAL_RESOURCE_DIR;
-  options.dataDir = dataDir;
-  options.adsMode = "test";
-  auto engine = std::make_unique<Engine>(MakeHeadlessBackend(headless), options);
-  hymnal::GameConfig::ResetToDefaults();
-  Nib::Audio::Reset();
-  hymnal::PrepareLaunch();
-  hymnal::IronSourceManager::Instance()->isTest = true;
-  hymnal::GameConfig::SelectingModId = 0;
+  auto engine = bench::GameEngine(dataDir);
   hymnal::VideoCapXX::number = copies;
   return engine;
 }
 
 // Opens the scene and starts the crowd.
-void StartCrowd(Engine& engine) {
-  engine.LoadScene("VideoCapXX");
-  for (int i = 0; i < 3; ++i) engine.Step();
-  engine.InjectEvent({InputEventType::KeyDown, Key::Space});
-  engine.Step();
-  engine.InjectEvent({InputEventType::KeyUp, Key::Space});
-  engine.Step();
-}
+void StartCrowd(Engine& engine) { bench::StartCrowd(engine, hymnal::VideoCapXX::number, 0); }
 
 void BM_CrowdFrame(benchmark::State& state) {
   const int copies = static_cast<int>(state.range(0));
@@ -131,13 +110,6 @@ BENCHMARK(BM_CrowdFrame)
     ->Unit(benchmark::kMillisecond);
 
 // ---- Memory ---------------------------------------------------------------------------------
-
-double StatusMiB(const std::string& field) {
-  std::ifstream in("/proc/self/status");
-  for (std::string line; std::getline(in, line);)
-    if (line.rfind(field + ":", 0) == 0) return std::stod(line.substr(field.size() + 1)) / 1024.0;
-  return -1.0;
-}
 
 // The measure runs in a fresh copy of this program, so what earlier benchmarks left in the heap
 // neither counts nor gets reused: the copy writes "before peak" (MiB) to the file named here.
@@ -164,21 +136,9 @@ void BM_CrowdMemory(benchmark::State& state) {
     return;
   }
   const std::string out = TempDir("hymnal_capture_bench_memory_out") + "/figures";
-  std::error_code ec;
-  const std::string self = std::filesystem::read_symlink("/proc/self/exe", ec).string();
-  const std::string filter = "--benchmark_filter=^BM_CrowdMemory/copies:" + std::to_string(copies) + "/";
+  const std::string filter = "^BM_CrowdMemory/copies:" + std::to_string(copies) + "/";
   for (auto _ : state) {
-    const pid_t pid = fork();
-    if (pid == 0) {
-      const int devnull = open("/dev/null", O_WRONLY);
-      dup2(devnull, 1);
-      dup2(devnull, 2);
-      setenv(MEMORY_OUT, out.c_str(), 1);
-      execl(self.c_str(), self.c_str(), filter.c_str(), static_cast<char*>(nullptr));
-      _exit(127);
-    }
-    int status = 0;
-    if (pid < 0 || waitpid(pid, &status, 0) < 0 || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
+    if (!bench::RunFreshCopy(filter, {{MEMORY_OUT, out}}))
       return state.SkipWithError("the measuring copy did not run");
   }
   double before = -1.0, peak = -1.0;
@@ -187,6 +147,7 @@ void BM_CrowdMemory(benchmark::State& state) {
   state.counters["before_MiB"] = before;
   state.counters["peak_MiB"] = peak;
   state.counters["scene_MiB"] = peak - before;
+  std::error_code ec;
   std::filesystem::remove_all(std::filesystem::path(out).parent_path(), ec);
 }
 BENCHMARK(BM_CrowdMemory)

@@ -13,6 +13,8 @@
 // HYMNAL_GL_BENCH_PICTURES=DIR the last picture of each scene is left in DIR.
 #include <benchmark/benchmark.h>
 
+#include "bench_scenes.h"
+
 #include "battle/battle_scene_controller.h"
 #include "battle/game_utils_screen.h"
 #include "battle/note_item.h"
@@ -61,7 +63,6 @@ constexpr int WIDTH = 1080, HEIGHT = 1920;
 constexpr const char* OUT_ENV = "HYMNAL_GL_BENCH_OUT";
 // A folder: each scene's last picture is left there as <scene>.rgba (1080x1920, RGBA8), to look at.
 constexpr const char* PICTURE_ENV = "HYMNAL_GL_BENCH_PICTURES";
-constexpr platform::Key LANE_KEYS[4] = {platform::Key::A, platform::Key::S, platform::Key::W, platform::Key::D};
 const std::string FONT = std::string(HYMNAL_RESOURCE_DIR) + "/Fonts/DejaVuSans.ttf";
 
 std::string TempDir() {
@@ -87,56 +88,19 @@ std::unique_ptr<Engine> MakeEngine(const std::string& dataDir) {
 struct Battle {
   std::unique_ptr<Engine> engine;
   BattleSceneController* c = nullptr;
-  std::array<NoteItem*, 4> held{};
-  std::array<bool, 4> down{};
+  bench::BattlePlayer player{nullptr};
 
   explicit Battle(const std::string& dataDir) : engine(MakeEngine(dataDir)) {
     GameConfig::ResetToDefaults();
     GameConfig::SelectingModId = 0;
     engine->LoadScene("BattleScene");
     c = platform::FindByPath("Canvas/BattleSceneController")->GetComponent<BattleSceneController>();
-    const auto& notes = c->song.bfNotes;
-    size_t best = 0, bestCount = 0;
-    for (size_t i = 0, j = 0; i < notes.size(); ++i) {
-      while (j < notes.size() && notes[j].time < notes[i].time + 10000.0f) ++j;
-      if (j - i > bestCount) bestCount = j - i, best = i;
-    }
-    const float at = notes.empty() ? 0.0f : notes[best].time;
-    while (!c->startGame) engine->Step();
-    const float song = std::max(0.0f, at - 1500.0f);
-    NoteSpawnController* s = c->noteSpawnController;
-    s->noteIdx = static_cast<int>(std::lower_bound(notes.begin(), notes.end(), song + 1425.0f,
-                                                   [](const Note& n, float t) { return n.time < t; }) -
-                                  notes.begin());
-    s->songZeroMs = s->laneMs() - song;
-    const auto& dad = c->song.dadNotes;
-    c->dadNoteIdx = static_cast<int>(
-        std::lower_bound(dad.begin(), dad.end(), song, [](const Note& n, float t) { return n.time < t; }) -
-        dad.begin());
-    for (platform::AudioSource* track : {c->voice, c->inst}) track->SetTime(song / 1000.0);
+    player = bench::BattlePlayer(c);
+    player.SeekTo(*engine, player.DensestWindow());
     for (int i = 0; i < 90; ++i) engine->Step();
   }
   void Step() {
-    const float line = -(GameUtils::GetScreeHeight() - 95.0f);
-    const float step = 2.0f * GameUtils::GetScreeHeight() / GameUtils::TimeToMove / 60.0f;
-    for (int lane = 0; lane < 4; ++lane) {
-      const size_t i = static_cast<size_t>(lane);
-      auto& queue = c->listNoteItem[i];
-      if (down[i] &&
-          !(held[i] && !queue.empty() && queue.front() == held[i] && held[i]->status == NoteItemStatus::EATING)) {
-        engine->InjectEvent({platform::InputEventType::KeyUp, LANE_KEYS[lane]});
-        down[i] = false;
-        held[i] = nullptr;
-        continue;
-      }
-      if (down[i] || queue.empty() || queue.front()->status != NoteItemStatus::CANEAT) continue;
-      NoteItem* note = queue.front();
-      if (std::fabs(note->position() - line) <= step / 2.0f + 1e-3f) {
-        engine->InjectEvent({platform::InputEventType::KeyDown, LANE_KEYS[lane]});
-        down[i] = true;
-        held[i] = note->type == NoteItemType::LONG ? note : nullptr;
-      }
-    }
+    player.Press(*engine);
     engine->Step();
   }
 };
@@ -144,20 +108,11 @@ struct Battle {
 // The crowd as bench/capture_bench.cpp opens it: 100 copies, Space to start, a second for every
 // copy to pose.
 std::unique_ptr<Engine> Crowd(const std::string& dataDir) {
-  auto engine = MakeEngine(dataDir);
-  GameConfig::ResetToDefaults();
-  Nib::Audio::Reset();
-  PrepareLaunch();
-  IronSourceManager::Instance()->isTest = true;
-  GameConfig::SelectingModId = 0;
-  VideoCapXX::number = 100;
-  engine->LoadScene("VideoCapXX");
-  for (int i = 0; i < 3; ++i) engine->Step();
-  engine->InjectEvent({platform::InputEventType::KeyDown, platform::Key::Space});
-  engine->Step();
-  engine->InjectEvent({platform::InputEventType::KeyUp, platform::Key::Space});
-  engine->Step();
-  for (int i = 0; i < 30; ++i) engine->Step();
+  platform::HeadlessOptions headless;
+  headless.screen = {WIDTH, HEIGHT};
+  headless.fontPath = FONT;
+  auto engine = bench::GameEngine(dataDir, headless);
+  bench::StartCrowd(*engine, 100, 30);
   return engine;
 }
 
@@ -269,22 +224,11 @@ struct Figures {
 Figures RunCopy(int threads, const std::string& filter) {
   Figures f;
   const std::string dir = TempDir(), out = dir + "/figures";
-  std::error_code ec;
-  const std::string self = std::filesystem::read_symlink("/proc/self/exe", ec).string();
-  const pid_t pid = fork();
-  if (pid == 0) {
-    const int devnull = open("/dev/null", O_WRONLY);
-    dup2(devnull, 1);
-    dup2(devnull, 2);
-    setenv(OUT_ENV, out.c_str(), 1);
-    setenv("SDL_VIDEODRIVER", "offscreen", 1);
-    setenv("SDL_AUDIODRIVER", "dummy", 1);
-    setenv("LP_NUM_THREADS", std::to_string(threads).c_str(), 1);
-    execl(self.c_str(), self.c_str(), ("--benchmark_filter=" + filter).c_str(), static_cast<char*>(nullptr));
-    _exit(127);
-  }
-  int status = 0;
-  if (pid < 0 || waitpid(pid, &status, 0) < 0 || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+  const bool ran = bench::RunFreshCopy(filter, {{OUT_ENV, out},
+                                                {"SDL_VIDEODRIVER", "offscreen"},
+                                                {"SDL_AUDIODRIVER", "dummy"},
+                                                {"LP_NUM_THREADS", std::to_string(threads)}});
+  if (!ran) {
     f.skip = "the measuring copy did not run to its end";
   } else {
     std::ifstream in(out);
@@ -305,6 +249,7 @@ Figures RunCopy(int threads, const std::string& filter) {
       f.skip = "no figures from the measuring copy";
     }
   }
+  std::error_code ec;
   std::filesystem::remove_all(dir, ec);
   return f;
 }

@@ -21,6 +21,8 @@
 //     them by file on stderr).
 #include <benchmark/benchmark.h>
 
+#include "bench_scenes.h"
+
 #include "config/game_config.h"
 #include "nib/audio.h"
 #include "platform/audio/audio_clip.h"
@@ -65,6 +67,8 @@
 
 namespace {
 using namespace platform;
+using bench::StatusMiB;
+using bench::TempDir;
 using Clock = std::chrono::steady_clock;
 
 constexpr int RATE = 48000;
@@ -76,13 +80,6 @@ double Percentile(std::vector<double> v, double q) {
   std::sort(v.begin(), v.end());
   const size_t i = std::min(v.size() - 1, static_cast<size_t>(std::ceil(q * static_cast<double>(v.size())) - 1));
   return v[i];
-}
-
-std::string TempDir(const std::string& name) {
-  auto dir = std::filesystem::temp_directory_path() / name;
-  std::filesystem::remove_all(dir);
-  std::filesystem::create_directories(dir);
-  return dir.string();
 }
 
 // A scene to leave the Play scene for.
@@ -463,14 +460,6 @@ BENCHMARK(BM_PlaySceneOpenWindow)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 // ---- Memory ---------------------------------------------------------------------------------
 
-// A line of /proc/self/status in MiB ("VmRSS", "VmHWM").
-double StatusMiB(const std::string& field) {
-  std::ifstream in("/proc/self/status");
-  for (std::string line; std::getline(in, line);)
-    if (line.rfind(field + ":", 0) == 0) return std::stod(line.substr(field.size() + 1)) / 1024.0;
-  return -1.0;
-}
-
 // The measure runs in a fresh copy of this program, so that what earlier benchmarks left in
 // the heap neither counts nor gets reused: the copy writes "before peak" (MiB) to the file
 // named by HYMNAL_PLAY_MEMORY_OUT.
@@ -484,20 +473,8 @@ void BM_PlaySceneMemory(benchmark::State& state) {
     return;
   }
   const std::string out = TempDir("hymnal_play_bench_memory_out") + "/figures";
-  std::error_code ec;
-  const std::string self = std::filesystem::read_symlink("/proc/self/exe", ec).string();
   for (auto _ : state) {
-    const pid_t pid = fork();
-    if (pid == 0) {
-      const int devnull = open("/dev/null", O_WRONLY);
-      dup2(devnull, 1);
-      dup2(devnull, 2);
-      setenv(MEMORY_OUT, out.c_str(), 1);
-      execl(self.c_str(), self.c_str(), "--benchmark_filter=^BM_PlaySceneMemory", static_cast<char*>(nullptr));
-      _exit(127);
-    }
-    int status = 0;
-    if (pid < 0 || waitpid(pid, &status, 0) < 0 || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+    if (!bench::RunFreshCopy("^BM_PlaySceneMemory", {{MEMORY_OUT, out}})) {
       state.SkipWithError("the measuring copy did not run");
       return;
     }
@@ -522,6 +499,7 @@ void BM_PlaySceneMemory(benchmark::State& state) {
   state.counters["scene_MiB"] = peak - before;
   state.counters["pictures_MiB"] = pictures;
   state.SetLabel("a fresh process: peak since the scene opened, and what the scene added");
+  std::error_code ec;
   std::filesystem::remove_all(std::filesystem::path(out).parent_path(), ec);
 }
 

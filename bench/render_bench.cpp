@@ -7,6 +7,8 @@
 // game step (see BM_BattleDensestFrames Arg 2), crowd <= 8 ms.
 #include <benchmark/benchmark.h>
 
+#include "bench_scenes.h"
+
 #include "battle/battle_scene_controller.h"
 #include "battle/note_spawn_controller.h"
 #include "capture/video_cap_xx.h"
@@ -36,33 +38,11 @@
 
 namespace {
 using namespace platform;
+using bench::GameEngine;
+using bench::TempDir;
 using Clock = std::chrono::steady_clock;
 
 const std::string FONT = std::string(HYMNAL_RESOURCE_DIR) + "/Fonts/DejaVuSans.ttf";
-
-std::string TempDir(const std::string& name) {
-  auto dir = std::filesystem::temp_directory_path() / name;
-  std::filesystem::remove_all(dir);
-  std::filesystem::create_directories(dir);
-  return dir.string();
-}
-
-std::unique_ptr<Engine> GameEngine(const std::string& dataDir, bool drawEveryFrame = false) {
-  HeadlessOptions headless;
-  headless.fontPath = FONT;
-  headless.drawEveryFrame = drawEveryFrame;
-  EngineOptions options;
-  options.resourceDir = HYMNAL_RESOURCE_DIR;
-  options.dataDir = dataDir;
-  options.adsMode = "test";
-  auto engine = std::make_unique<Engine>(MakeHeadlessBackend(headless), options);
-  hymnal::GameConfig::ResetToDefaults();
-  Nib::Audio::Reset();
-  hymnal::PrepareLaunch();
-  hymnal::IronSourceManager::Instance()->isTest = true;
-  hymnal::GameConfig::SelectingModId = 0;
-  return engine;
-}
 
 void Take(Engine& engine, int frames, int every, std::vector<DrawList>& out) {
   for (int f = 0; f < frames; ++f) {
@@ -80,21 +60,8 @@ std::vector<DrawList> BattleLists() {
     auto engine = GameEngine(dir);
     engine->LoadScene("BattleScene");
     auto* c = FindByPath("Canvas/BattleSceneController")->GetComponent<hymnal::BattleSceneController>();
-    while (!c->startGame) engine->Step();
-    const auto& notes = c->song.bfNotes;
-    size_t best = 0, bestCount = 0;
-    for (size_t i = 0, j = 0; i < notes.size(); ++i) {
-      while (j < notes.size() && notes[j].time < notes[i].time + 10000.0f) ++j;
-      if (j - i > bestCount) bestCount = j - i, best = i;
-    }
-    const float at = notes.empty() ? 0.0f : notes[best].time;
-    const float song = std::max(0.0f, at - 1500.0f);
-    hymnal::NoteSpawnController* s = c->noteSpawnController;
-    s->noteIdx = static_cast<int>(std::lower_bound(notes.begin(), notes.end(), song + 1425.0f,
-                                                   [](const hymnal::Note& n, float t) { return n.time < t; }) -
-                                  notes.begin());
-    s->songZeroMs = s->laneMs() - song;
-    for (AudioSource* track : {c->voice, c->inst}) track->SetTime(song / 1000.0);
+    bench::BattlePlayer player(c);
+    player.SeekTo(*engine, player.DensestWindow());
     c->health = 1e6f;
     for (int i = 0; i < 90; ++i) engine->Step();
     Take(*engine, 600, 10, lists);
@@ -103,23 +70,12 @@ std::vector<DrawList> BattleLists() {
   return lists;
 }
 
-// The crowd capture at 100 copies, singing.
-void StartCrowd(Engine& engine) {
-  hymnal::VideoCapXX::number = 100;
-  engine.LoadScene("VideoCapXX");
-  for (int i = 0; i < 3; ++i) engine.Step();
-  engine.InjectEvent({InputEventType::KeyDown, Key::Space});
-  engine.Step();
-  engine.InjectEvent({InputEventType::KeyUp, Key::Space});
-  for (int i = 0; i < 30; ++i) engine.Step();
-}
-
 std::vector<DrawList> CrowdLists() {
   std::vector<DrawList> lists;
   const std::string dir = TempDir("hymnal_render_bench_crowd");
   {
     auto engine = GameEngine(dir);
-    StartCrowd(*engine);
+    bench::StartCrowd(*engine, 100, 29);
     Take(*engine, 60, 1, lists);
   }
   std::filesystem::remove_all(dir);
@@ -227,8 +183,10 @@ BENCHMARK(BM_RenderFrames)
 // and its drawing to pixels together (target <= 8 ms median on eight cores).
 void BM_CrowdFrameDrawn(benchmark::State& state) {
   const std::string dir = TempDir("hymnal_render_bench_crowd_drawn");
-  auto engine = GameEngine(dir, true);
-  StartCrowd(*engine);
+  HeadlessOptions headless;
+  headless.drawEveryFrame = true;
+  auto engine = GameEngine(dir, headless);
+  bench::StartCrowd(*engine, 100, 29);
   std::vector<double> frames;
   for (auto _ : state) frames.push_back(Ms([&] { engine->Step(); }));
   state.counters["median_ms"] = Percentile(frames, 0.5);
