@@ -58,11 +58,12 @@ void PlaySceneController::OnVoiceClick(int direct) {
       if (auto* effect = effectObject->GetComponent<platform::Animator>())
         effect->Play("effect" + std::to_string(effectIdx) + " " + std::to_string(direct));
     }
-    // One bump at a time: a tap during the previous bump starts from where it stands.
+    // One bump at a time, always to the same height above the rest scale: a tap during the previous
+    // bump goes on from where the pad stands, so taps faster than the bump never compound.
     platform::Tween::Kill(t);
     const float rest = NoteSkins::RestScale(noteIdx);
     platform::Handle<platform::Animator> target(pad);
-    platform::Tween::Scale(t, TAP_BUMP_SCALE * t->localScale().x, TAP_TWEEN_SECONDS).OnComplete([target, rest] {
+    platform::Tween::Scale(t, TAP_BUMP_SCALE * rest, TAP_TWEEN_SECONDS).OnComplete([target, rest] {
       if (platform::Animator* p = target.Get()) platform::Tween::Scale(p->transform(), rest, TAP_TWEEN_SECONDS);
     });
   }

@@ -1,6 +1,7 @@
 #include "platform/util/json.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cmath>
 #include <cstdio>
@@ -245,6 +246,20 @@ TEST(JsonDocumentTest, ParseFileNamesThePathInItsErrors) {
   EXPECT_NE(error.find(bad), std::string::npos) << error;
   EXPECT_EQ(JsonDocument::ParseFile(missing, &error), nullptr);
   EXPECT_NE(error.find(missing), std::string::npos) << error;
+
+  // What is not a file is named, a FIFO without a writer included, and never waited on.
+  const std::string folder = (dir / "folder.json").string(), fifo = (dir / "fifo.json").string();
+  const std::string big = (dir / "big.json").string();
+  std::filesystem::create_directory(folder);
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  std::ofstream(big) << "[]";
+  std::filesystem::resize_file(big, JsonDocument::MAX_FILE_BYTES + 1);
+  for (const auto& [path, what] :
+       {std::pair{folder, std::string(" is a folder")}, std::pair{fifo, std::string(" is not a regular file")},
+        std::pair{big, " is larger than " + std::to_string(JsonDocument::MAX_FILE_BYTES) + " bytes"}}) {
+    EXPECT_EQ(JsonDocument::ParseFile(path, &error), nullptr) << path;
+    EXPECT_EQ(error, path + what);
+  }
   std::filesystem::remove_all(dir);
 }
 

@@ -222,6 +222,19 @@ TEST(Raster, OnlyAWholeOpaqueCoverHidesWhatIsUnder) {
       for (int x = 0; x < w; ++x) redLeft += (At(px, w, x, y) & 0xff) > 60 ? 1 : 0;
     EXPECT_GT(redLeft, 0);
   }
+  // Leaning by a pixel over 10^12: its left edge stays right of column 0's centres, although its
+  // area is within a millionth of its bounds'.
+  RasterQuad leaning = Rect(0, 0, 0, 0, nullptr, {0, 1, 0, 1});
+  leaning.corners[0] = {1, -40};
+  leaning.corners[1] = {1e8f, -40};
+  leaning.corners[2] = {1e8f, 1e12f};
+  leaning.corners[3] = {-32, 1e12f};
+  const std::vector<uint8_t> lean = Draw(r, w, h, {red, leaning});
+  for (int y = 0; y < h; ++y) {
+    ASSERT_EQ(At(lean, w, 0, y), RED) << y;
+    ASSERT_EQ(At(lean, w, 1, y), GREEN) << y;
+  }
+
   const std::vector<uint8_t> px = Draw(r, w, h, {red, turned, Rect(0, 0, w, h, nullptr, {0, 0, 1, 0.5f})});
   for (int y = 0; y < h; ++y)
     for (int x = 0; x < w; ++x) {

@@ -1,8 +1,14 @@
-// Rich-text tags and line breaking, with a fixed-width measure (10 px a byte).
+// Rich-text tags and line breaking, with a fixed-width measure (10 px a byte); the font a text
+// is drawn with.
+#include "platform/backend/sdl/font_cache.h"
 #include "platform/backend/sdl/rich_text.h"
 #include "platform/backend/sdl/text_layout.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
 
 namespace platform {
 namespace {
@@ -93,6 +99,15 @@ TEST(TextLayout, SegmentsKeepStylesAndPositions) {
   EXPECT_EQ(segs[1].x, 30.0f);
   EXPECT_EQ(segs[2].x, 50.0f);
   EXPECT_EQ(lines[0].width, 70.0f);
+}
+
+TEST(FontCache, AFifoInTheFontsPlaceIsPassedOverNotWaitedOn) {
+  const std::string fifo =
+      (std::filesystem::temp_directory_path() / ("font-fifo-" + std::to_string(::getpid()))).string();
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);  // no writer: opening it would wait
+  FontCache fonts(fifo);
+  EXPECT_NE(fonts.Font(16, false, 0), nullptr);  // the system font instead
+  ::unlink(fifo.c_str());
 }
 
 }  // namespace

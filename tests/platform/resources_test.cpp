@@ -2,6 +2,8 @@
 
 #include "platform/animation/animation_set.h"
 #include "platform/animation/animator.h"
+#include "platform/audio/audio_clip.h"
+#include "platform/audio/sound_file.h"
 #include "platform/harness/scene_harness.h"
 #include "platform/log_capture.h"
 #include "platform/render/sprite_renderer.h"
@@ -11,9 +13,11 @@
 #include "platform/util/log.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 
 namespace platform {
 namespace {
@@ -131,6 +135,60 @@ TEST(ResourcesTest, OverlayWinsAndUnloadForgetsFailures) {
   resources.UnloadUnused();
   EXPECT_EQ(resources.cachedCount(), 0u);
   std::filesystem::remove_all(overlay);
+}
+
+// What is found in a resource's place instead of a file, and files past their limit: each is
+// named in the one error line for its path, and no read waits on a FIFO that has no writer.
+TEST(ResourcesTest, EntriesThatAreNotFilesOrTooLargeAreNamed) {
+  namespace fs = std::filesystem;
+  std::string pattern = (fs::temp_directory_path() / "hymnal-res-kinds-XXXXXX").string();
+  ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+  const fs::path root = pattern;
+  for (const char* folder : {"Data", "Sprites", "Audio", "Fonts", "Sheets", "Data/folder.json",
+                             "Sprites/folder.png", "Settings/folder.asset.json"})
+    fs::create_directories(root / folder);
+  for (const char* fifo :
+       {"Data/fifo.json", "Sprites/fifo.png", "Audio/fifo.ogg", "Fonts/fifo.ttf", "Sheets/pipe.png"})
+    ASSERT_EQ(mkfifo((root / fifo).c_str(), 0600), 0) << fifo;
+  fs::create_symlink("/dev/zero", root / "Data/zero.txt");
+  auto sparse = [&](const char* name, size_t bytes) {
+    std::ofstream(root / name).put('x');
+    fs::resize_file(root / name, bytes);
+  };
+  sparse("Data/big.txt", Resources::MAX_TEXT_BYTES + 1);
+  sparse("Sprites/big.png", (size_t{512} << 20) + 1);
+  sparse("Audio/big.wav", audio::FileData::MAX_BYTES + 1);
+  std::ofstream(root / "Sheets/piped.sheet.json") << R"({"image": "pipe.png", "sprites": []})";
+
+  Resources resources(root.string());
+  const std::string text = std::to_string(Resources::MAX_TEXT_BYTES);
+  const struct {
+    const char* path;
+    std::string fragment;
+    std::function<bool()> load;  // true when it gave nothing
+  } cases[] = {
+      {"Data/folder", "Data/folder.json is a folder", [&] { return !resources.LoadText("Data/folder"); }},
+      {"Data/fifo", "Data/fifo.json is not a regular file",
+       [&] { return !resources.LoadJson("Data/fifo").Exists(); }},
+      {"Data/zero", "Data/zero.txt is not a regular file", [&] { return !resources.LoadText("Data/zero"); }},
+      {"Data/big", "Data/big.txt is larger than " + text + " bytes",
+       [&] { return !resources.LoadText("Data/big"); }},
+      {"Settings/folder", "is a folder", [&] { return !resources.LoadSettings("Settings/folder").Exists(); }},
+      {"Sprites/folder", "Sprites/folder.png is a folder",
+       [&] { return !resources.LoadSprite("Sprites/folder"); }},
+      {"Sprites/fifo", "is not a regular file", [&] { return !resources.LoadSprite("Sprites/fifo"); }},
+      {"Sprites/big", "the file is larger than", [&] { return !resources.LoadSprite("Sprites/big"); }},
+      {"Sheets/piped", "its image Sheets/pipe.png", [&] { return resources.LoadSheet("Sheets/piped").empty(); }},
+      {"Audio/fifo", "Audio/fifo.ogg is not a regular file", [&] { return !resources.LoadAudio("Audio/fifo"); }},
+      {"Audio/big", "is larger than", [&] { return !resources.LoadAudio("Audio/big"); }},
+      {"Fonts/fifo", "Fonts/fifo.ttf is not a regular file",
+       [&] { return resources.FontPath("Fonts/fifo").empty(); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.path);
+    ExpectOneError(c.path, c.fragment, [&] { EXPECT_TRUE(c.load()); });
+  }
+  fs::remove_all(root);
 }
 
 class TemplateTest : public ::testing::Test {

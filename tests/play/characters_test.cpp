@@ -3,11 +3,15 @@
 // "stray echo" has Dad "Prism2D_Blue_v1" and Bf "BfPrism2D".
 #include "play_test_support.h"
 
+#include "charts/note_skins.h"
 #include "platform/audio/mixer.h"
+#include "platform/core/transform.h"
 #include "platform/input/input.h"
 #include "platform/ui/image.h"
 #include "play/play_rules.h"
 #include "shell/toast.h"
+
+#include <algorithm>
 
 namespace hymnal::test {
 namespace {
@@ -121,6 +125,33 @@ TEST_F(PlaySceneTest, SwitchingToThePadWhileItsBfIsLockedSwapsBackToDad) {
   EXPECT_FALSE(Shown("Canvas/test2/row/note0"));
   h->Seconds(0.15);
   EXPECT_TRUE(Shown("Canvas/test2/row/note0"));
+}
+
+TEST_F(PlaySceneTest, FastPadTapsNeverBumpPastTheRestScale) {
+  Start();
+  PlaySceneController& c = C();
+  ASSERT_TRUE(h->Click("Canvas/test1Toggle"));
+  h->Seconds(0.3);
+  const float rest = NoteSkins::RestScale(c.noteIdx);
+  platform::Transform* pad = c.listNoteTest1[2]->transform();
+  ASSERT_FLOAT_EQ(pad->localScale().x, rest);
+  float highest = 0.0f;
+  auto frame = [&] {
+    h->Frames(1);
+    highest = std::max(highest, pad->localScale().x);
+  };
+  for (int i = 0; i < 50; ++i) c.OnVoiceClick(2);  // one frame's worth
+  frame();
+  for (int i = 0; i < 30; ++i) {  // a tap every frame, faster than the bump settles
+    c.OnVoiceClick(2);
+    if (i % 3 == 0) c.OnVoiceClick(2);
+    frame();
+  }
+  EXPECT_LE(highest, PlaySceneController::TAP_BUMP_SCALE * rest * 1.0001f);
+  EXPECT_GT(highest, rest);
+  h->Seconds(0.5);
+  EXPECT_FLOAT_EQ(pad->localScale().x, rest);
+  EXPECT_FLOAT_EQ(pad->localScale().y, rest);
 }
 
 TEST_F(PlaySceneTest, TwoPadTapsKeepThePoseUntilAQuarterSecondAfterTheLast) {

@@ -34,7 +34,7 @@ std::shared_ptr<AudioClip> AudioClip::Load(const std::string& filePath, const st
   std::string error;
   audio::FileBytes bytes = audio::FileData::Open(filePath, error);
   if (!bytes) {
-    Log::Error("audio", "{}: cannot read the file: {}", filePath, error);
+    Log::Error("audio", "{} {}", filePath, error);  // as "music.ogg is a folder"
     return nullptr;
   }
   audio::SoundFile file;

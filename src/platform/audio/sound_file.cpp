@@ -1,10 +1,10 @@
 #include "platform/audio/sound_file.h"
 
+#include "platform/util/file_read.h"
+
 #include <sndfile.h>
 #include <soxr.h>
 
-#include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -15,20 +15,16 @@
 namespace platform::audio {
 
 std::shared_ptr<const FileData> FileData::Open(const std::string& path, std::string& error) {
-  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  FileRead verdict;
+  size_t size = 0;
+  const int fd = OpenRegularFile(path, MAX_BYTES, verdict, &size);
   if (fd < 0) {
-    error = std::strerror(errno);
-    return nullptr;
-  }
-  struct stat st {};
-  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-    error = S_ISDIR(st.st_mode) ? "is a folder" : "not a regular file";
-    ::close(fd);
+    error = verdict.error;
     return nullptr;
   }
   std::shared_ptr<FileData> data(new FileData());
   data->fd_ = fd;
-  data->size_ = static_cast<int64_t>(st.st_size);
+  data->size_ = static_cast<int64_t>(size);
   return data;
 }
 

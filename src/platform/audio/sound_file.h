@@ -2,6 +2,7 @@
 // Decoding helpers over libsndfile and libsoxr, shared by clip loading and streaming.
 // A SoundFile reads through a FileData (sf_open_virtual), so every decoder of one clip shares
 // the clip's open file, and the OS keeps one cached copy of its bytes however many read it.
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -15,7 +16,12 @@ namespace platform::audio {
 // An open file, read at any offset from any thread (pread); closed with its last owner.
 class FileData {
  public:
-  // Null, with the reason in error, when the file cannot be opened.
+  // Largest sound file opened: 20 minutes of 16-bit 48 kHz stereo PCM is 220 MiB, and our
+  // compressed tracks are a small part of that.
+  static constexpr size_t MAX_BYTES = size_t{256} << 20;
+
+  // Null, with the reason in error ("is a folder", "is larger than N bytes", ...), when the path
+  // is not a regular file within MAX_BYTES or cannot be opened. Never waits on a FIFO.
   static std::shared_ptr<const FileData> Open(const std::string& path, std::string& error);
   ~FileData();
   FileData(const FileData&) = delete;

@@ -1,20 +1,22 @@
 // PNG decoding and writing through libpng.
 #include "platform/render/image_io.h"
 
+#include "platform/util/file_read.h"
 #include "platform/util/log.h"
 
 #include <png.h>
 
+#include <unistd.h>
 #include <cerrno>
 #include <csetjmp>
 #include <cstdio>
 #include <cstring>
-#include <filesystem>
 
 namespace platform {
 namespace {
 
-// Largest file read (bytes) and picture decoded (pixels a side, pixels in all).
+// Largest file read (bytes) and picture decoded (pixels a side, pixels in all). A stored PNG of
+// the largest picture is at most about its 256 MiB of pixels; the file limit is twice that.
 constexpr size_t MAX_FILE_BYTES = size_t{512} << 20;
 constexpr uint32_t MAX_SIDE = 16384;
 constexpr uint64_t MAX_PIXELS = uint64_t{64} << 20;
@@ -63,20 +65,28 @@ std::string CheckPng(size_t size, Read read) {
   return "the PNG is cut short";
 }
 
-bool ReadFile(const std::string& path, std::vector<uint8_t>& out, std::string& why) {
-  std::FILE* file = std::fopen(path.c_str(), "rb");
+// Opens a picture file for reading: only a regular file within MAX_FILE_BYTES, and never
+// waiting on a FIFO or a device at the path. Null with the reason in why.
+std::FILE* OpenPicture(const std::string& path, size_t& size, std::string& why) {
+  FileRead verdict;
+  const int fd = OpenRegularFile(path, MAX_FILE_BYTES, verdict, &size);
+  if (fd < 0) {
+    why = "the file " + verdict.error;
+    return nullptr;
+  }
+  std::FILE* file = ::fdopen(fd, "rb");
   if (!file) {
     why = std::string("cannot open the file: ") + std::strerror(errno);
-    return false;
+    ::close(fd);
   }
-  std::error_code ec;
-  const uintmax_t size = std::filesystem::file_size(path, ec);
-  if (ec || size > MAX_FILE_BYTES) {
-    std::fclose(file);
-    why = ec ? "cannot tell the size of the file" : "the file is too large for a picture";
-    return false;
-  }
-  out.resize(static_cast<size_t>(size));
+  return file;
+}
+
+bool ReadFile(const std::string& path, std::vector<uint8_t>& out, std::string& why) {
+  size_t size = 0;
+  std::FILE* file = OpenPicture(path, size, why);
+  if (!file) return false;
+  out.resize(size);
   const size_t got = out.empty() ? 0 : std::fread(out.data(), 1, out.size(), file);
   std::fclose(file);
   if (got != out.size()) {
@@ -191,13 +201,8 @@ int PngRows::height() const { return state_->height; }
 bool PngRows::Open(const std::string& filePath, std::string* error) {
   State& s = *state_;
   std::string why;
-  s.file = std::fopen(filePath.c_str(), "rb");
-  if (!s.file) return Fail(error, filePath + ": cannot open the file: " + std::strerror(errno));
-  std::error_code ec;
-  const uintmax_t size = std::filesystem::file_size(filePath, ec);
-  if (ec) return Fail(error, filePath + ": cannot tell the size of the file");
-  if (size > MAX_FILE_BYTES) return Fail(error, filePath + ": the file is too large for a picture");
-  s.size = static_cast<size_t>(size);
+  s.file = OpenPicture(filePath, s.size, why);
+  if (!s.file) return Fail(error, filePath + ": " + why);
   if (s.size == 0) return Fail(error, filePath + ": the file is empty");
   auto read = [&s](size_t pos, size_t n, uint8_t* out) {
     return std::fseek(s.file, static_cast<long>(pos), SEEK_SET) == 0 && std::fread(out, 1, n, s.file) == n;

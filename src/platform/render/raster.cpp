@@ -298,7 +298,13 @@ void Rasterizer::Draw(int width, int height, const glm::vec4& clear, const std::
       const glm::dvec2 e1 = p[1] - p[0], e2 = p[3] - p[0];
       const double area = std::abs(e1.x * e2.y - e1.y * e2.x), box = (maxX - minX) * (maxY - minY);
       const bool opaque = q.source ? q.source->opaque && prim.plainTint : (tint >> 24) == 255;
-      prim.hides = opaque && std::abs(area - box) <= 1e-6 * box;
+      // Upright: every corner on a corner of the bounds, to a thousandth of a pixel. The area
+      // alone is not enough: far out, a lean of a whole pixel is a tiny part of the box.
+      bool upright = true;
+      for (const glm::dvec2& c : p)
+        upright = upright && (Near(c.x, minX, 1e-3) || Near(c.x, maxX, 1e-3)) &&
+                  (Near(c.y, minY, 1e-3) || Near(c.y, maxY, 1e-3));
+      prim.hides = opaque && upright && std::abs(area - box) <= 1e-6 * box;
     }
     // A quad that is not a parallelogram is drawn as two triangles, each with its own mapping.
     const int parts = parallelogram ? 1 : 2;

@@ -6,13 +6,13 @@
 #include "platform/render/image_io.h"
 #include "platform/resources/picture_packing.h"
 #include "platform/resources/template.h"
+#include "platform/util/file_read.h"
 #include "platform/util/log.h"
 
 #include <algorithm>
 #include <chrono>
+#include <cstdint>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
 namespace platform {
 namespace fs = std::filesystem;
@@ -30,14 +30,15 @@ bool IsFile(const std::string& file) {
   return fs::is_regular_file(file, ec);
 }
 
-bool ReadFile(const std::string& file, std::string& out) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) return false;
-  std::ostringstream buffer;
-  buffer << in.rdbuf();
-  if (in.bad()) return false;
-  out = std::move(buffer).str();
-  return true;
+FileRead ReadText(const std::string& file, std::string& out) {
+  return ReadRegularFile(file, Resources::MAX_TEXT_BYTES, out);
+}
+
+bool ReadFile(const std::string& file, std::string& out) { return ReadText(file, out).ok(); }
+
+// The one line for a resource file that was found but not read: "UI/menu: res/UI/menu.json is a folder".
+std::string ReadFailure(const std::string& path, const std::string& file, const FileRead& read) {
+  return fmt::format("{}: {} {}", path, file, read.error);
 }
 
 std::string LastName(const std::string& path) {
@@ -119,13 +120,20 @@ bool Resources::CheckPath(const std::string& path, const char* kind) {
   return false;
 }
 
-namespace {
-std::string NotFound(const std::string& path, const char* what, const std::string& root,
-                     const std::string& overlay) {
-  std::string where = overlay.empty() ? root : overlay + " or " + root;
+std::string Resources::NotFound(const std::string& path, std::initializer_list<const char*> extensions,
+                                const char* what) const {
+  // Something other than a file in a file's place is named as what it is.
+  for (const std::string* dir : {&overlayDir_, &resourceDir_}) {
+    if (dir->empty()) continue;
+    for (const char* ext : extensions) {
+      const std::string file = *dir + "/" + path + ext;
+      if (FileRead found = CheckRegularFile(file, SIZE_MAX); found.status != FileReadStatus::Missing)
+        return ReadFailure(path, file, found);
+    }
+  }
+  std::string where = overlayDir_.empty() ? resourceDir_ : overlayDir_ + " or " + resourceDir_;
   return fmt::format("{}: not found (no {} in {})", path, what, where);
 }
-}  // namespace
 
 std::shared_ptr<const std::string> Resources::LoadText(const std::string& path) {
   if (auto it = texts_.find(path); it != texts_.end()) return it->second;
@@ -133,12 +141,13 @@ std::shared_ptr<const std::string> Resources::LoadText(const std::string& path) 
   if (CheckPath(path, "text")) {
     std::string file = FindFile(path, {".json", ".txt"});
     std::string bytes;
-    if (file.empty())
-      Fail("text:" + path, NotFound(path, ".json or .txt", resourceDir_, overlayDir_));
-    else if (!ReadFile(file, bytes))
-      Fail("text:" + path, fmt::format("{}: cannot be read ({})", path, file));
-    else
+    if (file.empty()) {
+      Fail("text:" + path, NotFound(path, {".json", ".txt"}, ".json or .txt"));
+    } else if (FileRead read = ReadText(file, bytes); !read.ok()) {
+      Fail("text:" + path, ReadFailure(path, file, read));
+    } else {
       result = std::make_shared<const std::string>(std::move(bytes));
+    }
   }
   texts_[path] = result;
   return result;
@@ -151,12 +160,12 @@ JsonNode Resources::LoadJson(const std::string& path) {
   const std::string key = "json:" + path;
   std::string file = FindFile(path, {".json"});
   if (file.empty()) {
-    Fail(key, NotFound(path, ".json", resourceDir_, overlayDir_));
+    Fail(key, NotFound(path, {".json"}, ".json"));
     return JsonNode();
   }
   std::string text, error;
-  if (!ReadFile(file, text)) {
-    Fail(key, fmt::format("{}: cannot be read ({})", path, file));
+  if (FileRead read = ReadText(file, text); !read.ok()) {
+    Fail(key, ReadFailure(path, file, read));
     return JsonNode();
   }
   auto doc = JsonDocument::Parse(text, &error);
@@ -191,7 +200,7 @@ SpritePtr Resources::LoadSprite(const std::string& reference) {
     std::string file = FindFile(reference, {".png"});
     std::string error;
     if (file.empty()) {
-      Fail("sprite:" + reference, NotFound(reference, ".png", resourceDir_, overlayDir_));
+      Fail("sprite:" + reference, NotFound(reference, {".png"}, ".png"));
     } else if (auto texture = LoadTexture(file, reference, &error)) {
       auto sprite = std::make_shared<Sprite>();
       sprite->name = LastName(reference);
@@ -227,12 +236,12 @@ std::shared_ptr<JsonDocument> Resources::ParseJsonFile(const std::string& key, c
                                                        std::string& file) {
   file = FindFile(path, {extension});
   if (file.empty()) {
-    Fail(key, NotFound(path, extension, resourceDir_, overlayDir_));
+    Fail(key, NotFound(path, {extension}, extension));
     return nullptr;
   }
   std::string text, error;
-  if (!ReadFile(file, text)) {
-    Fail(key, fmt::format("{}: cannot be read ({})", path, file));
+  if (FileRead read = ReadText(file, text); !read.ok()) {
+    Fail(key, ReadFailure(path, file, read));
     return nullptr;
   }
   auto doc = JsonDocument::Parse(text, &error);
@@ -262,7 +271,10 @@ std::shared_ptr<const Resources::Sheet> Resources::LoadSheetEntry(const std::str
   }
   std::string imageFile = FindFile(imagePath, {""});
   if (imageFile.empty()) {
-    Fail(key, fmt::format("{}: its image {} is not found", path, imagePath));
+    const std::string found = NotFound(imagePath, {""}, "file");
+    Fail(key, found.find(": not found") == std::string::npos
+                  ? fmt::format("{}: its image {}", path, found)
+                  : fmt::format("{}: its image {} is not found", path, imagePath));
     return nullptr;
   }
   std::string error;
@@ -406,7 +418,7 @@ std::shared_ptr<AudioClip> Resources::LoadAudio(const std::string& path) {
   if (CheckPath(path, "audio")) {
     std::string file = FindFile(path, {".ogg", ".flac", ".wav"});
     if (file.empty()) {
-      Fail("audio:" + path, NotFound(path, ".ogg, .flac or .wav", resourceDir_, overlayDir_));
+      Fail("audio:" + path, NotFound(path, {".ogg", ".flac", ".wav"}, ".ogg, .flac or .wav"));
     } else {
       // The clip loader logs its own line naming the file when it cannot decode it.
       if (auto pending = pendingAudio_.find(path); pending != pendingAudio_.end()) {
@@ -435,7 +447,12 @@ std::string Resources::FontPath(const std::string& name) {
   std::string file;
   if (CheckPath(name, "font")) {
     file = FindFile(name, {".ttf"});
-    if (file.empty()) Fail("font:" + name, NotFound(name, ".ttf", resourceDir_, overlayDir_));
+    if (file.empty()) {
+      Fail("font:" + name, NotFound(name, {".ttf"}, ".ttf"));
+    } else if (FileRead found = CheckRegularFile(file, MAX_FONT_BYTES); !found.ok()) {
+      Fail("font:" + name, ReadFailure(name, file, found));
+      file.clear();
+    }
   }
   fonts_[name] = file;
   return file;

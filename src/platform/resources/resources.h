@@ -13,6 +13,7 @@
 #include "platform/resources/picture_cache.h"
 #include "platform/util/json.h"
 
+#include <cstddef>
 #include <future>
 #include <initializer_list>
 #include <map>
@@ -36,6 +37,12 @@ struct SettingsAsset {
 
 class Resources : public SpriteSource {
  public:
+  // Largest text or JSON resource read, in bytes: twice the largest chart a song may have
+  // (8 MiB); templates, sheets and animation sets are far smaller.
+  static constexpr size_t MAX_TEXT_BYTES = size_t{16} << 20;
+  // Largest font file taken, in bytes; a font with every script in it is some 20 MiB.
+  static constexpr size_t MAX_FONT_BYTES = size_t{32} << 20;
+
   Resources(std::string resourceDir, std::string overlayDir = "");
   ~Resources() override;
   Resources(const Resources&) = delete;
@@ -124,6 +131,10 @@ class Resources : public SpriteSource {
   bool CheckPath(const std::string& path, const char* kind);
   // Logs "path: what" once per (kind, path).
   void Fail(const std::string& key, const std::string& message);
+  // The line for path + an extension with no regular file: what is there instead (a folder, a
+  // FIFO, ...) or, with nothing there, that none of what (".png") is in the folders.
+  std::string NotFound(const std::string& path, std::initializer_list<const char*> extensions,
+                       const char* what) const;
   std::shared_ptr<Texture> LoadTexture(const std::string& filePath, const std::string& resourcePath,
                                        std::string* error);
   // The picture file of a sheet; "" when the sheet cannot be read.

@@ -45,21 +45,49 @@ class Fd {
 
 }  // namespace
 
-FileRead ReadRegularFile(const std::string& path, size_t maxBytes, std::string& out) {
-  out.clear();
+FileRead CheckRegularFile(const std::string& path, size_t maxBytes) {
+  struct stat info {};
+  if (::stat(path.c_str(), &info) != 0) return SystemError("cannot open", errno);
+  return Check(info, maxBytes);
+}
+
+int OpenRegularFile(const std::string& path, size_t maxBytes, FileRead& result, size_t* size) {
   // Looked at before it is opened: opening a FIFO waits for a writer and opening a device may
   // act on it.
   struct stat info {};
-  if (::stat(path.c_str(), &info) != 0) return SystemError("cannot open", errno);
-  if (FileRead verdict = Check(info, maxBytes); !verdict.ok()) return verdict;
+  if (::stat(path.c_str(), &info) != 0) {
+    result = SystemError("cannot open", errno);
+    return -1;
+  }
+  if (result = Check(info, maxBytes); !result.ok()) return -1;
 
   // Non-blocking, in case something else took the file's place since the stat.
-  Fd fd(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
-  if (fd.get() < 0) return SystemError("cannot open", errno);
-  if (::fstat(fd.get(), &info) != 0) return SystemError("cannot open", errno);
-  if (FileRead verdict = Check(info, maxBytes); !verdict.ok()) return verdict;
+  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  if (fd < 0) {
+    result = SystemError("cannot open", errno);
+    return -1;
+  }
+  if (::fstat(fd, &info) != 0) {
+    result = SystemError("cannot open", errno);
+  } else {
+    result = Check(info, maxBytes);
+  }
+  if (!result.ok()) {
+    ::close(fd);
+    return -1;
+  }
+  if (size) *size = static_cast<size_t>(info.st_size);
+  return fd;
+}
 
-  out.reserve(static_cast<size_t>(info.st_size));
+FileRead ReadRegularFile(const std::string& path, size_t maxBytes, std::string& out) {
+  out.clear();
+  FileRead opened;
+  size_t size = 0;
+  Fd fd(OpenRegularFile(path, maxBytes, opened, &size));
+  if (fd.get() < 0) return opened;
+
+  out.reserve(size);
   char buffer[65536];
   for (;;) {
     ssize_t n = ::read(fd.get(), buffer, sizeof buffer);

@@ -35,4 +35,13 @@ struct FileRead {
 // maxBytes is not read (also one that grows past it while being read); out is then cleared.
 FileRead ReadRegularFile(const std::string& path, size_t maxBytes, std::string& out);
 
+// What is at path, without opening it: Ok for a regular file within maxBytes, otherwise the
+// verdict a read would give.
+FileRead CheckRegularFile(const std::string& path, size_t maxBytes);
+
+// For readers that read a file their own way (pictures, sounds): opens the regular file at path
+// after the same checks, never waiting on what is not a file. Returns the descriptor, which the
+// caller closes, with its size in *size; or -1 with the verdict in result.
+int OpenRegularFile(const std::string& path, size_t maxBytes, FileRead& result, size_t* size = nullptr);
+
 }  // namespace platform

@@ -1,12 +1,12 @@
 #include "platform/util/json.h"
 
+#include "platform/util/file_read.h"
+
 #include <simdjson.h>
 
-#include <cerrno>
 #include <charconv>
 #include <cmath>
 #include <cstring>
-#include <fstream>
 #include <iterator>
 #include <limits>
 #include <sstream>
@@ -289,14 +289,9 @@ std::shared_ptr<JsonDocument> JsonDocument::Parse(std::string_view text, std::st
 }
 
 std::shared_ptr<JsonDocument> JsonDocument::ParseFile(const std::string& path, std::string* error) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    if (error) *error = path + ": cannot open: " + std::strerror(errno);
-    return nullptr;
-  }
-  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (in.bad()) {
-    if (error) *error = path + ": read failed";
+  std::string text;
+  if (FileRead read = ReadRegularFile(path, MAX_FILE_BYTES, text); !read.ok()) {
+    if (error) *error = path + " " + read.error;
     return nullptr;
   }
   std::string parseError;

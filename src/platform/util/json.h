@@ -169,7 +169,10 @@ class JsonDocument : public std::enable_shared_from_this<JsonDocument> {
   // null and, when error is given, sets it to what is wrong. Does not log: the caller knows
   // which file it was and logs it under its own module.
   static std::shared_ptr<JsonDocument> Parse(std::string_view text, std::string* error);
-  // Reads and parses a file; the error names the path.
+  // Largest file ParseFile reads, in bytes: twice the largest chart.
+  static constexpr size_t MAX_FILE_BYTES = size_t{16} << 20;
+  // Reads and parses a regular file of at most MAX_FILE_BYTES; the error names the path and
+  // what was found ("... is a folder"). Never waits on a FIFO.
   static std::shared_ptr<JsonDocument> ParseFile(const std::string& path, std::string* error);
 
   JsonNode Root() const;

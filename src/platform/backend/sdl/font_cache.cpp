@@ -1,5 +1,7 @@
 #include "platform/backend/sdl/font_cache.h"
 
+#include "platform/resources/resources.h"
+#include "platform/util/file_read.h"
 #include "platform/util/log.h"
 
 #include <SDL_ttf.h>
@@ -9,10 +11,19 @@ namespace {
 
 constexpr const char* SYSTEM_FONT = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
 
-bool CanOpen(const std::string& path) {
+// False, with the reason in why, when the font file cannot be used.
+bool CanOpen(const std::string& path, std::string& why) {
   if (path.empty()) return false;
+  // Looked at first: opening a FIFO would wait for a writer.
+  if (FileRead found = CheckRegularFile(path, Resources::MAX_FONT_BYTES); !found.ok()) {
+    why = found.error;
+    return false;
+  }
   TTF_Font* probe = TTF_OpenFont(path.c_str(), 16);
-  if (!probe) return false;
+  if (!probe) {
+    why = TTF_GetError();
+    return false;
+  }
   TTF_CloseFont(probe);
   return true;
 }
@@ -25,10 +36,11 @@ FontCache::FontCache(std::string fontPath) {
     return;
   }
   ttfReady_ = true;
-  if (CanOpen(fontPath)) {
+  if (std::string why; CanOpen(fontPath, why)) {
     fontPath_ = std::move(fontPath);
   } else {
-    if (!fontPath.empty()) Log::Warn("text", "{}: cannot open the font, using {}", fontPath, SYSTEM_FONT);
+    if (!fontPath.empty())
+      Log::Warn("text", "{}: cannot open the font ({}), using {}", fontPath, why, SYSTEM_FONT);
     fontPath_ = SYSTEM_FONT;
   }
 }
