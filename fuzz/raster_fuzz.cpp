@@ -1,7 +1,8 @@
 // Random quads through the rasteriser: corners anywhere (huge, negative, NaN, infinite, in a line,
 // on whole pixels for the copy path), any source rect of any picture, tints, clips, solids and
 // sprites, on a small target so that executions stay fast. Each input is drawn by one thread and
-// by several, which must give the same pixels.
+// by several into targets that start with different bytes: the pixels must be the same, so no
+// pixel may be left undrawn and none may depend on the threads.
 #include "platform/render/raster.h"
 
 #include <fuzzer/FuzzedDataProvider.h>

@@ -245,6 +245,30 @@ TEST(Raster, OnlyAWholeOpaqueCoverHidesWhatIsUnder) {
     }
 }
 
+TEST(Raster, AQuadWithACornerTwiceIsItsTriangle) {
+  Rasterizer r(1);
+  auto quad = [](glm::vec2 a, glm::vec2 b, glm::vec2 c, glm::vec2 d) {
+    RasterQuad q = Rect(0, 0, 0, 0, nullptr, {0, 1, 0, 1});
+    q.corners[0] = a;
+    q.corners[1] = b;
+    q.corners[2] = c;
+    q.corners[3] = d;
+    return q;
+  };
+  const RasterQuad red = Rect(0, 0, 12, 40, nullptr, {1, 0, 0, 1});
+  // Its far corner a million pixels out: the triangle covers the whole target.
+  const std::vector<uint8_t> wide = Draw(r, 12, 40, {red, quad({0, 0}, {0, 40}, {1e6f, 20}, {1e6f, 20})});
+  // A sliver along y = 28.5 that holds no pixel centre: though its corners are all on corners of
+  // its bounds, it hides nothing of what is under it.
+  const std::vector<uint8_t> over =
+      Draw(r, 12, 40, {red, quad({-2.1e9f, -12}, {-2.1e9f, 28.5f}, {28.5f, 28.5f}, {28.5f, 28.5f})});
+  for (int y = 0; y < 40; ++y)
+    for (int x = 0; x < 12; ++x) {
+      ASSERT_EQ(At(wide, 12, x, y), GREEN) << x << "," << y;
+      ASSERT_EQ(At(over, 12, x, y), RED) << x << "," << y;
+    }
+}
+
 TEST(Raster, ClearRunsSkipOnlyClearTexels) {
   // Lone texels at the ends of 32-texel runs, drawn 1:1 from a source rect that does not start
   // on a run: the same pixels with the runs as without.

@@ -196,7 +196,8 @@ int Rasterizer::threads() const { return static_cast<int>(pool_->workers.size())
 namespace {
 
 // Edges of the convex polygon p[0..n) (either winding), oriented inside-positive, with the
-// half-open rule: ties count on left and top edges only. False if it has no area.
+// half-open rule: ties count on left and top edges only. Two corners at one point make no edge
+// (a quad with a corner twice is its triangle). False if it has no area.
 bool SetEdges(const glm::dvec2* p, int n, Rasterizer::Prim& prim) {
   double area = 0.0;
   for (int i = 0; i < n; ++i) {
@@ -205,14 +206,17 @@ bool SetEdges(const glm::dvec2* p, int n, Rasterizer::Prim& prim) {
   }
   if (!(std::abs(area) > 1e-9)) return false;
   const double sign = area > 0 ? 1.0 : -1.0;
+  int edges = 0;
   for (int i = 0; i < n; ++i) {
     const glm::dvec2 a = p[i], b = p[(i + 1) % n];
+    if (a == b) continue;
     const double ea = -(b.y - a.y) * sign, eb = (b.x - a.x) * sign;
-    prim.ea[i] = ea;
-    prim.eb[i] = eb;
-    prim.ec[i] = -(ea * a.x + eb * a.y);
+    prim.ea[edges] = ea;
+    prim.eb[edges] = eb;
+    prim.ec[edges] = -(ea * a.x + eb * a.y);
+    ++edges;
   }
-  prim.edgeCount = n;
+  prim.edgeCount = edges;
   return true;
 }
 
@@ -298,9 +302,11 @@ void Rasterizer::Draw(int width, int height, const glm::vec4& clear, const std::
       const glm::dvec2 e1 = p[1] - p[0], e2 = p[3] - p[0];
       const double area = std::abs(e1.x * e2.y - e1.y * e2.x), box = (maxX - minX) * (maxY - minY);
       const bool opaque = q.source ? q.source->opaque && prim.plainTint : (tint >> 24) == 255;
-      // Upright: every corner on a corner of the bounds, to a thousandth of a pixel. The area
-      // alone is not enough: far out, a lean of a whole pixel is a tiny part of the box.
-      bool upright = true;
+      // Upright: a parallelogram to a thousandth of a pixel with every corner on a corner of the
+      // bounds. The area alone is not enough: far out, a lean of a whole pixel is a tiny part of
+      // the box, and the test above takes a quad thousands of pixels wide with a corner twice
+      // (a triangle) for a parallelogram.
+      bool upright = std::abs(skew.x) + std::abs(skew.y) <= 1e-3;
       for (const glm::dvec2& c : p)
         upright = upright && (Near(c.x, minX, 1e-3) || Near(c.x, maxX, 1e-3)) &&
                   (Near(c.y, minY, 1e-3) || Near(c.y, maxY, 1e-3));
