@@ -1,5 +1,7 @@
 #include "nib/file_io.h"
 
+#include "platform/util/unique_fd.h"
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -17,26 +19,6 @@ namespace Nib::FileIo {
 namespace {
 
 std::string Reason(const char* what, int err) { return std::string(what) + ": " + std::strerror(err); }
-
-class Fd {
- public:
-  explicit Fd(int fd) : fd_(fd) {}
-  Fd(const Fd&) = delete;
-  Fd& operator=(const Fd&) = delete;
-  ~Fd() {
-    if (fd_ >= 0) ::close(fd_);
-  }
-  int get() const { return fd_; }
-  // Closes now and reports whether the close succeeded (a late write error shows up here).
-  bool Close() {
-    int fd = fd_;
-    fd_ = -1;
-    return ::close(fd) == 0;
-  }
-
- private:
-  int fd_;
-};
 
 bool WriteAll(int fd, std::string_view bytes) {
   while (!bytes.empty()) {
@@ -65,7 +47,7 @@ bool WriteAtomic(const std::string& path, std::string_view bytes, std::string& e
     return false;
   }
   const std::string temporary = TemporaryPath(path);
-  Fd fd(::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666));
+  platform::UniqueFd fd(::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666));
   if (fd.get() < 0) {
     error = Reason("cannot create the temporary file", errno);
     return false;
@@ -81,7 +63,7 @@ bool WriteAtomic(const std::string& path, std::string_view bytes, std::string& e
   if (!fd.Close()) return fail("cannot close");
   if (::rename(temporary.c_str(), path.c_str()) != 0) return fail("cannot replace the file");
   // Flush the folder so the rename itself survives a power loss; failing here loses nothing.
-  Fd dir(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  platform::UniqueFd dir(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
   if (dir.get() >= 0) ::fsync(dir.get());
   return true;
 }
@@ -105,7 +87,7 @@ std::optional<std::string> KeepAside(const std::string& path, std::string& error
       }
     }
     std::filesystem::path folder = std::filesystem::path(path).parent_path();
-    Fd dir(::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    platform::UniqueFd dir(::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (dir.get() >= 0) ::fsync(dir.get());
     return aside;
   }

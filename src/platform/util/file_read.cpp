@@ -1,5 +1,7 @@
 #include "platform/util/file_read.h"
 
+#include "platform/util/unique_fd.h"
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -28,20 +30,6 @@ FileRead Check(const struct stat& info, size_t maxBytes) {
   }
   return Result(FileReadStatus::Ok, "");
 }
-
-class Fd {
- public:
-  explicit Fd(int fd) : fd_(fd) {}
-  Fd(const Fd&) = delete;
-  Fd& operator=(const Fd&) = delete;
-  ~Fd() {
-    if (fd_ >= 0) ::close(fd_);
-  }
-  int get() const { return fd_; }
-
- private:
-  int fd_;
-};
 
 }  // namespace
 
@@ -84,7 +72,7 @@ FileRead ReadRegularFile(const std::string& path, size_t maxBytes, std::string& 
   out.clear();
   FileRead opened;
   size_t size = 0;
-  Fd fd(OpenRegularFile(path, maxBytes, opened, &size));
+  platform::UniqueFd fd(OpenRegularFile(path, maxBytes, opened, &size));
   if (fd.get() < 0) return opened;
 
   out.reserve(size);
