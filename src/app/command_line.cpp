@@ -54,6 +54,13 @@ std::optional<CommandLine> ParseCommandLine(int argc, char** argv, int* exitCode
   app.add_flag("--fullscreen", c.fullscreen, "Start in fullscreen (F11 toggles)");
   app.add_option("--log-level", c.logLevel, "debug, info, warn or error")
       ->check(CLI::IsMember({"debug", "info", "warn", "error"}));
+  app.add_option("--monkey", c.monkey,
+                 "Headless: a random player presses keys and buttons through every scene for this many seconds, "
+                 "drawing every tenth frame, and logs its scene and resident memory each minute")
+      ->check(CLI::PositiveNumber);
+  app.add_option("--monkey-log", c.monkeyLog,
+                 "With --monkey: write game seconds, wall seconds, scene, RSS MiB as CSV");
+  app.add_option("--monkey-script", c.monkeyScript, "With --monkey: write every action as a script line");
   try {
     app.parse(argc, argv);
     if (window) {
@@ -69,6 +76,10 @@ std::optional<CommandLine> ParseCommandLine(int argc, char** argv, int* exitCode
         throw CLI::ValidationError("--record-size", *recordSize + ": each side must be even");
     }
     if (c.seconds && c.frames) throw CLI::ValidationError("--seconds", "give --seconds or --frames, not both");
+    if (c.monkey && (!c.headless || c.seconds || c.frames || !c.script.empty()))
+      throw CLI::ValidationError("--monkey", "runs headless and sets the run's length and input itself");
+    if (!c.monkey && (!c.monkeyLog.empty() || !c.monkeyScript.empty()))
+      throw CLI::ValidationError("--monkey-log", "--monkey-log and --monkey-script need --monkey");
   } catch (const CLI::ParseError& e) {
     *exitCode = app.exit(e);
     return std::nullopt;

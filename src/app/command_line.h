@@ -33,6 +33,9 @@ struct CommandLine {
   std::optional<WindowSize> window;
   bool fullscreen = false;
   std::string logLevel = "info";
+  std::optional<double> monkey;  // --monkey: seconds of a random player (headless)
+  std::string monkeyLog;         // its resident-memory curve as CSV
+  std::string monkeyScript;      // its actions as script lines
 };
 
 // "WxH" within the sides above; otherwise nothing, with what is wrong in *error.

@@ -1,5 +1,6 @@
 #include "app/run_game.h"
 
+#include "app/monkey_run.h"
 #include "platform/backend/headless/headless_backend.h"
 #include "platform/backend/recorder/video_recorder.h"
 #include "platform/backend/sdl/sdl_backend.h"
@@ -92,6 +93,7 @@ int RunGame(const CommandLine& c) {
     if (c.window) h.screen = {c.window->width, c.window->height};
     h.record = record;
     h.fontPath = font;
+    if (c.monkey) h.drawEvery = 10;  // the renderer works through the soak too
     backend = MakeHeadlessBackend(h);
   } else {
     SdlOptions s;
@@ -143,6 +145,15 @@ int RunGame(const CommandLine& c) {
     runner = std::make_unique<ScriptRunner>(std::move(*script));
     runner->Attach(engine);
   }
+  std::unique_ptr<Monkey> monkey;
+  if (c.monkey) {
+    monkey = std::make_unique<Monkey>(GameMonkeyOptions(c));
+    std::string error;
+    if (!monkey->Attach(engine, &error)) {
+      std::fprintf(stderr, "hymnal: --monkey: %s\n", error.c_str());
+      return 2;
+    }
+  }
   if (c.seconds) {
     double limit = *c.seconds;
     engine.AddFrameHook([&engine, limit] {
@@ -154,6 +165,10 @@ int RunGame(const CommandLine& c) {
   int code = 0;
   if (!engine.backend().FinishRecording()) code = 1;
   if (!c.screenshot.empty() && !engine.Screenshot(c.screenshot)) code = 1;
+  if (monkey) {
+    std::fprintf(stderr, "%s\n", monkey->Summary(engine).c_str());
+    if (!monkey->Succeeded(engine)) code = 1;
+  }
   if (runner && runner->failed()) {
     std::fprintf(stderr, "hymnal: %s: %s\n", c.script.c_str(), runner->error().c_str());
     code = 1;

@@ -68,6 +68,39 @@ TEST(ScriptTiming, InputLandsInTheFrameWhoseSpanHoldsItsTimeAndKeepsThatTime) {
   }
 }
 
+TEST(ScriptTiming, AddedCommandsRunInTimeOrderAndLateOnesWithTheNextFrame) {
+  SceneHarness h;
+  auto* log = GameObject::Create("log")->AddComponent<PressLog>();
+  ScriptRunner runner(Script{});
+  runner.Attach(h.engine());
+  auto tap = [](Key key, double time) {
+    ScriptCommand c;
+    c.kind = ScriptCommand::Kind::KeyTap;
+    c.key = key;
+    c.time = time;
+    return c;
+  };
+  runner.Add(tap(Key::D, 2.0));
+  runner.Add(tap(Key::A, 1.0));
+  // Enough taps to be let go of once they have run, while D still waits.
+  for (int i = 0; i < 300; ++i) runner.Add(tap(Key::X, 1.1 + i * 0.001));
+  h.engine().Run(48);            // to 1.6 s
+  runner.Add(tap(Key::S, 0.5));  // already past: the coming frame reads it
+  h.engine().Run(12);            // to 2.0 s
+  runner.Add(tap(Key::A, 2.5));
+  h.engine().Run(30);
+  ASSERT_FALSE(runner.failed()) << runner.error();
+  EXPECT_TRUE(runner.finished());
+  const Press expected[] = {
+      {Key::A, 1.0, 1.0}, {Key::S, 1.6 + 1.0 / 30, 0.5}, {Key::D, 2.0, 2.0}, {Key::A, 2.5, 2.5}};
+  ASSERT_EQ(log->presses.size(), std::size(expected));
+  for (size_t i = 0; i < std::size(expected); ++i) {
+    EXPECT_EQ(log->presses[i].key, expected[i].key) << i;
+    EXPECT_NEAR(log->presses[i].frameTime, expected[i].frameTime, 1e-9) << i;
+    EXPECT_DOUBLE_EQ(log->presses[i].timestamp, expected[i].timestamp) << i;
+  }
+}
+
 // Notes each pause and resume of the app with the time of the frame that raised it.
 struct PauseLog : Component {
   std::vector<std::pair<bool, double>> calls;

@@ -134,6 +134,21 @@ void ScriptRunner::Attach(Engine& engine) {
   engine.AddInputHook([this, &engine] { OnInput(engine); });
 }
 
+void ScriptRunner::Add(const ScriptCommand& command) {
+  auto& all = script_.commands;
+  // The commands before both cursors have run (or were passed over as the other kind).
+  size_t done = std::min(nextInput_, nextOutput_);
+  if (done >= 256) {
+    all.erase(all.begin(), all.begin() + static_cast<std::ptrdiff_t>(done));
+    nextInput_ -= done;
+    nextOutput_ -= done;
+  }
+  auto pending = all.begin() + static_cast<std::ptrdiff_t>(std::max(nextInput_, nextOutput_));
+  auto at = std::upper_bound(pending, all.end(), command.time,
+                             [](double t, const ScriptCommand& c) { return t < c.time; });
+  all.insert(at, command);
+}
+
 void ScriptRunner::Fail(const ScriptCommand& c, const std::string& why) {
   failed_ = true;
   error_ = "script line " + std::to_string(c.line) + ": " + why;

@@ -66,6 +66,10 @@ class ScriptRunner {
   void BeforeFrame(Engine& engine);
   // Injects the input that is due; called as each frame reads its input.
   void OnInput(Engine& engine);
+  // Adds a command to a running script (a generated player's next action), in time order among
+  // those still to run; one dated before the frame in progress runs with the next frame.
+  // Commands already run are let go of as more arrive, so a long run keeps little.
+  void Add(const ScriptCommand& command);
   bool failed() const { return failed_; }
   const std::string& error() const { return error_; }
   bool finished() const {

@@ -47,13 +47,17 @@ class HeadlessBackend : public Backend {
     }
     frameSeconds_ = 1.0 / (video_ && options_.record.fps > 0 ? options_.record.fps : rate);
     now_ += frameSeconds_;
+    ++frames_;
     return frameSeconds_;
   }
   void PollEvents(std::vector<InputEvent>&) override {}
   glm::ivec2 ScreenSize() const override { return options_.screen; }
-  bool WantsDraw() const override { return options_.drawEveryFrame || video_; }
+  bool WantsDraw() const override {
+    return options_.drawEveryFrame || video_ || (options_.drawEvery > 0 && frames_ % options_.drawEvery == 0);
+  }
   void Present(const DrawList& list) override {
     Renderer().RenderToPixels(list, pixels_);
+    ++drawn_;
     if (!video_ || !video_->started()) return;
     // The video frames that start within this frame's span of the audio show this picture.
     const glm::ivec2 size = video_->inputSize();
@@ -82,6 +86,7 @@ class HeadlessBackend : public Backend {
     recorded_ += frameSeconds;
   }
   double RealTime() const override { return now_; }
+  long long drawn() const { return drawn_; }
 
  private:
   OffscreenRenderer& Renderer() {
@@ -91,6 +96,8 @@ class HeadlessBackend : public Backend {
 
   HeadlessOptions options_;
   double now_ = 0.0;
+  long long frames_ = 0;  // begun
+  long long drawn_ = 0;   // presented
   FrameCarry carry_;
   std::vector<float> buffer_;
   WavWriter record_;
@@ -106,6 +113,11 @@ class HeadlessBackend : public Backend {
 
 std::unique_ptr<Backend> MakeHeadlessBackend(HeadlessOptions options) {
   return std::make_unique<HeadlessBackend>(std::move(options));
+}
+
+long long HeadlessFramesDrawn(const Backend& backend) {
+  auto* headless = dynamic_cast<const HeadlessBackend*>(&backend);
+  return headless ? headless->drawn() : 0;
 }
 
 }  // namespace platform

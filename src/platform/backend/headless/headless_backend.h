@@ -17,9 +17,12 @@ struct HeadlessOptions {
   // stepping at record.fps when that is given. Empty: no recording.
   RecordSettings record;
   bool drawEveryFrame = false;
+  int drawEvery = 0;     // > 0: draw every frame whose number is a multiple of it (a soak's renderer load)
   std::string fontPath;  // for texts in screenshots
 };
 
 std::unique_ptr<Backend> MakeHeadlessBackend(HeadlessOptions options = {});
+// Frames a headless backend has drawn (pictures presented); 0 for any other backend.
+long long HeadlessFramesDrawn(const Backend& backend);
 
 }  // namespace platform
