@@ -11,6 +11,7 @@
 #include "shell/face.h"
 #include "shell/launch.h"
 
+#include <malloc.h>
 #include <unistd.h>
 #include <chrono>
 #include <cstdio>
@@ -51,6 +52,13 @@ std::string FirstScene() {
 }  // namespace
 
 int RunGame(const CommandLine& c) {
+#ifdef __GLIBC__
+  // Big buffers (decoded sound, pictures, frames) come and go with every scene. glibc raises its
+  // mmap threshold each time one is freed, after which such buffers are carved from the heaps,
+  // whose holes the process keeps: resident memory crept up about 30 MiB an hour in a soak. A
+  // fixed threshold (glibc's default size) keeps them mapped and returned, and the curve flat.
+  mallopt(M_MMAP_THRESHOLD, 128 * 1024);
+#endif
   Log::SetLevel(ParseLevel(c.logLevel));
   std::string resources = ResourceDir(c);
   std::string font = resources + "/Fonts/DejaVuSans.ttf";
