@@ -12,6 +12,7 @@ platform::MonkeyOptions GameMonkeyOptions(const CommandLine& c) {
   // The player never confirms quitting: the run lasts its length.
   m.guards = {{.popup = "popupQuit", .button = "btnOk", .keys = {platform::Key::Return}}};
   m.backButtons = {"btnBack", "btnClose", "btnCancel"};
+  m.favouredButtons = {"btnPlay", "btnBattle"};
   m.openScene = [](const std::string& name) {
     SceneLoader* loader = SceneLoader::instance();
     if (!loader || loader->isLoading) return false;

@@ -33,8 +33,9 @@ constexpr MoveWeight MOVES[] = {{Move::LaneTap, 40, 15}, {Move::LaneHold, 10, 3}
                                 {Move::Drag, 3, 6},      {Move::PointerTap, 5, 5}, {Move::AppPause, 1, 1},
                                 {Move::OtherKey, 20, 26}};
 
-constexpr double SWITCH_SECONDS = 1.5;  // a scene switch the player asked for, overlay to open scene
-constexpr double BURST_CHANCE = 0.3;    // of a step in a lane scene
+constexpr double SWITCH_SECONDS = 1.5;   // a scene switch the player asked for, overlay to open scene
+constexpr double FAVOURED_CHANCE = 0.3;  // of a click, when a button that leads on shows
+constexpr double BURST_CHANCE = 0.3;     // of a step in a lane scene
 constexpr double CANVAS_HALF_WIDTH = 540.0, CANVAS_HALF_HEIGHT = 960.0;
 
 double WallSeconds() {
@@ -232,7 +233,16 @@ void Monkey::Step(Engine& engine, double now, double at) {
       ++kinds_["hold"];
       break;
     }
-    case Move::Click: Click(clicks[Below(static_cast<int>(clicks.size()))].path, at); break;
+    case Move::Click: {
+      std::vector<const MonkeyTarget*> favoured;
+      for (const MonkeyTarget& t : clicks)
+        if (Contains(options_.favouredButtons, t.object->name)) favoured.push_back(&t);
+      if (!favoured.empty() && Uniform(0.0, 1.0) < FAVOURED_CHANCE)
+        Click(favoured[Below(static_cast<int>(favoured.size()))]->path, at);
+      else
+        Click(clicks[Below(static_cast<int>(clicks.size()))].path, at);
+      break;
+    }
     case Move::Drag: {
       ScriptCommand c;
       c.kind = K::Drag;

@@ -38,6 +38,9 @@ struct MonkeyOptions {
   // A scene unchanged this long is stuck: Escape, then a way back, then the home scene.
   double stuckSeconds = 60.0;
   std::vector<std::string> backButtons;  // names of buttons that lead back
+  // Names of the buttons that lead on (a player's eye goes to them): a click picks one of those
+  // shown FAVOURED_CHANCE of the time.
+  std::vector<std::string> favouredButtons;
   // Opens a scene as the game's switcher would; false when it cannot now. Unset: no excursions
   // and no way home.
   std::function<bool(const std::string&)> openScene;
