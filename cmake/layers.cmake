@@ -65,6 +65,8 @@ hymnal_layer(config TARGET hymnal_config WHOLE USES platform)
 hymnal_layer(nib TARGET hymnal_nib WHOLE USES platform)
 hymnal_layer(services TARGET hymnal_services WHOLE USES config nib platform)
 hymnal_layer(charts TARGET hymnal_charts WHOLE USES config nib platform)
+# A player's own songs: analysis (aubio), chart building and the imported-songs folder.
+hymnal_layer(import TARGET hymnal_import WHOLE SYSTEM aubio USES charts config nib platform)
 hymnal_layer(shell TARGET hymnal_shell WHOLE USES services charts config nib platform)
 set(_hymnal_below_scenes shell services charts config nib platform)
 hymnal_layer(select TARGET hymnal_select WHOLE USES ${_hymnal_below_scenes})
@@ -73,7 +75,7 @@ hymnal_layer(prizes TARGET hymnal_prizes WHOLE USES ${_hymnal_below_scenes})
 hymnal_layer(capture TARGET hymnal_capture WHOLE USES ${_hymnal_below_scenes})
 hymnal_layer(play TARGET hymnal_play WHOLE USES prizes ${_hymnal_below_scenes})
 hymnal_layer(app TARGET hymnal PROGRAM
-             USES select battle prizes capture play ${_hymnal_below_scenes}
+             USES select battle prizes capture play import ${_hymnal_below_scenes}
                   platform/harness platform/backend/headless platform/backend/sdl platform/backend/recorder)
 
 # The row a path under src/ (a file or folder, relative) belongs to, or "" if none.

@@ -1,0 +1,106 @@
+// A full import of a generated song: the charts land in the data folder's imported-songs
+// folder, both readers take them, and the hard chart finds the notes the voice sings.
+#include "import/song_import.h"
+
+#include "charts/song_for_battle.h"
+#include "charts/song_reader.h"
+#include "import/onset_match.h"
+#include "platform/util/json.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+namespace hymnal {
+namespace {
+namespace fs = std::filesystem;
+
+std::string ReadFile(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+// The notes the generator's voice track sings: every chart note but events and hurt notes.
+std::vector<double> SungNotes(const std::string& chartText) {
+  auto doc = platform::JsonDocument::Parse(chartText, nullptr);
+  std::vector<double> times;
+  for (platform::JsonNode section : doc->Root()["song"]["notes"])
+    for (platform::JsonNode e : section["sectionNotes"])
+      if (e[1].AsInt() >= 0 && e[3].AsString() != "Hurt Note") times.push_back(e[0].AsDouble() / 1000.0);
+  std::sort(times.begin(), times.end());
+  return times;
+}
+
+class SongImport : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dataDir = fs::temp_directory_path() / ("hymnal-import-" + std::to_string(getpid()));
+    fs::remove_all(dataDir);
+  }
+  void TearDown() override { fs::remove_all(dataDir); }
+  fs::path dataDir;
+};
+
+TEST_F(SongImport, AGeneratedSongBecomesChartsBothReadersTake) {
+  const fs::path resources = HYMNAL_RESOURCE_DIR;
+  const std::string voice = (resources / "Prefabs/Musics/stray echo.ogg").string();
+  std::vector<ImportStage> stages;
+  ImportResult result = ImportSong(voice, "", dataDir.string(), [&](ImportStage s, double) {
+    if (stages.empty() || stages.back() != s) stages.push_back(s);
+  });
+  ASSERT_TRUE(result.song) << result.error;
+  const ImportedSong& song = *result.song;
+  EXPECT_EQ(stages,
+            (std::vector<ImportStage>{ImportStage::Decoding, ImportStage::Analysing, ImportStage::Writing}));
+  EXPECT_EQ(song.title, "stray echo");
+  EXPECT_NEAR(song.bpm, 150.0, 1.5);
+  EXPECT_EQ(fs::path(song.folder), dataDir / IMPORTED_FOLDER / song.id);
+  EXPECT_EQ(ReadFile(fs::path(song.folder) / "song.ogg"), ReadFile(voice));
+  EXPECT_LT(song.notes.at("easy"), song.notes.at("normal"));
+  EXPECT_LE(song.notes.at("normal"), song.notes.at("hard"));
+
+  std::vector<double> truth = SungNotes(ReadFile(resources / "Prefabs/Data/stray echo.json"));
+  for (const char* difficulty : {"easy", "normal", "hard"}) {
+    SCOPED_TRACE(difficulty);
+    std::string text = ReadFile(fs::path(song.folder) / (std::string(difficulty) + ".json"));
+    auto read = SongReader::ReadText(text, "stray echo", difficulty);
+    ASSERT_TRUE(read);
+    EXPECT_EQ(read->dadNoteCount + read->bfNoteCount, song.notes.at(difficulty));
+    EXPECT_GT(read->bfNoteCount, 0);
+    auto doc = platform::JsonDocument::Parse(text, nullptr);
+    SongForBattle battle = SongReader::ParseSongDataForBattle(doc->Root());
+    EXPECT_EQ(int(battle.dadNotes.size() + battle.bfNotes.size()), song.notes.at(difficulty));
+    if (std::string(difficulty) != "hard") continue;
+    std::vector<double> found;
+    for (const auto* list : {&battle.dadNotes, &battle.bfNotes})
+      for (const Note& n : *list) found.push_back(n.time / 1000.0);
+    std::sort(found.begin(), found.end());
+    EXPECT_GT(MatchOnsets(found, truth, 0.05).fMeasure, 0.9);
+  }
+
+  // The same file again replaces its own entry.
+  ImportResult again = ImportSong(voice, "Echo", dataDir.string());
+  ASSERT_TRUE(again.song);
+  EXPECT_EQ(again.song->id, song.id);
+  EXPECT_EQ(std::distance(fs::directory_iterator(dataDir / IMPORTED_FOLDER), fs::directory_iterator()), 1);
+}
+
+TEST(SongImportTitle, KeepsAPrintableTitleOfBoundedLength) {
+  const std::pair<std::string, std::string> cases[] = {
+      {"  My Song ", "My Song"},
+      {"a\nb\tc\x7f", "abc"},
+      {"\n\n", "Untitled"},
+      {std::string(79, 'x') + "\xc3\xa9", std::string(79, 'x')},  // é would pass 80 bytes
+      {std::string(78, 'x') + "\xc3\xa9", std::string(78, 'x') + "\xc3\xa9"},
+  };
+  for (const auto& [in, out] : cases) EXPECT_EQ(CleanTitle(in), out) << in;
+}
+
+}  // namespace
+}  // namespace hymnal
