@@ -30,6 +30,7 @@ test-asan: deps
 
 bench: build
 	$(BUILD)/hymnal_bench --benchmark_counters_tabular=true
+	$(BUILD)/hymnal_import_accuracy
 	@if [ -x bench/run-scenes ]; then bench/run-scenes $(BUILD); fi
 
 fuzz: deps
