@@ -4,9 +4,11 @@
 #include "import/beat_grid.h"
 #include "import/chart_builder.h"
 #include "import/chart_writer.h"
+#include "import/imported_songs.h"
 #include "import/song_analysis.h"
 #include "import/song_decode.h"
 #include "platform/audio/sound_file.h"
+#include "platform/util/log.h"
 
 #include <fmt/format.h>
 #include <unistd.h>
@@ -157,6 +159,9 @@ ImportResult ImportSong(const std::string& file, const std::string& title, const
   fs::remove_all(target, ec);
   fs::rename(staging, target, ec);
   if (ec) return fail(fmt::format("cannot move the song into {}: {}", target.string(), ec.message()));
+  // Unlisted folders are shown after the listed ones, so a list that cannot be written costs
+  // only the song's place in the order.
+  if (!AddToImportedList(dataDir, song.id, error)) platform::Log::Warn("import", "{}", error);
   report(ImportStage::Writing, 1.0);
   song.folder = target.string();
   result.song = std::move(song);

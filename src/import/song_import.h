@@ -7,6 +7,7 @@
 //   <data folder>/imported/<id>/easy.json, normal.json, hard.json   the charts
 //   <data folder>/imported/<id>/song.json   {"title", "seconds", "bpm", "file", "notes": {...}}
 //
+// and adds it to the list of imported songs (imported_songs.h).
 // <id> is made from the file's bytes, so importing a file again replaces its own entry and
 // nothing a player types ever becomes part of a path.
 #include <functional>

@@ -4,6 +4,8 @@
 
 #include "charts/song_for_battle.h"
 #include "charts/song_reader.h"
+#include "config/game_config.h"
+#include "import/imported_songs.h"
 #include "import/onset_match.h"
 #include "platform/util/json.h"
 
@@ -88,7 +90,42 @@ TEST_F(SongImport, AGeneratedSongBecomesChartsBothReadersTake) {
   ImportResult again = ImportSong(voice, "Echo", dataDir.string());
   ASSERT_TRUE(again.song);
   EXPECT_EQ(again.song->id, song.id);
-  EXPECT_EQ(std::distance(fs::directory_iterator(dataDir / IMPORTED_FOLDER), fs::directory_iterator()), 1);
+  std::vector<ImportedSongEntry> songs = LoadImportedSongs(dataDir.string());
+  ASSERT_EQ(songs.size(), 1u);
+  EXPECT_EQ(songs[0].title, "Echo");
+}
+
+// What a later run finds: the songs in import order, whatever became of the list file, and
+// none of them in the catalogue.
+TEST_F(SongImport, ImportedSongsSurviveARestartOutsideTheCatalogue) {
+  const std::vector<std::string> catalogue = GameConfig::listSong;
+  const fs::path resources = HYMNAL_RESOURCE_DIR;
+  ImportResult first =
+      ImportSong((resources / "Prefabs/Musics/stray echo.ogg").string(), "Echo", dataDir.string());
+  ImportResult second = ImportSong((resources / "Musics/hollow hymn blue.ogg").string(), "Blue", dataDir.string());
+  ASSERT_TRUE(first.song && second.song);
+  auto titles = [&] {
+    std::vector<std::string> out;
+    for (const ImportedSongEntry& e : LoadImportedSongs(dataDir.string())) out.push_back(e.title);
+    return out;
+  };
+  EXPECT_EQ(titles(), (std::vector<std::string>{"Echo", "Blue"}));
+  std::vector<ImportedSongEntry> songs = LoadImportedSongs(dataDir.string());
+  EXPECT_EQ(songs[1].file, "song.ogg");
+  EXPECT_TRUE(fs::is_regular_file(ImportedAudioFile(dataDir.string(), songs[1])));
+  EXPECT_NEAR(songs[0].seconds, 93.7, 0.1);
+
+  const fs::path list = dataDir / IMPORTED_FOLDER / "songs.json";
+  std::ofstream(list) << "{ broken";
+  EXPECT_EQ(titles().size(), 2u) << "a broken list loses only the order";
+  std::string error;
+  ASSERT_TRUE(AddToImportedList(dataDir.string(), second.song->id, error)) << error;
+  EXPECT_EQ(titles().size(), 2u);
+
+  fs::remove(ImportedChartFile(dataDir.string(), first.song->id, Difficulty::Easy));
+  EXPECT_EQ(titles(), (std::vector<std::string>{"Blue"})) << "a song without its charts is left out";
+  EXPECT_EQ(GameConfig::listSong, catalogue);
+  EXPECT_EQ(GameConfig::ModCount(), 13);
 }
 
 TEST(SongImportTitle, KeepsAPrintableTitleOfBoundedLength) {
