@@ -70,10 +70,10 @@ hymnal_layer(import TARGET hymnal_import WHOLE SYSTEM aubio USES charts config n
 hymnal_layer(shell TARGET hymnal_shell WHOLE USES services charts config nib platform)
 set(_hymnal_below_scenes shell services charts config nib platform)
 hymnal_layer(select TARGET hymnal_select WHOLE USES ${_hymnal_below_scenes})
-hymnal_layer(battle TARGET hymnal_battle WHOLE USES ${_hymnal_below_scenes})
+hymnal_layer(battle TARGET hymnal_battle WHOLE USES import ${_hymnal_below_scenes})
 hymnal_layer(prizes TARGET hymnal_prizes WHOLE USES ${_hymnal_below_scenes})
 hymnal_layer(capture TARGET hymnal_capture WHOLE USES ${_hymnal_below_scenes})
-hymnal_layer(play TARGET hymnal_play WHOLE USES prizes ${_hymnal_below_scenes})
+hymnal_layer(play TARGET hymnal_play WHOLE USES prizes import ${_hymnal_below_scenes})
 hymnal_layer(app TARGET hymnal PROGRAM
              USES select battle prizes capture play import ${_hymnal_below_scenes}
                   platform/harness platform/backend/headless platform/backend/sdl platform/backend/recorder)

@@ -10,6 +10,7 @@
 #include "config/stored_keys.h"
 #include "platform/animation/animator.h"
 #include "platform/animation/tween.h"
+#include "platform/audio/audio_clip.h"
 #include "platform/audio/audio_source.h"
 #include "platform/core/game_object.h"
 #include "platform/core/time.h"
@@ -20,6 +21,7 @@
 #include "platform/ui/canvas_group.h"
 #include "platform/ui/image.h"
 #include "platform/util/assert.h"
+#include "platform/util/log.h"
 #include "services/game_utils_analytics.h"
 #include "services/signals.h"
 
@@ -71,7 +73,10 @@ void BattleSceneController::Awake() {
   dadIdx = bfIdx = 0;
   lossHandled_ = false;
 
-  modKey_ = GameConfig::SelectedModKey();
+  std::string importedError;
+  imported_ = SelectedImportedSong(platform::Engine::Current().dataDir(), importedError);
+  if (!importedError.empty()) platform::Log::Error("battle", "{}", importedError);
+  modKey_ = imported_ ? imported_->modKey : GameConfig::SelectedModKey();
   chartKey_ = GameConfig::ChartKey(modKey_);
   tugOWar_ = modKey_ == "tug o war";
   const std::string note = std::to_string(noteIdx);
@@ -101,15 +106,28 @@ void BattleSceneController::LoadResources() {
   if (auto bg = resources.LoadTemplate(SongResources::BackgroundTemplatePath(background)))
     platform::Instantiate(*bg, bgHolder);
 
-  song = SongReader::ParseSongDataForBattle(resources.LoadJson(SongResources::ChartPath(modKey_)));
+  // An imported song plays its own file as the voice track and has no instrumental.
+  std::string error;
+  if (imported_) {
+    if (auto read = ReadImportedBattleSong(*imported_, error))
+      song = std::move(*read);
+    else
+      platform::Log::Error("battle", "{}", error);
+  } else if (GameConfig::SelectingImportedSong.empty()) {
+    song = SongReader::ParseSongDataForBattle(resources.LoadJson(SongResources::ChartPath(modKey_)));
+  }
   record.Reserve(song.bfNotes.size());
 
   for (size_t i = 0; i < listNote.size(); ++i) PlayState(listNote[i], receptorStates_[i % 4]);
 
-  voice->SetClip(resources.LoadAudio(SongResources::VoiceTrackPath(modKey_)));
+  if (imported_)
+    voice->SetClip(platform::AudioClip::Load(imported_->audioFile, imported_->song.title));
+  else if (GameConfig::SelectingImportedSong.empty())
+    voice->SetClip(resources.LoadAudio(SongResources::VoiceTrackPath(modKey_)));
   voice->Pause();
   const int mod = GameConfig::SelectingModId;
-  const bool hasBg = mod >= 0 && mod < static_cast<int>(GameConfig::haveBgMusic.size()) &&
+  const bool hasBg = GameConfig::SelectingImportedSong.empty() && mod >= 0 &&
+                     mod < static_cast<int>(GameConfig::haveBgMusic.size()) &&
                      GameConfig::haveBgMusic[static_cast<size_t>(mod)];
   if (hasBg) inst->SetClip(resources.LoadAudio(SongResources::BgTrackPath(modKey_)));
   inst->Pause();

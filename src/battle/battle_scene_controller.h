@@ -14,6 +14,7 @@
 //                          game is not in front
 #include "battle/battle_record.h"
 #include "charts/song_for_battle.h"
+#include "import/imported_selection.h"
 #include "platform/core/component.h"
 #include "platform/core/object.h"
 #include "platform/render/texture.h"
@@ -21,6 +22,7 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -212,6 +214,7 @@ class BattleSceneController : public platform::Component {
 
   std::string modKey_;
   std::string chartKey_;
+  std::optional<ImportedSelection> imported_;  // the imported song played instead of the mod
   bool lossHandled_ = false;
   bool tugOWar_ = false;  // the player's hits pose the opponent
   int shownCombo_ = -1;   // the feedback line shows these; rewritten when they change

@@ -15,6 +15,7 @@
 #include "charts/song_resources.h"
 #include "config/game_config.h"
 #include "config/stored_keys.h"
+#include "import/imported_selection.h"
 #include "nib/audio_state.h"
 #include "nib/music_state.h"
 #include "platform/animation/animator.h"
@@ -257,11 +258,14 @@ void BuildBattleScene() {
   spawner->spawnLine = FIELD_TOP;
   c->noteSpawnController = spawner;
 
-  // Top bar, under the ad banner: title and pause, then the health bar between the icons.
+  // Top bar, under the ad banner: title and pause, then the health bar between the icons. An
+  // imported song shows its own title.
+  std::string importedError;
+  auto imported = SelectedImportedSong(platform::Engine::Current().dataDir(), importedError);
   GameObject* hud = ui::Panel({.name = "hud", .parent = canvas->transform(), .stretch = true});
   ui::Text({.name = "txtSong",
             .parent = hud->transform(),
-            .text = GameConfig::SelectedModKey(),
+            .text = imported ? imported->song.title : GameConfig::SelectedModKey(),
             .anchor = {0.5f, 1.0f},
             .position = {-70.0f, -TITLE_Y},
             .size = {760.0f, 80.0f},
