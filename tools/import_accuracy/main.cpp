@@ -83,9 +83,10 @@ void Measure(const std::string& name, const fs::path& file, const std::vector<do
   double tempoError = std::fabs(grid->bpm - trueBpm) / trueBpm * 100.0;
   std::printf(
       "%-24s %6.1f s %5zu | chart P %.3f R %.3f F %.3f | aubio default P %.3f R %.3f F %.3f | "
-      "tempo %.3f (true %.1f, error %.3f %%, aubio's own %.2f) | import %.2f s = %.4f of the length\n",
+      "tempo %.3f (true %.1f, error %.3f %%, aubio's own %.2f), grid fit %.2f | import %.2f s = %.4f of the "
+      "length\n",
       name.c_str(), analysis.duration, truth.size(), ours.precision, ours.recall, ours.fMeasure, aubio.precision,
-      aubio.recall, aubio.fMeasure, grid->bpm, trueBpm, tempoError, analysis.tempo, took,
+      aubio.recall, aubio.fMeasure, grid->bpm, trueBpm, tempoError, analysis.tempo, grid->fit, took,
       took / analysis.duration);
 }
 
