@@ -1,7 +1,5 @@
 #include "import/song_decode.h"
 
-#include "platform/audio/sound_file.h"
-
 #include <algorithm>
 
 namespace hymnal {
@@ -19,9 +17,13 @@ std::string SoundFormatOf(const std::string& b) {
 
 std::optional<DecodedSong> DecodeSong(const std::string& path, std::string& error,
                                       const std::function<void(double)>& progress) {
-  using platform::audio::FileData;
-  auto bytes = FileData::Open(path, error);
+  auto bytes = platform::audio::FileData::Open(path, error);
   if (!bytes) return std::nullopt;
+  return DecodeSong(bytes, error, progress);
+}
+
+std::optional<DecodedSong> DecodeSong(const platform::audio::FileBytes& bytes, std::string& error,
+                                      const std::function<void(double)>& progress) {
   std::string head(16, '\0');
   head.resize(size_t(std::max<int64_t>(0, bytes->Read(0, head.data(), int64_t(head.size())))));
   DecodedSong song;

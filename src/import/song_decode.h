@@ -1,6 +1,8 @@
 #pragma once
 // Decodes a player's audio file (Ogg Vorbis, FLAC, WAV, or MP3 through libsndfile's mpg123
 // decoder) into one channel for the analysis.
+#include "platform/audio/sound_file.h"
+
 #include <functional>
 #include <optional>
 #include <string>
@@ -22,6 +24,9 @@ std::string SoundFormatOf(const std::string& firstBytes);
 // regular file of at most platform::audio::FileData::MAX_BYTES, is none of the four formats
 // or does not decode. progress gets the share decoded, 0..1.
 std::optional<DecodedSong> DecodeSong(const std::string& path, std::string& error,
+                                      const std::function<void(double)>& progress = {});
+// The same for a file already open.
+std::optional<DecodedSong> DecodeSong(const platform::audio::FileBytes& bytes, std::string& error,
                                       const std::function<void(double)>& progress = {});
 
 }  // namespace hymnal

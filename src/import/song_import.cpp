@@ -42,8 +42,7 @@ bool WriteFile(const fs::path& path, const std::string& bytes, std::string& erro
   return true;
 }
 
-// Copies the file's bytes as they were read (the bytes hashed and decoded, whatever happens at
-// the path meanwhile).
+// Copies the file's bytes from the open file.
 bool CopyBytes(const platform::audio::FileData& bytes, const fs::path& to, std::string& error) {
   std::ofstream out(to, std::ios::binary | std::ios::trunc);
   std::vector<char> block(1 << 16);
@@ -62,18 +61,35 @@ std::string StemOf(const std::string& file) { return fs::path(file).stem().strin
 }  // namespace
 
 std::string CleanTitle(const std::string& title) {
+  // Whole UTF-8 characters only (a file name may hold any bytes; the JSON of the charts and
+  // the list takes only text), no control characters.
   std::string out;
-  for (unsigned char c : title)
-    if (c >= 0x20 && c != 0x7F) out += char(c);
+  for (size_t i = 0; i < title.size();) {
+    const auto c = uint8_t(title[i]);
+    size_t length = c < 0x80 ? 1 : (c & 0xE0) == 0xC0 ? 2 : (c & 0xF0) == 0xE0 ? 3 : (c & 0xF8) == 0xF0 ? 4 : 0;
+    bool whole = length > 0 && i + length <= title.size() && !(length == 2 && c < 0xC2) && !(c > 0xF4);
+    for (size_t k = 1; whole && k < length; ++k) whole = (uint8_t(title[i + k]) & 0xC0) == 0x80;
+    if (whole && length == 3) {
+      const auto c1 = uint8_t(title[i + 1]);
+      whole = !(c == 0xE0 && c1 < 0xA0) && !(c == 0xED && c1 >= 0xA0);  // overlong, surrogates
+    }
+    if (whole && length == 4) {
+      const auto c1 = uint8_t(title[i + 1]);
+      whole = !(c == 0xF0 && c1 < 0x90) && !(c == 0xF4 && c1 >= 0x90);  // overlong, past U+10FFFF
+    }
+    if (!whole) {
+      ++i;
+      continue;
+    }
+    if (length > 1 || (c >= 0x20 && c != 0x7F)) {
+      if (out.size() + length > MAX_TITLE_BYTES) break;
+      out.append(title, i, length);
+    }
+    i += length;
+  }
   size_t first = out.find_first_not_of(' ');
   if (first == std::string::npos) return "Untitled";
-  out = out.substr(first, out.find_last_not_of(' ') - first + 1);
-  if (out.size() > MAX_TITLE_BYTES) {
-    size_t cut = MAX_TITLE_BYTES;
-    while (cut > 0 && (uint8_t(out[cut]) & 0xC0) == 0x80) --cut;
-    out.resize(cut);
-  }
-  return out;
+  return out.substr(first, out.find_last_not_of(' ') - first + 1);
 }
 
 ImportResult ImportSong(const std::string& file, const std::string& title, const std::string& dataDir,
@@ -85,7 +101,13 @@ ImportResult ImportSong(const std::string& file, const std::string& title, const
   std::string error;
 
   report(ImportStage::Decoding, 0.0);
-  auto decoded = DecodeSong(file, error, [&](double share) { report(ImportStage::Decoding, share); });
+  // One open file for decoding, naming and copying: the bytes stored are the bytes analysed.
+  auto bytes = platform::audio::FileData::Open(file, error);
+  if (!bytes) {
+    result.error = "cannot be read: " + error;
+    return result;
+  }
+  auto decoded = DecodeSong(bytes, error, [&](double share) { report(ImportStage::Decoding, share); });
   if (!decoded) {
     result.error = "cannot be read: " + error;
     return result;
@@ -107,11 +129,6 @@ ImportResult ImportSong(const std::string& file, const std::string& title, const
   }
 
   report(ImportStage::Writing, 0.0);
-  auto bytes = platform::audio::FileData::Open(file, error);
-  if (!bytes) {
-    result.error = "cannot be read: " + error;
-    return result;
-  }
   ImportedSong song;
   song.id = IdOf(*bytes);
   song.title = CleanTitle(title.empty() ? StemOf(file) : title);
@@ -155,10 +172,18 @@ ImportResult ImportSong(const std::string& file, const std::string& title, const
                          {"notes", counts}};
   if (!WriteFile(staging / "song.json", info.dump(2) + "\n", error)) return fail(error);
 
-  // The finished folder replaces an earlier import of the same file.
-  fs::remove_all(target, ec);
-  fs::rename(staging, target, ec);
-  if (ec) return fail(fmt::format("cannot move the song into {}: {}", target.string(), ec.message()));
+  // The finished folder replaces an earlier import of the same file, which stays until then.
+  const fs::path earlier = root / fmt::format(".{}.{}.old", song.id, getpid());
+  fs::remove_all(earlier, ec);
+  const bool replacing = fs::exists(target, ec);
+  if (replacing) fs::rename(target, earlier, ec);
+  if (!ec) fs::rename(staging, target, ec);
+  if (ec) {
+    std::error_code back;
+    if (replacing && !fs::exists(target, back)) fs::rename(earlier, target, back);
+    return fail(fmt::format("cannot move the song into {}: {}", target.string(), ec.message()));
+  }
+  fs::remove_all(earlier, ec);
   // Unlisted folders are shown after the listed ones, so a list that cannot be written costs
   // only the song's place in the order.
   if (!AddToImportedList(dataDir, song.id, error)) platform::Log::Warn("import", "{}", error);

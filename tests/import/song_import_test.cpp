@@ -135,6 +135,8 @@ TEST(SongImportTitle, KeepsAPrintableTitleOfBoundedLength) {
       {"\n\n", "Untitled"},
       {std::string(79, 'x') + "\xc3\xa9", std::string(79, 'x')},  // é would pass 80 bytes
       {std::string(78, 'x') + "\xc3\xa9", std::string(78, 'x') + "\xc3\xa9"},
+      {"caf\xc3\xa9 \xff\xfe mix \xe2\x82", "caf\xc3\xa9  mix"},  // bytes that are no UTF-8 are dropped
+      {"\xed\xa0\x80x\xc0\xafy", "xy"},                           // a surrogate, an overlong slash
   };
   for (const auto& [in, out] : cases) EXPECT_EQ(CleanTitle(in), out) << in;
 }
