@@ -7,9 +7,11 @@
 #include "config/game_config.h"
 #include "import/imported_songs.h"
 #include "import/onset_match.h"
+#include "import/song_decode.h"
 #include "platform/util/json.h"
 
 #include <gtest/gtest.h>
+#include <sndfile.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -126,6 +128,35 @@ TEST_F(SongImport, ImportedSongsSurviveARestartOutsideTheCatalogue) {
   EXPECT_EQ(titles(), (std::vector<std::string>{"Blue"})) << "a song without its charts is left out";
   EXPECT_EQ(GameConfig::listSong, catalogue);
   EXPECT_EQ(GameConfig::ModCount(), 13);
+}
+
+// The same song as FLAC, WAV and MP3 (through libsndfile's MPEG decoder): each is stored in its
+// own format and charts alike.
+TEST_F(SongImport, TakesFlacWavAndMp3) {
+  std::string error;
+  auto voice = DecodeSong((fs::path(HYMNAL_RESOURCE_DIR) / "Prefabs/Musics/stray echo.ogg").string(), error);
+  ASSERT_TRUE(voice) << error;
+  fs::create_directories(dataDir);
+  const std::pair<int, const char*> formats[] = {{SF_FORMAT_FLAC | SF_FORMAT_PCM_16, "flac"},
+                                                 {SF_FORMAT_WAV | SF_FORMAT_PCM_16, "wav"},
+                                                 {SF_FORMAT_MPEG | SF_FORMAT_MPEG_LAYER_III, "mp3"}};
+  for (const auto& [format, extension] : formats) {
+    SCOPED_TRACE(extension);
+    const fs::path file = dataDir / (std::string("echo.") + extension);
+    SF_INFO info{};
+    info.samplerate = voice->sampleRate;
+    info.channels = 1;
+    info.format = format;
+    SNDFILE* f = sf_open(file.c_str(), SFM_WRITE, &info);
+    ASSERT_NE(f, nullptr) << sf_strerror(nullptr);
+    sf_writef_float(f, voice->mono.data(), sf_count_t(voice->mono.size()));
+    sf_close(f);
+    ImportResult result = ImportSong(file.string(), "", dataDir.string());
+    ASSERT_TRUE(result.song) << result.error;
+    EXPECT_TRUE(fs::is_regular_file(fs::path(result.song->folder) / (std::string("song.") + extension)));
+    EXPECT_NEAR(result.song->bpm, 150.0, 1.5);
+    EXPECT_NEAR(result.song->notes.at("hard"), 243, 15);
+  }
 }
 
 TEST(SongImportTitle, KeepsAPrintableTitleOfBoundedLength) {
