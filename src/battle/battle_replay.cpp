@@ -75,9 +75,8 @@ void BattleSceneController::TakeReplay() {
   if (txtReplay) txtReplay->gameObject()->SetActive(true);
   // A replay pays nothing and offers no offset of its own.
   const std::string line = "Replay of " + ShownReplayDate(playback_->date);
-  for (platform::GameObject* screen : {winCanvas, loseCanvas})
-    if (platform::Transform* t = screen->transform()->Find("card/txtLine"))
-      if (auto* text = t->gameObject()->GetComponent<platform::Text>()) text->SetText(line);
+  for (platform::Text* text : listTxtResultLine)
+    if (text) text->SetText(line);
 }
 
 void BattleSceneController::RecordLane(int direct, double laneMs, bool down) {
@@ -115,10 +114,8 @@ void BattleSceneController::StopAtReplayEnd() {
   inst->Pause();
   GameConfig::BattlePause = true;
   startGame = false;
-  if (platform::Transform* t = loseCanvas->transform()->Find("card/txtTitle"))
-    if (auto* text = t->gameObject()->GetComponent<platform::Text>()) text->SetText("Replay over");
-  if (platform::Transform* t = loseCanvas->transform()->Find("card/txtLine"))
-    if (auto* text = t->gameObject()->GetComponent<platform::Text>()) text->SetText("The battle was left here");
+  if (txtLoseTitle) txtLoseTitle->SetText("Replay over");
+  if (listTxtResultLine[1]) listTxtResultLine[1]->SetText("The battle was left here");
   loseCanvas->SetActive(true);
   ShowResults(loseResults);
   EndPlayback(ReplayResult::Left);

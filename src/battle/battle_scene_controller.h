@@ -123,7 +123,9 @@ class BattleSceneController : public platform::Component {
   BattleResults* loseResults = nullptr;
   // "Watch replay" on the win and lose screens, shown once the battle's replay is saved.
   std::array<platform::GameObject*, 2> listBtnWatchReplay{};
-  platform::Text* txtReplay = nullptr;  // "REPLAY" over the lanes while one plays back
+  platform::Text* txtReplay = nullptr;                 // "REPLAY" over the lanes while one plays back
+  std::array<platform::Text*, 2> listTxtResultLine{};  // the win and lose screens' lines under their titles
+  platform::Text* txtLoseTitle = nullptr;
 
   // Lane presses and releases (keys, tap areas, the automatic release of a held note), at the
   // moment given on the engine's real-time clock (an input event's timestamp, seconds), or now.

@@ -403,7 +403,9 @@ void BuildBattleScene() {
         "btnBack", card, RESULT_BUTTON_SPACING, "UI/btn_back", "Back", [c] { c->OnBackClick(); }, true);
     c->listBtnWatchReplay[i] = card->Find("btnWatchReplay")->gameObject();
     c->listBtnWatchReplay[i]->SetActive(false);
+    c->listTxtResultLine[i] = card->Find("txtLine")->gameObject()->GetComponent<Text>();
   }
+  c->txtLoseTitle = lose.card->Find("txtTitle")->gameObject()->GetComponent<Text>();
   c->winResults = BuildBattleResults(win.card);
   c->loseResults = BuildBattleResults(lose.card);
 
