@@ -104,6 +104,7 @@ void BattleSceneController::LoadResources() {
 
   song = SongReader::ParseSongDataForBattle(resources.LoadJson(SongResources::ChartPath(modKey_)));
   record.Reserve(song.bfNotes.size());
+  if (!playback_) replayEvents_.reserve(2 * song.bfNotes.size() + REPLAY_EVENT_SLACK);
 
   for (size_t i = 0; i < listNote.size(); ++i) PlayState(listNote[i], receptorStates_[i % 4]);
 

@@ -28,8 +28,6 @@ namespace {
 // A recorded event belongs to the frame whose lane clock stood within this of its mark; the
 // frames of one rate are a frame apart. ms.
 constexpr double FRAME_MATCH_MS = 1.0;
-// Room kept for the presses and releases of a battle beyond two a note.
-constexpr size_t EVENT_SLACK = 256;
 
 const char* const COUNT_NAMES[5] = {"SICK", "GOOD", "BAD", "SHIT", "misses"};
 
@@ -81,7 +79,6 @@ void BattleSceneController::TakeReplay() {
 
 void BattleSceneController::RecordLane(int direct, double laneMs, bool down) {
   if (playback_ || !songClockStarted_ || replaySaved_) return;
-  if (replayEvents_.capacity() == 0) replayEvents_.reserve(2 * song.bfNotes.size() + EVENT_SLACK);
   replayEvents_.push_back({.songMs = laneMs - noteSpawnController->songZeroMs,
                            .lane = direct,
                            .down = down,

@@ -61,6 +61,9 @@ class BattleSceneController : public platform::Component {
   static constexpr int WIN_TOKENS = 2;
   static constexpr float MISS_VOLUME = 0.4f;        // of the sound source's volume: under the music
   static constexpr size_t LANE_QUEUE_RESERVE = 64;  // notes of one lane on screen at once, at most
+  // Room kept for a replay's presses and releases beyond two a note, so keeping them allocates
+  // nothing while the battle runs.
+  static constexpr size_t REPLAY_EVENT_SLACK = 256;
   // A figure that a swap shows is decoded ahead, from this long before its note's moment, and
   // let go once it is swapped away and no swap within that long asks for it again; song ms.
   static constexpr float SWAP_AHEAD_MS = 3000.0f;
