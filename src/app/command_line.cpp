@@ -52,6 +52,8 @@ std::optional<CommandLine> ParseCommandLine(int argc, char** argv, int* exitCode
   app.add_option("--window", window,
                  "Window size WxH in pixels (default 540x960); headless: the screen size (default 1080x1920)");
   app.add_flag("--fullscreen", c.fullscreen, "Start in fullscreen (F11 toggles)");
+  app.add_option("--replay", c.replay,
+                 "Play back a battle's replay file (headless the run ends with it; with --record, its video)");
   app.add_option("--log-level", c.logLevel, "debug, info, warn or error")
       ->check(CLI::IsMember({"debug", "info", "warn", "error"}));
   try {
@@ -69,6 +71,8 @@ std::optional<CommandLine> ParseCommandLine(int argc, char** argv, int* exitCode
         throw CLI::ValidationError("--record-size", *recordSize + ": each side must be even");
     }
     if (c.seconds && c.frames) throw CLI::ValidationError("--seconds", "give --seconds or --frames, not both");
+    if (!c.replay.empty() && !c.scene.empty())
+      throw CLI::ValidationError("--replay", "a replay opens the battle: give --replay or --scene, not both");
   } catch (const CLI::ParseError& e) {
     *exitCode = app.exit(e);
     return std::nullopt;

@@ -33,6 +33,7 @@ struct CommandLine {
   std::optional<WindowSize> window;
   bool fullscreen = false;
   std::string logLevel = "info";
+  std::string replay;  // --replay: a battle's replay file to play back (app/replay_run.h)
 };
 
 // "WxH" within the sides above; otherwise nothing, with what is wrong in *error.

@@ -78,6 +78,7 @@ void BattleSceneController::Awake() {
   if (!importedError.empty()) platform::Log::Error("battle", "{}", importedError);
   modKey_ = imported_ ? imported_->modKey : GameConfig::SelectedModKey();
   chartKey_ = GameConfig::ChartKey(modKey_);
+  TakeReplay();
   tugOWar_ = modKey_ == "tug o war";
   const std::string note = std::to_string(noteIdx);
   const std::string effect = std::to_string(effectIdx);
@@ -96,7 +97,7 @@ void BattleSceneController::Awake() {
   LoadResources();
 
   TimeStartPlay = static_cast<float>(platform::Time::time());
-  GameUtils::LogDesignEvent("play_song_start_" + modKey_, 0.0f);
+  if (!playback_) GameUtils::LogDesignEvent("play_song_start_" + modKey_, 0.0f);
   Invoke("LoadCharacter", LOAD_CHARACTER_DELAY, [this] { LoadCharacter(); });
 }
 
@@ -117,6 +118,7 @@ void BattleSceneController::LoadResources() {
     song = SongReader::ParseSongDataForBattle(resources.LoadJson(SongResources::ChartPath(modKey_)));
   }
   record.Reserve(song.bfNotes.size());
+  if (!playback_) replayEvents_.reserve(2 * song.bfNotes.size() + REPLAY_EVENT_SLACK);
 
   for (size_t i = 0; i < listNote.size(); ++i) PlayState(listNote[i], receptorStates_[i % 4]);
 
@@ -177,6 +179,7 @@ void BattleSceneController::OnEnable() {
 }
 
 void BattleSceneController::OnDisable() {
+  SaveReplay(ReplayResult::Left);  // left before the end: the scene goes, or the game closes
   using platform::SignalHub;
   SignalHub::Get<AddNewNoteSignal>().RemoveListener(this, &BattleSceneController::OnAddNewNote);
   SignalHub::Get<RemoveNoteSignal>().RemoveListener(this, &BattleSceneController::OnRemoveNote);
