@@ -4,7 +4,7 @@ BUILD   ?= build
 JOBS    ?= $(shell nproc)
 ARGS    ?=
 
-.PHONY: all deps configure build play test test-asan bench fuzz clean
+.PHONY: all deps configure build build-asan play test test-asan bench fuzz clean
 
 all: build
 
@@ -20,16 +20,22 @@ build: configure
 play: build
 	$(BUILD)/hymnal $(ARGS)
 
+# Every test, in the normal build and again under AddressSanitizer + UBSan (on two cores the
+# whole of it took 27 minutes from a fresh clone).
 test: build
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
+	$(MAKE) --no-print-directory test-asan JOBS=$(JOBS)
 
-test-asan: deps
+build-asan: deps
 	cmake --preset asan
 	cmake --build build-asan -j $(JOBS)
+
+test-asan: build-asan
 	ctest --test-dir build-asan --output-on-failure -j $(JOBS)
 
 bench: build
 	$(BUILD)/hymnal_bench --benchmark_counters_tabular=true
+	$(BUILD)/hymnal_import_accuracy
 	@if [ -x bench/run-scenes ]; then bench/run-scenes $(BUILD); fi
 
 fuzz: deps

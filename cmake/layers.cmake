@@ -65,15 +65,20 @@ hymnal_layer(config TARGET hymnal_config WHOLE USES platform)
 hymnal_layer(nib TARGET hymnal_nib WHOLE USES platform)
 hymnal_layer(services TARGET hymnal_services WHOLE USES config nib platform)
 hymnal_layer(charts TARGET hymnal_charts WHOLE USES config nib platform)
+# A player's own songs: analysis (aubio), chart building and the imported-songs folder.
+hymnal_layer(import TARGET hymnal_import WHOLE SYSTEM aubio USES charts config nib platform)
 hymnal_layer(shell TARGET hymnal_shell WHOLE USES services charts config nib platform)
 set(_hymnal_below_scenes shell services charts config nib platform)
-hymnal_layer(select TARGET hymnal_select WHOLE USES ${_hymnal_below_scenes})
-hymnal_layer(battle TARGET hymnal_battle WHOLE USES ${_hymnal_below_scenes})
+# Battle replays: their file, folder and hand-over, for the battle that records and plays them
+# and the mod selection that lists them.
+hymnal_layer(replay TARGET hymnal_replay WHOLE USES ${_hymnal_below_scenes})
+hymnal_layer(select TARGET hymnal_select WHOLE USES replay ${_hymnal_below_scenes})
+hymnal_layer(battle TARGET hymnal_battle WHOLE USES replay import ${_hymnal_below_scenes})
 hymnal_layer(prizes TARGET hymnal_prizes WHOLE USES ${_hymnal_below_scenes})
 hymnal_layer(capture TARGET hymnal_capture WHOLE USES ${_hymnal_below_scenes})
-hymnal_layer(play TARGET hymnal_play WHOLE USES prizes ${_hymnal_below_scenes})
+hymnal_layer(play TARGET hymnal_play WHOLE USES prizes import ${_hymnal_below_scenes})
 hymnal_layer(app TARGET hymnal PROGRAM
-             USES select battle prizes capture play ${_hymnal_below_scenes}
+             USES select battle prizes capture play replay import ${_hymnal_below_scenes}
                   platform/harness platform/backend/headless platform/backend/sdl platform/backend/recorder)
 
 # The row a path under src/ (a file or folder, relative) belongs to, or "" if none.

@@ -52,6 +52,8 @@ std::optional<CommandLine> ParseCommandLine(int argc, char** argv, int* exitCode
   app.add_option("--window", window,
                  "Window size WxH in pixels (default 540x960); headless: the screen size (default 1080x1920)");
   app.add_flag("--fullscreen", c.fullscreen, "Start in fullscreen (F11 toggles)");
+  app.add_option("--replay", c.replay,
+                 "Play back a battle's replay file (headless the run ends with it; with --record, its video)");
   app.add_option("--log-level", c.logLevel, "debug, info, warn or error")
       ->check(CLI::IsMember({"debug", "info", "warn", "error"}));
   app.add_option("--monkey", c.monkey,
@@ -76,7 +78,9 @@ std::optional<CommandLine> ParseCommandLine(int argc, char** argv, int* exitCode
         throw CLI::ValidationError("--record-size", *recordSize + ": each side must be even");
     }
     if (c.seconds && c.frames) throw CLI::ValidationError("--seconds", "give --seconds or --frames, not both");
-    if (c.monkey && (!c.headless || c.seconds || c.frames || !c.script.empty()))
+    if (!c.replay.empty() && !c.scene.empty())
+      throw CLI::ValidationError("--replay", "a replay opens the battle: give --replay or --scene, not both");
+    if (c.monkey && (!c.headless || c.seconds || c.frames || !c.script.empty() || !c.replay.empty()))
       throw CLI::ValidationError("--monkey", "runs headless and sets the run's length and input itself");
     if (!c.monkey && (!c.monkeyLog.empty() || !c.monkeyScript.empty()))
       throw CLI::ValidationError("--monkey-log", "--monkey-log and --monkey-script need --monkey");

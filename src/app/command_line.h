@@ -33,6 +33,7 @@ struct CommandLine {
   std::optional<WindowSize> window;
   bool fullscreen = false;
   std::string logLevel = "info";
+  std::string replay;            // --replay: a battle's replay file to play back (app/replay_run.h)
   std::optional<double> monkey;  // --monkey: seconds of a random player (headless)
   std::string monkeyLog;         // its resident-memory curve as CSV
   std::string monkeyScript;      // its actions as script lines

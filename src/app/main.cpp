@@ -6,12 +6,16 @@
 
 #include "app/chart_command.h"
 #include "app/command_line.h"
+#include "app/import_command.h"
 #include "app/run_game.h"
 
 int main(int argc, char** argv) {
   // `hymnal chart FILE ...` prints how the game reads a chart and exits.
   if (argc > 1 && std::string(argv[1]) == "chart")
     return hymnal::RunChartCommand(std::vector<std::string>(argv + 2, argv + argc));
+  // `hymnal import FILE ...` makes a playable song of an audio file and exits.
+  if (argc > 1 && std::string(argv[1]) == "import")
+    return hymnal::RunImportCommand(std::vector<std::string>(argv + 2, argv + argc));
   int exitCode = 0;
   auto options = hymnal::ParseCommandLine(argc, argv, &exitCode);
   if (!options) return exitCode;

@@ -1,6 +1,7 @@
 #include "app/run_game.h"
 
 #include "app/monkey_run.h"
+#include "app/replay_run.h"
 #include "platform/backend/headless/headless_backend.h"
 #include "platform/backend/recorder/video_recorder.h"
 #include "platform/backend/sdl/sdl_backend.h"
@@ -136,7 +137,8 @@ int RunGame(const CommandLine& c) {
     Random::Seed(static_cast<unsigned>(std::chrono::duration_cast<std::chrono::milliseconds>(now).count() % 1000));
   }
 
-  std::string first = c.scene.empty() ? FirstScene() : c.scene;
+  if (!c.replay.empty() && !PrepareReplayRun(c, engine)) return 2;
+  std::string first = !c.replay.empty() ? "BattleScene" : c.scene.empty() ? FirstScene() : c.scene;
   if (first.empty() || !Engine::HasScene(first)) {
     std::string names;
     for (auto& n : Engine::SceneNames()) names += " " + n;

@@ -83,8 +83,9 @@ void BattleSceneController::OnResetClick() {
 }
 
 void BattleSceneController::OnBackClick() {
-  GameUtils::LogDesignEvent("play_song_end_" + modKey_,
-                            static_cast<float>(platform::Time::time()) - TimeStartPlay);
+  if (!playback_)
+    GameUtils::LogDesignEvent("play_song_end_" + modKey_,
+                              static_cast<float>(platform::Time::time()) - TimeStartPlay);
   SwitchTo("PlayScene");
 }
 

@@ -144,8 +144,11 @@ void BattleSceneController::LoadCharacter() {
   if (SceneLoader* loader = SceneLoader::instance()) loader->UnLoad();
   StartRoutine(Countdown([this] {
     Invoke("StartPlayMusic", timeStartMusic, [this] { StartPlayMusic(); });
-    noteSpawnController->audioOffsetMs = static_cast<float>(StoredKeys::AudioOffsetMs(Store()));
+    // A replay plays with the offset it was made with; the stored one stays the player's.
+    replayOffsetMs_ = playback_ ? playback_->audioOffsetMs : StoredKeys::AudioOffsetMs(Store());
+    noteSpawnController->audioOffsetMs = static_cast<float>(replayOffsetMs_);
     noteSpawnController->StartSpawn(song.bfNotes, static_cast<double>(timeStartMusic) * 1000.0);
+    songClockStarted_ = true;
   }));
 }
 

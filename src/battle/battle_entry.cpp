@@ -10,6 +10,7 @@
 #include "config/stored_keys.h"
 #include "platform/animation/animator.h"
 #include "platform/animation/tween.h"
+#include "platform/audio/audio_clip.h"
 #include "platform/audio/audio_source.h"
 #include "platform/core/game_object.h"
 #include "platform/core/time.h"
@@ -20,6 +21,7 @@
 #include "platform/ui/canvas_group.h"
 #include "platform/ui/image.h"
 #include "platform/util/assert.h"
+#include "platform/util/log.h"
 #include "services/game_utils_analytics.h"
 #include "services/signals.h"
 
@@ -71,8 +73,12 @@ void BattleSceneController::Awake() {
   dadIdx = bfIdx = 0;
   lossHandled_ = false;
 
-  modKey_ = GameConfig::SelectedModKey();
+  std::string importedError;
+  imported_ = SelectedImportedSong(platform::Engine::Current().dataDir(), importedError);
+  if (!importedError.empty()) platform::Log::Error("battle", "{}", importedError);
+  modKey_ = imported_ ? imported_->modKey : GameConfig::SelectedModKey();
   chartKey_ = GameConfig::ChartKey(modKey_);
+  TakeReplay();
   tugOWar_ = modKey_ == "tug o war";
   const std::string note = std::to_string(noteIdx);
   const std::string effect = std::to_string(effectIdx);
@@ -91,7 +97,7 @@ void BattleSceneController::Awake() {
   LoadResources();
 
   TimeStartPlay = static_cast<float>(platform::Time::time());
-  GameUtils::LogDesignEvent("play_song_start_" + modKey_, 0.0f);
+  if (!playback_) GameUtils::LogDesignEvent("play_song_start_" + modKey_, 0.0f);
   Invoke("LoadCharacter", LOAD_CHARACTER_DELAY, [this] { LoadCharacter(); });
 }
 
@@ -101,15 +107,29 @@ void BattleSceneController::LoadResources() {
   if (auto bg = resources.LoadTemplate(SongResources::BackgroundTemplatePath(background)))
     platform::Instantiate(*bg, bgHolder);
 
-  song = SongReader::ParseSongDataForBattle(resources.LoadJson(SongResources::ChartPath(modKey_)));
+  // An imported song plays its own file as the voice track and has no instrumental.
+  std::string error;
+  if (imported_) {
+    if (auto read = ReadImportedBattleSong(*imported_, error))
+      song = std::move(*read);
+    else
+      platform::Log::Error("battle", "{}", error);
+  } else if (GameConfig::SelectingImportedSong.empty()) {
+    song = SongReader::ParseSongDataForBattle(resources.LoadJson(SongResources::ChartPath(modKey_)));
+  }
   record.Reserve(song.bfNotes.size());
+  if (!playback_) replayEvents_.reserve(2 * song.bfNotes.size() + REPLAY_EVENT_SLACK);
 
   for (size_t i = 0; i < listNote.size(); ++i) PlayState(listNote[i], receptorStates_[i % 4]);
 
-  voice->SetClip(resources.LoadAudio(SongResources::VoiceTrackPath(modKey_)));
+  if (imported_)
+    voice->SetClip(platform::AudioClip::Load(imported_->audioFile, imported_->song.title));
+  else if (GameConfig::SelectingImportedSong.empty())
+    voice->SetClip(resources.LoadAudio(SongResources::VoiceTrackPath(modKey_)));
   voice->Pause();
   const int mod = GameConfig::SelectingModId;
-  const bool hasBg = mod >= 0 && mod < static_cast<int>(GameConfig::haveBgMusic.size()) &&
+  const bool hasBg = GameConfig::SelectingImportedSong.empty() && mod >= 0 &&
+                     mod < static_cast<int>(GameConfig::haveBgMusic.size()) &&
                      GameConfig::haveBgMusic[static_cast<size_t>(mod)];
   if (hasBg) inst->SetClip(resources.LoadAudio(SongResources::BgTrackPath(modKey_)));
   inst->Pause();
@@ -159,6 +179,7 @@ void BattleSceneController::OnEnable() {
 }
 
 void BattleSceneController::OnDisable() {
+  SaveReplay(ReplayResult::Left);  // left before the end: the scene goes, or the game closes
   using platform::SignalHub;
   SignalHub::Get<AddNewNoteSignal>().RemoveListener(this, &BattleSceneController::OnAddNewNote);
   SignalHub::Get<RemoveNoteSignal>().RemoveListener(this, &BattleSceneController::OnRemoveNote);

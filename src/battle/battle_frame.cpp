@@ -44,8 +44,12 @@ void BattleSceneController::Update() {
   HandlePauseKeys();
   if (GameConfig::BattlePause) return;
 
-  HandleKeys();
+  if (playback_)
+    FeedReplay();
+  else
+    HandleKeys();
   UpdateHealth();
+  StopAtReplayEnd();
   UpdateFeedback();
   UpdateFigures();
   if (!startGame) return;
@@ -84,9 +88,12 @@ void BattleSceneController::UpdateHealth() {
     startGame = false;
     voice->Pause();
     inst->Pause();
-    GameUtils::LogBattle(GameUtils::ProgressionStatus::Fail);
+    if (!playback_) GameUtils::LogBattle(GameUtils::ProgressionStatus::Fail);
     loseCanvas->SetActive(true);
     ShowResults(loseResults);
+    SaveReplay(ReplayResult::Lost);
+    EndPlayback(ReplayResult::Lost);
+    ShowReplayButtons();
   }
   sldHealth->SetValue(health);
 }
@@ -113,10 +120,16 @@ void BattleSceneController::PlayOpponent() {
 
 void BattleSceneController::ShowWinCanvas() {
   startGame = false;
-  Tokens::Add(WIN_TOKENS);
-  GameUtils::LogBattle(GameUtils::ProgressionStatus::Complete);
+  // A replay played back wins nothing: no tokens, no play counted.
+  if (!playback_) {
+    Tokens::Add(WIN_TOKENS);
+    GameUtils::LogBattle(GameUtils::ProgressionStatus::Complete);
+  }
   if (winCanvas) winCanvas->SetActive(true);
   ShowResults(winResults);
+  SaveReplay(ReplayResult::Won);
+  EndPlayback(ReplayResult::Won);
+  ShowReplayButtons();
 }
 
 void BattleSceneController::UpdateFeedback() {
@@ -141,6 +154,7 @@ void BattleSceneController::ShowResults(BattleResults* results) {
     for (double miss : record.missTimes()) lengthMs = std::max(lengthMs, miss);
   }
   results->Show(record, lengthMs);
+  if (playback_ && results->btnApply) results->btnApply->SetActive(false);  // the offset was the replay's
 }
 
 void BattleSceneController::ReloadActiveScene() {

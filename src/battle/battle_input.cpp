@@ -35,8 +35,14 @@ void BattleSceneController::OnNoteDown(int direct) {
 void BattleSceneController::OnNoteUp(int direct) { OnNoteUpAt(direct, platform::Time::realtimeSinceStartup()); }
 
 void BattleSceneController::OnNoteDownAt(int direct, double realtime) {
+  if (playback_) return;  // a replay presses the lanes itself
+  PressLane(direct, noteSpawnController->LaneTimeAt(realtime));
+}
+
+void BattleSceneController::PressLane(int direct, double pressMs) {
   // While paused, the resume countdown included, the notes stand still: no press is taken, like the keys.
   if (!IsLane(direct) || GameConfig::BattlePause) return;
+  RecordLane(direct, pressMs, true);
   const size_t lane = static_cast<size_t>(direct);
   platform::Animator* receptor = listNote[lane];
   receptor->transform()->SetLocalScale(1.0f);
@@ -52,7 +58,6 @@ void BattleSceneController::OnNoteDownAt(int direct, double realtime) {
   if (queue.empty()) return;
   NoteItem* note = queue.front();
   if (note->status != NoteItemStatus::MOVING && note->status != NoteItemStatus::CANEAT) return;
-  const double pressMs = noteSpawnController->LaneTimeAt(realtime);
   const double errorMs = pressMs - note->lineTime();
   if (errorMs < -BattleRules::HITTABLE_BEFORE_MS || errorMs >= note->missAfterMs()) return;
   note->MakeHittable();
@@ -81,7 +86,13 @@ void BattleSceneController::OnNoteDownAt(int direct, double realtime) {
 }
 
 void BattleSceneController::OnNoteUpAt(int direct, double realtime) {
+  if (playback_) return;
+  ReleaseLane(direct, noteSpawnController->LaneTimeAt(realtime), true);
+}
+
+void BattleSceneController::ReleaseLane(int direct, double releaseAt, bool byPlayer) {
   if (!IsLane(direct) || GameConfig::BattlePause) return;
+  if (byPlayer) RecordLane(direct, releaseAt, false);
   const size_t lane = static_cast<size_t>(direct);
   Invoke("PlayBfIdle", IDLE_AFTER_RELEASE, [this] { PlayBfIdle(); });
   listNote[lane]->transform()->SetLocalScale(1.0f);
@@ -92,7 +103,7 @@ void BattleSceneController::OnNoteUpAt(int direct, double realtime) {
   if (queue.empty() || queue.front()->status != NoteItemStatus::EATING) return;
   NoteItem* note = queue.front();
   // A hold ends at its release or, released by itself, when its tail has passed the line.
-  const double releaseMs = std::min(noteSpawnController->LaneTimeAt(realtime), note->lineTime() + note->tailMs());
+  const double releaseMs = std::min(releaseAt, note->lineTime() + note->tailMs());
   const float heldMs = static_cast<float>(releaseMs - listTimeClick[lane]);
   health += BattleRules::HoldHealth(heldMs, note->duration);
   record.AddHold(HoldLabel(heldMs, note->duration));
@@ -147,6 +158,9 @@ void BattleSceneController::OnRemoveNote(int direct) {
   if (missed != queue.end()) queue.erase(missed);
 }
 
-void BattleSceneController::OnEatLongNote(int direct) { OnNoteUp(direct); }
+// Not the player's release: a replay does not keep it, its playback gets it from its own note.
+void BattleSceneController::OnEatLongNote(int direct) {
+  ReleaseLane(direct, noteSpawnController->LaneTimeAt(platform::Time::realtimeSinceStartup()), false);
+}
 
 }  // namespace hymnal

@@ -12,15 +12,20 @@
 //   battle_input.cpp       lane presses and releases, judgement labels, the note queues
 //   battle_buttons.cpp     pause, resume, retry and back, their keys, and the pause when the
 //                          game is not in front
+//   battle_replay.cpp      the replay of the battle: kept as it runs and saved at its end, or
+//                          played back from a replay file
 #include "battle/battle_record.h"
 #include "charts/song_for_battle.h"
+#include "import/imported_selection.h"
 #include "platform/core/component.h"
 #include "platform/core/object.h"
 #include "platform/render/texture.h"
+#include "replay/replay_file.h"
 
 #include <array>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -58,6 +63,9 @@ class BattleSceneController : public platform::Component {
   static constexpr int WIN_TOKENS = 2;
   static constexpr float MISS_VOLUME = 0.4f;        // of the sound source's volume: under the music
   static constexpr size_t LANE_QUEUE_RESERVE = 64;  // notes of one lane on screen at once, at most
+  // Room kept for a replay's presses and releases beyond two a note, so keeping them allocates
+  // nothing while the battle runs.
+  static constexpr size_t REPLAY_EVENT_SLACK = 256;
   // A figure that a swap shows is decoded ahead, from this long before its note's moment, and
   // let go once it is swapped away and no swap within that long asks for it again; song ms.
   static constexpr float SWAP_AHEAD_MS = 3000.0f;
@@ -118,6 +126,11 @@ class BattleSceneController : public platform::Component {
   std::shared_ptr<platform::AudioClip> missSound;
   BattleResults* winResults = nullptr;
   BattleResults* loseResults = nullptr;
+  // "Watch replay" on the win and lose screens, shown once the battle's replay is saved.
+  std::array<platform::GameObject*, 2> listBtnWatchReplay{};
+  platform::Text* txtReplay = nullptr;                 // "REPLAY" over the lanes while one plays back
+  std::array<platform::Text*, 2> listTxtResultLine{};  // the win and lose screens' lines under their titles
+  platform::Text* txtLoseTitle = nullptr;
 
   // Lane presses and releases (keys, tap areas, the automatic release of a held note), at the
   // moment given on the engine's real-time clock (an input event's timestamp, seconds), or now.
@@ -131,6 +144,8 @@ class BattleSceneController : public platform::Component {
   void OnResumeClick();
   void OnResetClick();
   void OnBackClick();
+  // Plays back the replay this battle saved, or the one it plays back, again.
+  void OnWatchReplayClick();
   // Pauses as the pause button does and shows the pause screen; only while the song plays
   // (false otherwise).
   bool ShowPauseScreen();
@@ -158,6 +173,10 @@ class BattleSceneController : public platform::Component {
   const std::string& modKey() const { return modKey_; }
   const std::string& chartKey() const { return chartKey_; }
   bool lossHandled() const { return lossHandled_; }
+  // The replay this battle plays back, null while the player plays.
+  const Replay* playback() const { return playback_.get(); }
+  // The file of the replay this battle saved, or of the one it plays back; "" before one is.
+  const std::string& replayPath() const { return replayPath_; }
 
   BattleSceneController();
   ~BattleSceneController() override;
@@ -173,6 +192,18 @@ class BattleSceneController : public platform::Component {
 
  private:
   void LoadResources();
+  // A press or release of a lane at lane time laneMs (a player's release, or the automatic
+  // release of a held note when not byPlayer).
+  void PressLane(int direct, double laneMs);
+  void ReleaseLane(int direct, double laneMs, bool byPlayer);
+  // Replays (battle_replay.cpp).
+  void TakeReplay();
+  void RecordLane(int direct, double laneMs, bool down);
+  void FeedReplay();
+  void SaveReplay(ReplayResult result);
+  void EndPlayback(ReplayResult result);
+  void StopAtReplayEnd();
+  void ShowReplayButtons();
   void SpawnEatEffect(int direct, EatType type);
   void HandleKeys();
   void UpdateHealth();
@@ -212,6 +243,7 @@ class BattleSceneController : public platform::Component {
 
   std::string modKey_;
   std::string chartKey_;
+  std::optional<ImportedSelection> imported_;  // the imported song played instead of the mod
   bool lossHandled_ = false;
   bool tugOWar_ = false;  // the player's hits pose the opponent
   int shownCombo_ = -1;   // the feedback line shows these; rewritten when they change
@@ -226,6 +258,16 @@ class BattleSceneController : public platform::Component {
   std::vector<std::shared_ptr<const platform::Template>> retiring_;  // let go on the worker next frame
   bool dropUnused_ = false;  // a cached figure was let go: the cache drops it next frame
   std::vector<std::vector<platform::SpritePtr>> iconSheets_;  // held, so the icons of a swap stay decoded
+  // The replay: played back (its events fed from playbackNext_ on), or kept as the battle runs
+  // from the moment the lanes' song clock starts, and saved once at the end.
+  std::shared_ptr<const Replay> playback_;
+  size_t playbackNext_ = 0;
+  bool playbackEnded_ = false;
+  std::vector<ReplayEvent> replayEvents_;
+  std::string replayPath_;
+  int replayOffsetMs_ = 0;         // the audio offset in force, ms
+  bool songClockStarted_ = false;  // the spawner's song clock runs
+  bool replaySaved_ = false;       // or given up
 };
 
 }  // namespace hymnal

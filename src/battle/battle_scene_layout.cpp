@@ -15,6 +15,7 @@
 #include "charts/song_resources.h"
 #include "config/game_config.h"
 #include "config/stored_keys.h"
+#include "import/imported_selection.h"
 #include "nib/audio_state.h"
 #include "nib/music_state.h"
 #include "platform/animation/animator.h"
@@ -63,6 +64,7 @@ constexpr float FEEDBACK_Y = 284.0f;
 constexpr float ICON_SIZE = 150.0f;  // the icons' native size
 constexpr float ICON_X = 430.0f;
 constexpr float HUD_BOTTOM = BAR_Y + ICON_SIZE / 2.0f;
+constexpr float REPLAY_Y = BAR_Y + 72.0f;  // a playback's mark, under the health bar between the icons
 // The note field starts here: notes come into view below the HUD and stay in view to the bottom.
 constexpr float FIELD_TOP = HUD_BOTTOM + 12.0f;
 
@@ -101,6 +103,7 @@ const ui::PopupStyle RESULT_SCREEN = [] {
   return s;
 }();
 constexpr float RESULT_BUTTON_FROM_BOTTOM = 230.0f;
+constexpr float RESULT_BUTTON_SPACING = 300.0f;  // between the centres of the result screens' buttons
 
 // A round icon button on a screen's panel, with its caption under it.
 void ScreenButton(const std::string& name, Transform* panel, float x, const std::string& sprite,
@@ -257,11 +260,14 @@ void BuildBattleScene() {
   spawner->spawnLine = FIELD_TOP;
   c->noteSpawnController = spawner;
 
-  // Top bar, under the ad banner: title and pause, then the health bar between the icons.
+  // Top bar, under the ad banner: title and pause, then the health bar between the icons. An
+  // imported song shows its own title.
+  std::string importedError;
+  auto imported = SelectedImportedSong(platform::Engine::Current().dataDir(), importedError);
   GameObject* hud = ui::Panel({.name = "hud", .parent = canvas->transform(), .stretch = true});
   ui::Text({.name = "txtSong",
             .parent = hud->transform(),
-            .text = GameConfig::SelectedModKey(),
+            .text = imported ? imported->song.title : GameConfig::SelectedModKey(),
             .anchor = {0.5f, 1.0f},
             .position = {-70.0f, -TITLE_Y},
             .size = {760.0f, 80.0f},
@@ -296,6 +302,16 @@ void BuildBattleScene() {
   slider->fillRect = fill->gameObject()->transform();
   slider->SetValueWithoutNotify(5.0f);
   c->sldHealth = slider;
+  c->txtReplay = ui::Text({.name = "txtReplay",
+                           .parent = hud->transform(),
+                           .text = "REPLAY",
+                           .anchor = {0.5f, 1.0f},
+                           .position = {0.0f, -REPLAY_Y},
+                           .size = {600.0f, 56.0f},
+                           .fontSize = 44.0f,
+                           .colour = ui::GOLD,
+                           .bold = true,
+                           .active = false});
   c->txtFeedback = ui::Text({.name = "txtFeedback",
                              .parent = hud->transform(),
                              .anchor = {0.5f, 1.0f},
@@ -380,12 +396,20 @@ void BuildBattleScene() {
        .captionStyle =
            {.name = "label", .position = {36.0f, 4.0f}, .size = {340.0f, 100.0f}, .fontSize = 50.0f, .bold = true},
        .onClick = [settings] { settings->SetActive(true); }});
-  for (const ui::PopupParts& result : {win, lose}) {
+  // Watch replay shows once the battle's replay is saved.
+  for (size_t i = 0; i < 2; ++i) {
+    Transform* card = (i == 0 ? win : lose).card;
     ScreenButton(
-        "btnRetry", result.card, -170.0f, "UI/btn_retry", "Retry", [c] { c->OnResetClick(); }, true);
+        "btnRetry", card, -RESULT_BUTTON_SPACING, "UI/btn_retry", "Retry", [c] { c->OnResetClick(); }, true);
     ScreenButton(
-        "btnBack", result.card, 170.0f, "UI/btn_back", "Back", [c] { c->OnBackClick(); }, true);
+        "btnWatchReplay", card, 0.0f, "UI/btn_play", "Watch replay", [c] { c->OnWatchReplayClick(); }, true);
+    ScreenButton(
+        "btnBack", card, RESULT_BUTTON_SPACING, "UI/btn_back", "Back", [c] { c->OnBackClick(); }, true);
+    c->listBtnWatchReplay[i] = card->Find("btnWatchReplay")->gameObject();
+    c->listBtnWatchReplay[i]->SetActive(false);
+    c->listTxtResultLine[i] = card->Find("txtLine")->gameObject()->GetComponent<Text>();
   }
+  c->txtLoseTitle = lose.card->Find("txtTitle")->gameObject()->GetComponent<Text>();
   c->winResults = BuildBattleResults(win.card);
   c->loseResults = BuildBattleResults(lose.card);
 

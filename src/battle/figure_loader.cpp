@@ -2,8 +2,7 @@
 
 #include "platform/resources/resources.h"
 #include "platform/resources/template.h"
-
-#include <malloc.h>
+#include "platform/util/heap_trim.h"
 
 namespace hymnal {
 
@@ -103,7 +102,7 @@ void FigureLoader::Retire(std::shared_ptr<const platform::Template> figure) {
     // hands the freed pages back (a freed sheet would otherwise stay resident in the heap).
     jobs_.push_back([held = std::move(figure)]() mutable {
       held.reset();
-      malloc_trim(0);
+      platform::TrimHeap();
     });
   }
   changed_.notify_all();

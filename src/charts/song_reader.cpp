@@ -16,7 +16,12 @@ using platform::JsonNode;
 
 enum class LaneRule { Default, TugOWar, SwappedBanks, FiveLanes, SevenLanes };
 
-LaneRule LaneRuleOf(const std::string& title) {
+// Titles with a section rule of their own (ApplySectionRule).
+constexpr std::string_view SECTION_RULE_TITLES[] = {"ChallengEdd",   "WellWellWell",    "phantasm",
+                                                    "Power-Through", "Gummy Substance", "EEEEChrome",
+                                                    "Fresh",         "Hollow Hymn",     "stray-echo"};
+
+LaneRule LaneRuleOf(std::string_view title) {
   if (title == "Tug-o-war") return LaneRule::TugOWar;
   for (const char* t :
        {"Worry", "falling-down", "mario que te cojo en el armario", "Fighting_Back Mario", "phantasm"})
@@ -232,6 +237,12 @@ std::optional<Song> ReadSong(const JsonNode& data, const std::string& modKey, st
 }
 
 }  // namespace
+
+bool SongReader::HasTitleRule(std::string_view title) {
+  return LaneRuleOf(title) != LaneRule::Default ||
+         std::find(std::begin(SECTION_RULE_TITLES), std::end(SECTION_RULE_TITLES), title) !=
+             std::end(SECTION_RULE_TITLES);
+}
 
 std::optional<Song> SongReader::Read(const JsonNode& data, const std::string& modKey, std::string_view chartName,
                                      std::string* error, bool logRejection) {

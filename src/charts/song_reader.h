@@ -40,6 +40,9 @@ struct SongReader {
   // Parses the chart text first; a text longer than MAX_CHART_BYTES is rejected unread.
   static std::optional<Song> ReadText(std::string_view text, const std::string& modKey, std::string_view chartName,
                                       std::string* error = nullptr, bool logRejection = true);
+  // True when the title has a lane rule or a section rule of its own, so a chart made for
+  // other songs must not carry it.
+  static bool HasTitleRule(std::string_view title);
   // Loads the resource "Prefabs/Data/" + chart key of the mod and reads it.
   static std::optional<Song> LoadForMod(const std::string& modKey, std::string* error = nullptr);
 };

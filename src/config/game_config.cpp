@@ -73,6 +73,8 @@ int GameConfig::verIdxMax = 12;
 int GameConfig::songDefaultUnlock = 1;
 int GameConfig::GachaToken = 0;
 int GameConfig::SelectingModId = 0;
+std::string GameConfig::SelectingImportedSong;
+int GameConfig::SelectingImportedDifficulty = 1;
 bool GameConfig::TurnOnBgMusic = false;
 bool GameConfig::TurnOnBf = false;
 bool GameConfig::EquiptOnGacha = false;
@@ -86,11 +88,13 @@ void GameConfig::UpdateSelectedMod() {
 }
 
 void GameConfig::Next() {
+  SelectingImportedSong.clear();
   SelectingModId++;
   UpdateSelectedMod();
 }
 
 void GameConfig::Prev() {
+  SelectingImportedSong.clear();
   SelectingModId--;
   UpdateSelectedMod();
 }
@@ -140,6 +144,8 @@ void GameConfig::ResetToDefaults() {
   songDefaultUnlock = 1;
   GachaToken = 0;
   SelectingModId = 0;
+  SelectingImportedSong.clear();
+  SelectingImportedDifficulty = 1;
   TurnOnBgMusic = TurnOnBf = EquiptOnGacha = OnTest2 = BattlePause = false;
   LastScene.clear();
 }
@@ -172,6 +178,8 @@ std::string GameConfig::DumpJson() {
   j["songDefaultUnlock"] = songDefaultUnlock;
   j["GachaToken"] = GachaToken;
   j["SelectingModId"] = SelectingModId;
+  j["SelectingImportedSong"] = SelectingImportedSong;
+  j["SelectingImportedDifficulty"] = SelectingImportedDifficulty;
   j["selectedModKey"] = SelectedModKey();
   j["TurnOnBgMusic"] = TurnOnBgMusic;
   j["TurnOnBf"] = TurnOnBf;

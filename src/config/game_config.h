@@ -45,6 +45,12 @@ struct GameConfig {
   static int songDefaultUnlock;  // mods from verIdxMin unlocked at every start; 1
   static int GachaToken;         // live token balance; 0 until the launch seeding reads it
   static int SelectingModId;     // 0 by default
+  // An imported song to play instead of the selected mod: its folder under the data folder's
+  // imported-songs folder, or "" for none. The Play and battle scenes read it when it is set;
+  // SelectingModId then names the mod whose characters sing it. Stepping to another mod
+  // (Next, Prev) clears it. "" by default.
+  static std::string SelectingImportedSong;
+  static int SelectingImportedDifficulty;  // its chart: 0 easy, 1 normal, 2 hard; 1 by default
 
   // ---- Flags and hand-over fields --------------------------------------------------------
   static bool TurnOnBgMusic;  // background music wanted

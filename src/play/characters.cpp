@@ -73,9 +73,7 @@ void PlaySceneController::LoadBfAndBgMusic() {
   const int total = static_cast<int>(song.dadNotes.size() + song.bfNotes.size());
   SetBgMusicAudible(reached >= total && GameConfig::TurnOnBgMusic);
 
-  const int id = GameConfig::SelectingModId;
-  const auto& positions = GameConfig::listPlayingDadSectionIdx;
-  currentSection = id >= 0 && id < static_cast<int>(positions.size()) ? positions[static_cast<size_t>(id)] : 0;
+  currentSection = SavedSectionPosition(false);
   StartSectionLoad(0.0f);
 }
 
@@ -150,9 +148,7 @@ void PlaySceneController::SwapCharacter() {
   currentCharaterNotes = turnOnBf ? song.bfNotes : song.dadNotes;
   ShowSwapIcons();
 
-  const auto& positions = turnOnBf ? GameConfig::listPlayingBfSectionIdx : GameConfig::listPlayingDadSectionIdx;
-  const int id = GameConfig::SelectingModId;
-  currentSection = id >= 0 && id < static_cast<int>(positions.size()) ? positions[static_cast<size_t>(id)] : 0;
+  currentSection = SavedSectionPosition(turnOnBf);
   StartSectionLoad(0.0f);
 }
 

@@ -9,6 +9,7 @@
 #include "config/stored_keys.h"
 #include "platform/animation/animator.h"
 #include "platform/animation/tween.h"
+#include "platform/audio/audio_clip.h"
 #include "platform/audio/audio_source.h"
 #include "platform/core/game_object.h"
 #include "platform/core/time.h"
@@ -35,9 +36,30 @@ using platform::Key;
 using platform::Input::GetKeyDown;
 using platform::Input::GetLaneDown;
 
-const std::string& PlaySceneController::ModKey() const { return GameConfig::SelectedModKey(); }
+const ImportedSelection* PlaySceneController::Imported() const {
+  if (!importedLooked_) {
+    imported_ = SelectedImportedSong(platform::Engine::Current().dataDir(), importedError_);
+    importedLooked_ = true;
+  }
+  return imported_ ? &*imported_ : nullptr;
+}
+
+const std::string& PlaySceneController::ModKey() const {
+  if (const ImportedSelection* song = Imported()) return song->modKey;
+  return GameConfig::SelectedModKey();
+}
+
+int PlaySceneController::SavedSectionPosition(bool bf) const {
+  // Imported songs start from their first section on every visit: the lists are per mod.
+  if (!GameConfig::SelectingImportedSong.empty()) return 0;
+  const auto& positions = bf ? GameConfig::listPlayingBfSectionIdx : GameConfig::listPlayingDadSectionIdx;
+  const int id = GameConfig::SelectingModId;
+  return id >= 0 && id < static_cast<int>(positions.size()) ? positions[static_cast<size_t>(id)] : 0;
+}
 
 bool PlaySceneController::HasBgMusic() const {
+  // An imported song is one file: the song's own sound is its voice track.
+  if (!GameConfig::SelectingImportedSong.empty()) return false;
   const int mod = GameConfig::SelectingModId;
   return mod >= 0 && mod < static_cast<int>(GameConfig::haveBgMusic.size()) &&
          GameConfig::haveBgMusic[static_cast<size_t>(mod)];
@@ -62,7 +84,7 @@ void PlaySceneController::Awake() {
   ReadSelectedSkins();
   autoPlay = false;
 
-  songName = GameConfig::ChartKey(ModKey());
+  songName = Imported() ? Imported()->song.title : GameConfig::ChartKey(ModKey());
   txtSongName->SetText(songName);
   btnAutoPlay->SetActive(true);
   btnPause->SetActive(false);
@@ -95,7 +117,7 @@ void PlaySceneController::PrepareResources() {
   resources.Prefetch("Prefabs/Skin/Notes/skin" + std::to_string(noteIdx));
   resources.Prefetch("Prefabs/Skin/Effects/effect" + std::to_string(effectIdx));
   resources.Prefetch(SongResources::CharacterPath(GameConfig::SelectedDadChar()));
-  resources.PrefetchAudio(SongResources::VoiceTrackPath(ModKey()));
+  if (GameConfig::SelectingImportedSong.empty()) resources.PrefetchAudio(SongResources::VoiceTrackPath(ModKey()));
   if (HasBgMusic()) resources.PrefetchAudio(SongResources::BgTrackPath(ModKey()));
 }
 
@@ -103,7 +125,13 @@ void PlaySceneController::LoadResources() {
   using platform::Resources;
   // The chart first: without it there is no scene to build.
   std::string error;
-  std::optional<Song> read = SongReader::LoadForMod(ModKey(), &error);
+  std::optional<Song> read;
+  if (GameConfig::SelectingImportedSong.empty())
+    read = SongReader::LoadForMod(ModKey(), &error);
+  else if (const ImportedSelection* imported = Imported())
+    read = ReadImportedSong(*imported, error);
+  else
+    error = importedError_;
   if (!read) {
     ShowChartError(error);
     return;
@@ -138,7 +166,10 @@ void PlaySceneController::LoadResources() {
     icon->SetNativeSize();
   }
 
-  voice->SetClip(Resources::Get().LoadAudio(SongResources::VoiceTrackPath(ModKey())));
+  if (const ImportedSelection* imported = Imported())
+    voice->SetClip(platform::AudioClip::Load(imported->audioFile, imported->song.title));
+  else
+    voice->SetClip(Resources::Get().LoadAudio(SongResources::VoiceTrackPath(ModKey())));
   voice->Pause();
   if (HasBgMusic()) {
     inst->SetClip(Resources::Get().LoadAudio(SongResources::BgTrackPath(ModKey())));
@@ -247,6 +278,7 @@ void PlaySceneController::OnDestroy() {
 }
 
 void PlaySceneController::StoreSectionPosition() {
+  if (!GameConfig::SelectingImportedSong.empty()) return;  // see SavedSectionPosition
   std::vector<int>& list = turnOnBf ? GameConfig::listPlayingBfSectionIdx : GameConfig::listPlayingDadSectionIdx;
   const int mod = GameConfig::SelectingModId;
   if (mod >= 0 && mod < static_cast<int>(list.size())) list[static_cast<size_t>(mod)] = currentSection;

@@ -20,11 +20,13 @@
 // (the section reward's draw) and play_scene_layout.cpp, skin_shop_layout.cpp and
 // reward_popup_layout.cpp, which build the scene; objects carry the names of these fields.
 #include "charts/note.h"
+#include "import/imported_selection.h"
 #include "platform/core/component.h"
 #include "platform/core/object.h"
 #include "platform/render/texture.h"
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -264,8 +266,13 @@ class PlaySceneController : public platform::Component {
   const char* TypeName() const override { return "PlaySceneController"; }
 
  private:
-  const std::string& ModKey() const;
-  bool HasBgMusic() const;  // the selected mod has an instrumental track
+  const std::string& ModKey() const;  // the selected mod's, or the imported song's own key
+  bool HasBgMusic() const;            // the selected mod has an instrumental track
+  // The imported song chosen instead of a mod (GameConfig::SelectingImportedSong), looked up
+  // once; null when none is chosen or it cannot be found (importedError says why).
+  const ImportedSelection* Imported() const;
+  // Where the side last left this song, a section index (0 for an imported song).
+  int SavedSectionPosition(bool bf) const;
   void LoadResources();
   void ShowChartError(const std::string& reason);
   void StartSectionLoad(float delay);
@@ -286,6 +293,9 @@ class PlaySceneController : public platform::Component {
   void SwapCharacter();
   void HideEffect(platform::Animator* note);
   void HandleDeveloperKeys();  // K and L step to the previous and next mod
+  mutable std::optional<ImportedSelection> imported_;
+  mutable std::string importedError_;
+  mutable bool importedLooked_ = false;
   // The skin shop, one kind at a time (skin_browser.cpp).
   struct SkinKind;
   SkinKind Kind(int kind);

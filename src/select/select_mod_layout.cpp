@@ -24,6 +24,7 @@
 #include "platform/ui/scroll_list.h"
 #include "platform/ui/slider.h"
 #include "platform/ui/text.h"
+#include "select/replay_list.h"
 #include "select/select_mod_item.h"
 #include "select/select_mod_scene_controller.h"
 #include "services/signals.h"
@@ -328,6 +329,23 @@ void BuildSelectModScene() {
                                        .onClick = [controller] { controller->OnUnlockClick(); },
                                        .active = false});
 
+  // The chosen mod's replays, at the panel's right end.
+  ui::RoundButton({.name = "btnReplays",
+                   .parent = panel->transform(),
+                   .sprite = "UI/btn_retry",
+                   .caption = "Replays",
+                   .anchor = {1.0f, 0.5f},
+                   .position = {-82.0f, 16.0f},
+                   .size = 96.0f,
+                   .captionStyle = {.anchor = {0.5f, 0.0f},
+                                    .position = {0.0f, -22.0f},
+                                    .size = {160.0f, 40.0f},
+                                    .fontSize = 30.0f,
+                                    .colour = ui::INK,
+                                    .bold = true},
+                   .bounce = true,
+                   .onClick = [controller] { controller->OnReplaysClick(); }});
+
   // ---- The list of mods, between the panel and the bottom bar ----------------------------
   // Its shade takes the drags between entries.
   GameObject* list = ui::Panel({.name = "modList",
@@ -385,6 +403,7 @@ void BuildSelectModScene() {
   controller->sldTime = sld;
   controller->modList = scroll;
   controller->popupQuit = BuildQuitPopup(root);
+  controller->replayList = BuildReplayList(root);
   GameObject* settings = BuildSettingsPanel(root);
   ui::RoundButton({.name = "btnSettings",
                    .parent = topBar->transform(),

@@ -15,6 +15,7 @@
 #include "platform/ui/slider.h"
 #include "platform/ui/text.h"
 #include "platform/util/assert.h"
+#include "select/replay_list.h"
 #include "select/select_mod_item.h"
 #include "services/game_utils_analytics.h"
 #include "services/iron_source_manager.h"
@@ -204,6 +205,10 @@ void SelectModSceneController::GrantUnlock() {
 void SelectModSceneController::OnPlayClick() {
   SelectChosenMod();
   LoadScene("PlayScene");
+}
+
+void SelectModSceneController::OnReplaysClick() {
+  if (replayList && !selectedItem.empty()) replayList->Show(selectedItem);
 }
 
 void SelectModSceneController::OnGachaClick() {

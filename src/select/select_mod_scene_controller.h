@@ -22,6 +22,8 @@ class Text;
 
 namespace hymnal {
 
+class ReplayList;
+
 class SelectModSceneController : public platform::Component {
  public:
   // Panel behind the buttons (r, g, b, a) by the chosen mod's lock state.
@@ -42,6 +44,7 @@ class SelectModSceneController : public platform::Component {
   platform::Slider* sldTime = nullptr;          // preview progress over the window
   platform::ScrollList* modList = nullptr;      // the list; scrolled to keep the choice in view
   platform::GameObject* popupQuit = nullptr;    // "Quit Hymnal?", opened by Escape
+  ReplayList* replayList = nullptr;             // the chosen mod's replays, opened by btnReplays
 
   // Listener of OnSelectModItemClick.
   void OnSelectModClick(const std::string& songName, const platform::SpritePtr& icon);
@@ -51,6 +54,8 @@ class SelectModSceneController : public platform::Component {
   void OnUnlockClick();
   void OnPlayClick();
   void OnGachaClick();
+  // Opens the list of the chosen mod's replays.
+  void OnReplaysClick();
 
   void Awake() override;
   void OnEnable() override;

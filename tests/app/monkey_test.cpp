@@ -66,16 +66,19 @@ TEST_F(MonkeyTest, PlaysThroughTheScenesDrawsAndRepeatsItsActionsForOneSeed) {
 
   RunResult b = Monkey("b");
   ASSERT_EQ(b.code, 0) << b.output;
-  const std::string actions = Read("a.txt");
+  // A saved replay is listed under its file name, which holds the wall-clock time it was saved.
+  const std::regex savedAt("[0-9]{8}-[0-9]{6}-");
+  const std::string actions = std::regex_replace(Read("a.txt"), savedAt, "SAVED-");
   EXPECT_GT(std::count(actions.begin(), actions.end(), '\n'), 50);
-  EXPECT_EQ(actions, Read("b.txt"));
+  EXPECT_EQ(actions, std::regex_replace(Read("b.txt"), savedAt, "SAVED-"));
 }
 
 TEST_F(MonkeyTest, RefusesWhatItCannotRunWith) {
   const std::string data = " --data-dir '" + (dir / "d").string() + "'";
   for (const char* args :
        {"--monkey 10", "--headless --monkey 10 --seconds 5", "--headless --monkey 10 --frames 5",
-        "--headless --monkey 0", "--headless --seconds 1 --monkey-log x.csv"}) {
+        "--headless --monkey 0", "--headless --monkey 10 --replay x.replay",
+        "--headless --seconds 1 --monkey-log x.csv"}) {
     RunResult run = Hymnal(args + data);
     EXPECT_NE(run.code, 0) << args << "\n" << run.output;
     EXPECT_EQ(run.output.find("(wall "), std::string::npos) << args << " ran:\n" << run.output;

@@ -8,6 +8,7 @@
 #include "audio_io.h"
 #include "catalogue.h"
 #include "charts.h"
+#include "drums.h"
 #include "rng.h"
 #include "tasks.h"
 #include "timbres.h"
@@ -36,9 +37,6 @@ Buffer RenderVoiceTrack(const Arrangement& arr) {
 
 namespace {
 
-// Which part of the song a bar belongs to, for dynamics: intro and outro are quieter.
-bool IsQuietBar(const Arrangement& arr, int bar) { return bar < 2 || bar >= arr.bars - 2; }
-
 void HymnBar(const Arrangement& arr, int bar, Buffer& out, bool flat) {
   const Chord& c = arr.chords[size_t(bar)];
   double beat = arr.BeatSeconds();
@@ -56,15 +54,7 @@ void HymnBar(const Arrangement& arr, int bar, Buffer& out, bool flat) {
       int pitch = c.root - 24 + (e == 7 ? 7 : 0);
       MixInto(out, SawBass(MidiHz(pitch), beat * 0.45, 600), ToSamples(t0 + e * beat / 2), 0.8);
     }
-    for (int b = 0; b < 4; ++b) {
-      double t = t0 + b * beat;
-      if (b % 2 == 0)
-        MixInto(out, Kick(1.0), ToSamples(t), 0.9);
-      else
-        MixInto(out, Snare(seed + uint32_t(b), 0.7), ToSamples(t), 0.55);
-      MixInto(out, HiHat(seed + 7u + uint32_t(b), 0.05), ToSamples(t + beat / 2), 0.4);
-    }
-    if (bar % 4 == 3) MixInto(out, Kick(0.8), ToSamples(t0 + 3.5 * beat), 0.6);
+    MixDrums(out, DrumHitsOfBar(arr, bar));
     if (bar % 2 == 1)
       for (int k = 0; k < 3; ++k)
         MixInto(out, Bell(MidiHz(tones[k] + 24), 0.9), ToSamples(t0 + (k + 1) * beat), 0.18);
@@ -78,13 +68,8 @@ void HymnBar(const Arrangement& arr, int bar, Buffer& out, bool flat) {
     for (int b = 0; b < 4; ++b) {
       MixInto(out, Triangle(MidiHz(c.root - 24), beat * 0.45), ToSamples(t0 + b * beat), 0.9);
       MixInto(out, Triangle(MidiHz(c.root - 12), beat * 0.2), ToSamples(t0 + b * beat + beat / 2), 0.6);
-      double t = t0 + b * beat;
-      if (b % 2 == 0)
-        MixInto(out, Kick(1.2), ToSamples(t), 0.7);
-      else
-        MixInto(out, ChipNoise(seed + uint32_t(b), 0.15, false), ToSamples(t), 0.8);
-      MixInto(out, ChipNoise(seed + 11u + uint32_t(b), 0.04, true), ToSamples(t + beat / 2), 0.5);
     }
+    MixDrums(out, DrumHitsOfBar(arr, bar));
   }
 }
 
@@ -104,12 +89,7 @@ void EchoBar(const Arrangement& arr, int bar, Buffer& out) {
   if (IsQuietBar(arr, bar)) return;
   for (int e = 0; e < 8; ++e)
     MixInto(out, SawBass(MidiHz(c.root - 24), beat * 0.4, 900), ToSamples(t0 + e * beat / 2), 0.7);
-  for (int b = 0; b < 4; ++b) {
-    double t = t0 + b * beat;
-    MixInto(out, Kick(1.1), ToSamples(t), 0.8);
-    if (b % 2 == 1) MixInto(out, Snare(seed + uint32_t(b), 0.5), ToSamples(t), 0.6);
-    MixInto(out, HiHat(seed + 40u + uint32_t(b), 0.04), ToSamples(t + beat / 2), 0.45);
-  }
+  MixDrums(out, DrumHitsOfBar(arr, bar));
 }
 
 // Keeps the loudest moment below full scale without touching the balance of a quieter mix.
@@ -145,6 +125,22 @@ void AddSongTasks(TaskList& tasks) {
     tasks.push_back({"songs", "instrumental " + key, cost * 1.2, [key](Output& out) {
                        Buffer b = RenderInstrumental(GetArrangement(key));
                        WriteAudio(out, "Prefabs/Musics/" + key + " bg", b, ChooseFormat(b));
+                     }});
+  }
+  // Beside each song, what it truly holds, for measuring the song import against: the start of
+  // every sung note and every drum hit, seconds, and the tempo. The game loads none of it.
+  for (const auto& key : SongKeys()) {
+    tasks.push_back({"songs", "truth " + key, 1, [key](Output& out) {
+                       const Arrangement& arr = GetArrangement(key);
+                       std::vector<double> sung;
+                       for (const auto& sec : arr.sections)
+                         for (const auto& n : sec.notes)
+                           if (!n.hurt) sung.push_back(RoundMs(arr.Seconds(n.beat) * 1000.0) / 1000.0);
+                       std::sort(sung.begin(), sung.end());
+                       std::vector<double> drums = DrumHitTimes(arr);
+                       for (double& t : drums) t = RoundMs(t * 1000.0) / 1000.0;
+                       nlohmann::json truth = {{"bpm", arr.bpm}, {"sung", sung}, {"drums", drums}};
+                       out.WriteJson("Prefabs/Musics/" + key + ".truth.json", truth);
                      }});
   }
   for (const auto& ex : CaptureExcerpts()) {

@@ -25,12 +25,13 @@ std::map<std::string, Engine::SceneLayout>& Registry() {
   return registry;
 }
 
-std::string DefaultDataDir() {
+}  // namespace
+
+std::string Engine::DefaultDataDir() {
   if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return std::string(xdg) + "/hymnal";
   if (const char* home = std::getenv("HOME"); home && *home) return std::string(home) + "/.local/share/hymnal";
   return ".hymnal-data";
 }
-}  // namespace
 
 Engine::Engine(std::unique_ptr<Backend> backend, EngineOptions options)
     : backend_(std::move(backend)), options_(std::move(options)) {

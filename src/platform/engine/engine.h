@@ -86,6 +86,8 @@ class Engine : public World {
   PhysicsWorld& physics() { return *physics_; }
   const EngineOptions& options() const { return options_; }
   const std::string& dataDir() const { return dataDir_; }
+  // The platform's per-user data folder, used when no data folder is given.
+  static std::string DefaultDataDir();
 
   // The backend's screen: window drawable size, or the headless screen.
   glm::ivec2 screenSize() const override;

@@ -1,8 +1,8 @@
 #include "platform/resources/picture_cache.h"
 
 #include "platform/render/image_io.h"
+#include "platform/util/heap_trim.h"
 
-#include <malloc.h>
 #include <pthread.h>
 
 #include <algorithm>
@@ -60,7 +60,7 @@ void PictureCache::Run() {
     Picture picture = Make(job->recipe, job->path, &error);
     // A decode's scratch (rows, packed parts) is freed into this thread's heap; hand its pages
     // back, or every worker would keep its largest decode's worth resident.
-    malloc_trim(0);
+    platform::TrimHeap();
     lock.lock();
     job->picture = std::move(picture);
     job->error = std::move(error);
@@ -145,7 +145,7 @@ void PictureCache::MakeRoom(size_t extra) {
     held_.erase(oldest);
     freed = true;
   }
-  if (freed) malloc_trim(0);
+  if (freed) platform::TrimHeap();
 }
 
 void PictureCache::Release() {
@@ -192,13 +192,13 @@ void PictureCache::Release() {
     }
   }
   // Pictures are large: hand the pages of the freed ones back at once.
-  if (freed) malloc_trim(0);
+  if (freed) platform::TrimHeap();
 }
 
 void PictureCache::DropKept() {
   for (auto it = held_.begin(); it != held_.end();) it = it->second.kept ? held_.erase(it) : std::next(it);
   keptBytes_ = 0;
-  malloc_trim(0);
+  platform::TrimHeap();
 }
 
 std::vector<PictureCache::Entry> PictureCache::Entries() const {
