@@ -131,5 +131,21 @@ TEST(AudioClip, MissingOrBrokenFilesGiveNullWithOneErrorLine) {
   EXPECT_TRUE(resources.LoadAudio("good"));
 }
 
+// Files of a few hundred frames at hundreds of MHz, found by fuzzing: less than one frame at
+// the mixer rate, which the resampler used to be handed as an empty output and crash on. Each
+// is refused with one error line.
+TEST(AudioClip, ClipsShorterThanOneFrameAtTheMixerRateAreRefused) {
+  for (int n = 1; n <= 3; ++n) {
+    const std::string path =
+        std::string(HYMNAL_FIXTURE_DIR) + "/audio/shorter_than_a_frame_" + std::to_string(n) + ".wav";
+    SCOPED_TRACE(path);
+    const int errors = Log::ErrorCount();
+    EXPECT_EQ(AudioClip::Load(path, "short"), nullptr);
+    EXPECT_EQ(Log::ErrorCount(), errors + 1);
+  }
+  EXPECT_TRUE(audio::ResampleAll(std::vector<float>(600, 0.5f), 1, 1'442'860'000, 48000).empty());
+  EXPECT_EQ(audio::ResampleAll(std::vector<float>(2 * 600, 0.5f), 2, 480'000, 48000).size(), 2u * 60u);
+}
+
 }  // namespace
 }  // namespace platform
