@@ -19,6 +19,11 @@
 #include "platform/audio/sound_file.h"
 #include "platform/util/log.h"
 
+// libsndfile 1.2.0 keeps the Vorbis setup it allocated when it refuses a malformed Ogg Vorbis
+// file (5.6 KiB a refused open); the game cannot free it, so leak checks of sanitized builds
+// leave it out.
+extern "C" const char* __lsan_default_suppressions() { return "leak:vorbis_info_init\n"; }
+
 namespace {
 
 using platform::AudioClip;
