@@ -13,6 +13,11 @@
 #include "platform/resources/resources.h"
 #include "platform/util/log.h"
 
+// libsndfile 1.2.0 keeps the Vorbis setup it allocated when it refuses a malformed Ogg Vorbis
+// file (5.6 KiB a refused open); the game cannot free it, so leak checks of sanitized builds
+// leave it out.
+extern "C" const char* __lsan_default_suppressions() { return "leak:vorbis_info_init\n"; }
+
 namespace platform {
 namespace {
 
@@ -129,6 +134,22 @@ TEST(AudioClip, MissingOrBrokenFilesGiveNullWithOneErrorLine) {
   EXPECT_EQ(resources.LoadAudio("nowhere"), nullptr);
   EXPECT_EQ(Log::ErrorCount(), errors + 2);
   EXPECT_TRUE(resources.LoadAudio("good"));
+}
+
+// Files found by fuzzing, each refused with one error line: a few hundred frames at hundreds of
+// MHz, less than one frame at the mixer rate, which the resampler used to be handed as an empty
+// output and crash on; and an Ogg Vorbis file whose setup header is damaged.
+TEST(AudioClip, FuzzedFilesAreRefusedWithOneErrorLine) {
+  for (const char* name : {"shorter_than_a_frame_1.wav", "shorter_than_a_frame_2.wav",
+                           "shorter_than_a_frame_3.wav", "vorbis_setup_damaged.ogg"}) {
+    const std::string path = std::string(HYMNAL_FIXTURE_DIR) + "/audio/" + name;
+    SCOPED_TRACE(path);
+    const int errors = Log::ErrorCount();
+    EXPECT_EQ(AudioClip::Load(path, "fuzzed"), nullptr);
+    EXPECT_EQ(Log::ErrorCount(), errors + 1);
+  }
+  EXPECT_TRUE(audio::ResampleAll(std::vector<float>(600, 0.5f), 1, 1'442'860'000, 48000).empty());
+  EXPECT_EQ(audio::ResampleAll(std::vector<float>(2 * 600, 0.5f), 2, 480'000, 48000).size(), 2u * 60u);
 }
 
 }  // namespace

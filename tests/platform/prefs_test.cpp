@@ -395,6 +395,42 @@ TEST(Prefs, DamagedFileKeepsEveryReadableRow) {
   }
 }
 
+// Stores damaged so that the scan by rowid fails at once wherever it starts again (found by
+// fuzzing: the scan used to go round the same rows until its step bound, minutes at start-up).
+// Each is set aside, keeps every row that reads on its own by rowid, and takes new writes.
+TEST(Prefs, DamagedFilesWhoseScanCannotResumeAreSetAsideAndKeepTheirRows) {
+  const std::string fixtures = std::string(HYMNAL_FIXTURE_DIR) + "/prefs";
+  for (int n = 1; n <= 10; ++n) {
+    const std::string name = "stalled_scan_" + std::to_string(n) + ".sqlite";
+    SCOPED_TRACE(name);
+    const std::string path = TempDb("stalled.sqlite");
+    for (const std::string& old : Beside(path, ".damaged")) std::filesystem::remove(old);
+    std::filesystem::copy_file(fixtures + "/" + name, path, std::filesystem::copy_options::overwrite_existing);
+
+    testing::LogCapture log;
+    Prefs p;
+    EXPECT_TRUE(p.Open(path));
+    std::vector<std::string> aside = Beside(path, ".damaged-");
+    std::erase_if(aside, [](const std::string& f) { return f.ends_with("-wal") || f.ends_with("-shm"); });
+    ASSERT_EQ(aside.size(), 1u);
+    EXPECT_EQ(log.Count({"err", "damaged", aside[0]}), 1);
+    for (const auto& [key, value] : ReadableRows(aside[0], 1000)) {
+      if (value >= INT32_MIN && value <= INT32_MAX) {
+        EXPECT_TRUE(p.HasKey(key)) << key;
+      }
+    }
+
+    ASSERT_TRUE(p.SetInt("GachaToken", 4000));
+    p.Close();
+    const FileState fresh = Inspect(path);
+    EXPECT_EQ(fresh.check, "ok");
+    for (const auto& [key, copies] : fresh.copies) EXPECT_EQ(copies, 1) << key;
+    Prefs again;
+    ASSERT_TRUE(again.Open(path));
+    EXPECT_EQ(again.GetInt("GachaToken"), 4000);
+  }
+}
+
 // Another connection holds a write transaction: writes return at once, reads see them, and they
 // reach the file in order once it is free. Close waits a bounded time for a store still held,
 // and names what it could not store.

@@ -147,6 +147,9 @@ int64_t Resampler::Process(const float* in, int64_t inFrames, int64_t& inUsed, f
 std::vector<float> ResampleAll(const std::vector<float>& in, int channels, int inputRate, int outputRate) {
   size_t inFrames = in.size() / static_cast<size_t>(channels);
   auto outFrames = static_cast<size_t>(static_cast<double>(inFrames) * outputRate / inputRate + 0.5);
+  // A clip shorter than one output frame (a few samples at a very high rate) gives nothing;
+  // the resampler must not be handed an empty output.
+  if (outFrames == 0) return {};
   std::vector<float> out(outFrames * static_cast<size_t>(channels));
   soxr_io_spec_t io = soxr_io_spec(SOXR_FLOAT32_I, SOXR_FLOAT32_I);
   soxr_quality_spec_t quality = soxr_quality_spec(SOXR_VHQ, 0);

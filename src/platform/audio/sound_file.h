@@ -98,7 +98,8 @@ class Resampler {
   double ratio_ = 1.0;
 };
 
-// Converts a whole interleaved buffer of `channels` channels from one rate to another.
+// Converts a whole interleaved buffer of `channels` channels from one rate to another. Empty when
+// the conversion fails or the buffer is shorter than one frame at the new rate.
 std::vector<float> ResampleAll(const std::vector<float>& in, int channels, int inputRate, int outputRate);
 
 }  // namespace platform::audio

@@ -85,8 +85,10 @@ std::vector<Row> ReadRows(sqlite3* db, int* failures) {
     if ((rc & 0xff) != SQLITE_ERROR) ++*failures;
     return {};
   }
-  // Each pass starts past every rowid read so far, so damage that makes the cursor go back
-  // cannot keep the scan going; the step count bounds a cursor sent round in a loop.
+  // Each pass starts past every rowid read so far and past where the one before started, so
+  // damage that makes the cursor go back, or a seek that lands where a pass fails, cannot keep
+  // the scan going; the step count (seeks included) bounds a cursor sent round in a loop. A row
+  // a pass steps over is looked up on its own below.
   constexpr long MAX_STEPS = 1L << 22;
   long steps = 0;
   int64_t after = 0;
@@ -102,11 +104,12 @@ std::vector<Row> ReadRows(sqlite3* db, int* failures) {
     ++*failures;
     // Seek ever further past the last row read until a row reads again.
     bool resumed = false;
-    for (int64_t step = 1; step <= (int64_t{1} << 40) && last <= INT64_MAX - step; step <<= 1) {
+    for (int64_t step = 1; step <= (int64_t{1} << 40) && last <= INT64_MAX - step && ++steps < MAX_STEPS;
+         step <<= 1) {
       sqlite3_reset(scan);
       sqlite3_bind_int64(scan, 1, last + step - 1);
       rc = sqlite3_step(scan);
-      if (rc == SQLITE_ROW && sqlite3_column_int64(scan, 0) > last) {
+      if (rc == SQLITE_ROW && sqlite3_column_int64(scan, 0) > last && sqlite3_column_int64(scan, 0) - 1 > after) {
         after = sqlite3_column_int64(scan, 0) - 1;
         resumed = true;
         break;
@@ -136,9 +139,13 @@ std::vector<Row> ReadRows(sqlite3* db, int* failures) {
     };
     for (const auto& [rowid, key] : named) lookUp(rowid);
     // The store's rowids run from 1 with few gaps: after damage, try each one the scan may have
-    // jumped over (a damaged cell can claim any rowid, hence the bound on the range).
-    if (*failures > 0 && !rows.empty()) {
-      const int64_t end = std::min<int64_t>(rows.rbegin()->first, 4 * static_cast<int64_t>(rows.size()) + 1024);
+    // jumped over (a damaged cell can claim any rowid, hence the bound on the range), the first
+    // ones even when the scan read none.
+    constexpr int64_t SWEEP_MIN = 1024;
+    if (*failures > 0) {
+      const int64_t end = rows.empty() ? SWEEP_MIN
+                                       : std::min<int64_t>(rows.rbegin()->first,
+                                                           4 * static_cast<int64_t>(rows.size()) + SWEEP_MIN);
       for (int64_t rowid = 1; rowid <= end; ++rowid) lookUp(rowid);
     }
   }
