@@ -15,6 +15,10 @@ namespace {
 // Every replay starts with these bytes; the header's other members follow in a fixed order.
 constexpr std::string_view MAGIC = R"({"hymnal":"replay")";
 
+// A number as written: minus zero is written as 0, since a reader takes "-0" for the integer 0
+// and the file would not read back to the same text.
+double Written(double v) { return v == 0.0 ? 0.0 : v; }
+
 constexpr std::array<const char*, 5> COUNT_NAMES = {"sick", "good", "bad", "shit", "miss"};
 
 bool Finite(const platform::JsonNode& n) { return n.IsNumber() && std::isfinite(n.AsDouble()); }
@@ -170,14 +174,15 @@ std::string WriteReplay(const Replay& r) {
   std::string out = fmt::format(
       R"({},"version":{},"mod":{},"chart":"{}","date":"{}","result":"{}","offsetMs":{},"health":{},"endMs":{},)",
       MAGIC, Replay::FORMAT_VERSION, nlohmann::json(r.modKey).dump(), r.chartHash, r.date,
-      ReplayResultName(r.result), r.audioOffsetMs, static_cast<double>(r.health), r.endMs);
+      ReplayResultName(r.result), r.audioOffsetMs, Written(r.health), Written(r.endMs));
   for (size_t i = 0; i < COUNT_NAMES.size(); ++i) out += fmt::format(R"("{}":{},)", COUNT_NAMES[i], r.counts[i]);
-  out += fmt::format(R"("accuracy":{},"maxCombo":{},"events":{}}})", r.accuracy, r.maxCombo, r.events.size());
+  out += fmt::format(R"("accuracy":{},"maxCombo":{},"events":{}}})", Written(r.accuracy), r.maxCombo,
+                     r.events.size());
   out += '\n';
   out.reserve(out.size() + r.events.size() * 32);
   for (const ReplayEvent& e : r.events)
-    fmt::format_to(std::back_inserter(out), "[{},{},{},{}]\n", e.songMs, e.lane, e.down ? 1 : 0,
-                   std::round(e.leadMs * 1000.0) / 1000.0);
+    fmt::format_to(std::back_inserter(out), "[{},{},{},{}]\n", Written(e.songMs), e.lane, e.down ? 1 : 0,
+                   Written(std::round(e.leadMs * 1000.0) / 1000.0));
   return out;
 }
 

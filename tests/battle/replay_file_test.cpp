@@ -81,6 +81,15 @@ TEST(ReplayFile, WhatIsWrittenReadsBackToTheLastBit) {
     ASSERT_TRUE(back) << error;
     EXPECT_EQ(*back, r);
   }
+
+  // Minus zero (a lead that rounds to it, say) is written as 0, so written again it is the same
+  // text: a reader takes "-0" for the integer 0.
+  r.health = -0.0f;
+  r.events = {{.songMs = -0.0, .lane = 2, .down = false, .leadMs = -0.0004}};
+  const std::string once = WriteReplay(r);
+  const auto back = ParseReplay(once, &error);
+  ASSERT_TRUE(back) << error;
+  EXPECT_EQ(WriteReplay(*back), once);
 }
 
 TEST(ReplayFile, ABadFileGivesOneLineThatSaysWhy) {
