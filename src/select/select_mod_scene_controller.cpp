@@ -87,8 +87,8 @@ void SelectModSceneController::Update() {
   HandleKeys();
   if (scrollToChoice_) {
     scrollToChoice_ = false;
-    for (platform::GameObject* entry : listItem)
-      if (entry && entry->name == selectedItem) modList->ScrollTo(entry->transform());
+    for (platform::Transform* entry : modList->content->children())  // a mod's or an imported song's
+      if (entry->gameObject()->activeSelf() && entry->gameObject()->name == selectedItem) modList->ScrollTo(entry);
   }
   const double position = voice->time();
   sldTime->SetValueWithoutNotify(static_cast<float>(position));
