@@ -8,6 +8,7 @@
 #include "platform/resources/resources.h"
 #include "platform/ui/button.h"
 #include "platform/ui/image.h"
+#include "platform/ui/scroll_list.h"
 #include "platform/ui/text.h"
 #include "platform/util/assert.h"
 #include "select/select_mod_item.h"
@@ -30,8 +31,18 @@ constexpr float TEXT_LEFT = 190.0f;
 constexpr glm::vec2 DIFFICULTY_SIZE{150.0f, 60.0f};
 constexpr float DIFFICULTY_LEFT = 400.0f;  // the first difficulty's centre from the entry's left
 constexpr float DIFFICULTY_STEP = 166.0f;
+constexpr size_t TITLE_CHARACTERS = 26;  // what one line of the entry holds
 
 }  // namespace
+
+std::string ShortTitle(const std::string& title, size_t characters) {
+  size_t count = 0;
+  for (size_t i = 0; i < title.size(); ++i) {
+    if ((static_cast<uint8_t>(title[i]) & 0xC0) == 0x80) continue;  // inside a character
+    if (count++ == characters) return title.substr(0, i) + "\u2026";
+  }
+  return title;
+}
 
 std::string SongLength(double seconds) {
   const int s = std::max(0, static_cast<int>(std::lround(seconds)));
@@ -107,11 +118,18 @@ ImportedSongItem* BuildImportedSongItem(platform::Transform* content, const Impo
                            .size = {ICON, ICON},
                            .colour = SelectModItem::OTHER_ICON,
                            .preserveAspect = true});
+  // One line: a long title is cut short, and what still does not fit is clipped.
+  GameObject* line = ui::Panel({.name = "name",
+                                .parent = o->transform(),
+                                .anchor = {0.0f, 0.5f},
+                                .position = {TEXT_LEFT, 36.0f},
+                                .size = {ENTRY_SIZE.x - TEXT_LEFT - 30.0f, 64.0f},
+                                .pivot = {0.0f, 0.5f}});
+  line->AddComponent<RectMask>();
   Text* title = ui::Text({.name = "txtName",
-                          .parent = o->transform(),
-                          .text = song.title,
+                          .parent = line->transform(),
+                          .text = ShortTitle(song.title, TITLE_CHARACTERS),
                           .anchor = {0.0f, 0.5f},
-                          .position = {TEXT_LEFT, 36.0f},
                           .size = {ENTRY_SIZE.x - TEXT_LEFT - 30.0f, 64.0f},
                           .pivot = {0.0f, 0.5f},
                           .fontSize = 44.0f,

@@ -55,6 +55,8 @@ class ImportedSongItem : public platform::Component {
   void ShowDifficulty();
 };
 
+// The title cut after `characters` UTF-8 characters, with an ellipsis, when it is longer.
+std::string ShortTitle(const std::string& title, size_t characters);
 // "3:07": a length in minutes and seconds.
 std::string SongLength(double seconds);
 

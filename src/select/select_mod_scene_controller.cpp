@@ -41,6 +41,9 @@ using platform::SignalHub;
 
 namespace {
 
+// What one line of the details panel holds of an imported song's title.
+constexpr size_t DETAILS_TITLE_CHARACTERS = 28;
+
 bool IsUnlocked(const std::string& modKey) { return Store().GetInt(StoredKeys::ModUnlock(modKey), 0) == 1; }
 
 std::string UpperCase(std::string s) {
@@ -189,7 +192,7 @@ void SelectModSceneController::OnImportedSongClick(ImportedSongItem* item) {
     voice->SetTime(item->startTime);
     voice->Play();
   }
-  ShowChosen(item->song.title, item->icon->sprite, true);
+  ShowChosen(ShortTitle(item->song.title, DETAILS_TITLE_CHARACTERS), item->icon->sprite, true);
   selectedItem = item->key();
   btnReplays->SetActive(false);  // replays are the catalogue's
 }

@@ -103,7 +103,7 @@ TEST_F(YourSongsTest, ImportedSongsAreListedUnderYourSongsAfterARestartAndNeverI
               (std::vector<std::string>{"yourSongs", key}));
     EXPECT_EQ(h.Get<platform::Text>(CONTENT + "yourSongs/txtHeading")->text, "Your songs");
     EXPECT_FALSE(h.Find(CONTENT + "txtNoSongs")->activeSelf());
-    EXPECT_EQ(h.Get<platform::Text>(CONTENT + key + "/txtName")->text, "My Echo");
+    EXPECT_EQ(h.Get<platform::Text>(CONTENT + key + "/name/txtName")->text, "My Echo");
     EXPECT_EQ(h.Get<platform::Text>(CONTENT + key + "/txtLength")->text, "1:34");
 
     // Its preview is its busiest stretch of eight bars (12.8 s at 150 beats a minute).
@@ -248,6 +248,9 @@ TEST(YourSongsText, TypedPathsLengthsAndToastLines) {
   EXPECT_EQ(SongLength(93.7), "1:34");
   EXPECT_EQ(SongLength(59.6), "1:00");
   EXPECT_EQ(SongLength(605.0), "10:05");
+  EXPECT_EQ(ShortTitle("My Echo", 7), "My Echo");
+  EXPECT_EQ(ShortTitle("My Echoes", 7), "My Echo\u2026");
+  EXPECT_EQ(ShortTitle("\xc3\xa9t\xc3\xa9 ici", 3), "\xc3\xa9t\xc3\xa9\u2026") << "whole characters";
   EXPECT_EQ(WrapLines("the song is 5.0 s long", 11), "the song is\n5.0 s long");
   EXPECT_EQ(WrapLines("a-very-long-word here", 5), "a-very-long-word\nhere");
   EXPECT_EQ(WrapLines("été été", 7), "été été") << "characters, not bytes";
