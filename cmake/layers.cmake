@@ -43,7 +43,7 @@ set(_hymnal_core platform/core platform/util)
 foreach(_floor input haptics signals storage render audio physics)
   hymnal_layer(platform/${_floor} USES ${_hymnal_core})
 endforeach()
-hymnal_layer(platform/ui USES platform/render ${_hymnal_core})
+hymnal_layer(platform/ui USES platform/input platform/render ${_hymnal_core})
 hymnal_layer(platform/animation USES platform/ui platform/render ${_hymnal_core})
 set(_hymnal_services platform/input platform/haptics platform/signals platform/storage platform/render
     platform/audio platform/physics platform/ui platform/animation ${_hymnal_core})
@@ -72,7 +72,7 @@ set(_hymnal_below_scenes shell services charts config nib platform)
 # Battle replays: their file, folder and hand-over, for the battle that records and plays them
 # and the mod selection that lists them.
 hymnal_layer(replay TARGET hymnal_replay WHOLE USES ${_hymnal_below_scenes})
-hymnal_layer(select TARGET hymnal_select WHOLE USES replay ${_hymnal_below_scenes})
+hymnal_layer(select TARGET hymnal_select WHOLE USES replay import ${_hymnal_below_scenes})
 hymnal_layer(battle TARGET hymnal_battle WHOLE USES replay import ${_hymnal_below_scenes})
 hymnal_layer(prizes TARGET hymnal_prizes WHOLE USES ${_hymnal_below_scenes})
 hymnal_layer(capture TARGET hymnal_capture WHOLE USES ${_hymnal_below_scenes})

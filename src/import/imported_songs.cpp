@@ -1,6 +1,7 @@
 #include "import/imported_songs.h"
 
 #include "import/song_import.h"
+#include "import/song_preview.h"
 #include "platform/util/file_read.h"
 #include "platform/util/log.h"
 
@@ -40,16 +41,27 @@ std::vector<std::string> ListedIds(const std::string& dataDir) {
   return ids;
 }
 
+// A field of the details, or empty (0) when it is missing or of another type: a garbled file
+// must not throw.
+std::string StringAt(const nlohmann::json& info, const char* key) {
+  auto it = info.find(key);
+  return it != info.end() && it->is_string() ? it->get<std::string>() : std::string();
+}
+double NumberAt(const nlohmann::json& info, const char* key) {
+  auto it = info.find(key);
+  return it != info.end() && it->is_number() ? it->get<double>() : 0.0;
+}
+
 // The song's details, or why its folder is no song the game can play.
 std::string ReadEntry(const std::string& dataDir, const std::string& id, ImportedSongEntry& song) {
   const fs::path folder = Root(dataDir) / id;
   nlohmann::json info = ReadJson(folder / "song.json");
   if (!info.is_object()) return "no readable song.json";
   song.id = id;
-  song.title = info.value("title", "");
-  song.file = info.value("file", "");
-  song.seconds = info.value("seconds", 0.0);
-  song.bpm = info.value("bpm", 0.0);
+  song.title = StringAt(info, "title");
+  song.file = StringAt(info, "file");
+  song.seconds = NumberAt(info, "seconds");
+  song.bpm = NumberAt(info, "bpm");
   if (std::find(std::begin(AUDIO_FILES), std::end(AUDIO_FILES), song.file) == std::end(AUDIO_FILES))
     return "no song file named";
   std::error_code ec;
@@ -58,6 +70,15 @@ std::string ReadEntry(const std::string& dataDir, const std::string& id, Importe
     if (!fs::is_regular_file(ImportedChartFile(dataDir, id, d), ec))
       return fmt::format("the {} chart is missing", DifficultyName(d));
   if (song.title.empty() || !(song.seconds > 0.0) || !(song.bpm > 0.0)) return "song.json lacks its details";
+  SongPreview preview = OpeningBars(song.bpm, song.seconds);
+  const auto window = info.find("preview");
+  if (window != info.end() && window->is_array() && window->size() == 2 && (*window)[0].is_number() &&
+      (*window)[1].is_number()) {
+    const double start = (*window)[0].get<double>(), end = (*window)[1].get<double>();
+    if (start >= 0.0 && end > start && end <= song.seconds) preview = {start, end};
+  }
+  song.previewStart = preview.start;
+  song.previewEnd = preview.end;
   return "";
 }
 

@@ -18,6 +18,10 @@ struct ImportedSongEntry {
   std::string file;      // the song's audio in the folder: "song." + ogg, flac, wav or mp3
   double seconds = 0.0;  // length
   double bpm = 0.0;
+  // The part the mod selection previews, seconds: its busiest bars, or its opening bars when
+  // song.json does not say.
+  double previewStart = 0.0;
+  double previewEnd = 0.0;
 };
 
 // Whether a name is one ImportSong makes for a folder.

@@ -7,6 +7,7 @@
 #include "import/imported_songs.h"
 #include "import/song_analysis.h"
 #include "import/song_decode.h"
+#include "import/song_preview.h"
 #include "platform/audio/sound_file.h"
 #include "platform/util/log.h"
 
@@ -57,6 +58,9 @@ bool CopyBytes(const platform::audio::FileData& bytes, const fs::path& to, std::
 }
 
 std::string StemOf(const std::string& file) { return fs::path(file).stem().string(); }
+
+// To the millisecond (of seconds) or the thousandth (of beats a minute).
+double Rounded(double value) { return std::round(value * 1000.0) / 1000.0; }
 
 }  // namespace
 
@@ -152,6 +156,7 @@ ImportResult ImportSong(const std::string& file, const std::string& title, const
   };
 
   nlohmann::json counts = nlohmann::json::object();
+  SongPreview preview;
   int done = 0;
   for (Difficulty d : DIFFICULTIES) {
     BuiltChart chart = BuildChart(analysis, *grid, d, SongReader::PLAYER_TIME_LIMIT);
@@ -160,16 +165,15 @@ ImportResult ImportSong(const std::string& file, const std::string& title, const
       return fail(fmt::format("the {} chart does not read back: {}", DifficultyName(d), why));
     if (!WriteFile(staging / (std::string(DifficultyName(d)) + ".json"), text, error)) return fail(error);
     song.notes[std::string(DifficultyName(d))] = int(chart.notes.size());
+    if (d == Difficulty::Hard) preview = BusiestBars(chart, song.seconds);  // every onset is in it
     counts[std::string(DifficultyName(d))] = chart.notes.size();
     report(ImportStage::Writing, ++done / 4.0);
   }
   const std::string songFile = "song." + decoded->extension;
   if (!CopyBytes(*bytes, staging / songFile, error)) return fail(error);
-  nlohmann::json info = {{"title", song.title},
-                         {"seconds", std::round(song.seconds * 1000.0) / 1000.0},
-                         {"bpm", std::round(song.bpm * 1000.0) / 1000.0},
-                         {"file", songFile},
-                         {"notes", counts}};
+  nlohmann::json info = {{"title", song.title},      {"seconds", Rounded(song.seconds)},
+                         {"bpm", Rounded(song.bpm)}, {"file", songFile},
+                         {"notes", counts},          {"preview", {Rounded(preview.start), Rounded(preview.end)}}};
   if (!WriteFile(staging / "song.json", info.dump(2) + "\n", error)) return fail(error);
 
   // The finished folder replaces an earlier import of the same file, which stays until then.

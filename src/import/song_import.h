@@ -5,7 +5,8 @@
 //
 //   <data folder>/imported/<id>/song.<ogg|flac|wav|mp3>   the file's bytes as they were
 //   <data folder>/imported/<id>/easy.json, normal.json, hard.json   the charts
-//   <data folder>/imported/<id>/song.json   {"title", "seconds", "bpm", "file", "notes": {...}}
+//   <data folder>/imported/<id>/song.json   {"title", "seconds", "bpm", "file", "notes": {...},
+//                                            "preview": [start, end]}
 //
 // and adds it to the list of imported songs (imported_songs.h).
 // <id> is made from the file's bytes, so importing a file again replaces its own entry and

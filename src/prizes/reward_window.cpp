@@ -152,6 +152,7 @@ void RewardWindow::Hide() {
     if (rewardType == REWARD_SONG) {
       GameConfig::TurnOnBf = false;
       GameConfig::SelectingModId = rewardId;
+      GameConfig::SelectingImportedSong.clear();  // the won song is the one played
       Remove(GameConfig::listNewSongs, rewardId);
       if (SceneLoader* loader = SceneLoader::instance()) {
         if (loader->overlayIcon && rewardId >= 0 && rewardId < static_cast<int>(GameConfig::listChar.size()))

@@ -43,7 +43,8 @@ void SelectModItem::OnDestroy() {
 void SelectModItem::Start() {
   if (transform()->childCount() > 1) overlay = transform()->GetChild(1)->gameObject();
   UpdateUI();
-  if (key() == GameConfig::SelectedModKey()) OnClick();
+  // The mod last played is chosen on arrival, unless an imported song was (its entry chooses itself).
+  if (key() == GameConfig::SelectedModKey() && GameConfig::SelectingImportedSong.empty()) OnClick();
 }
 
 void SelectModItem::UpdateUI() {

@@ -43,7 +43,8 @@ class SelectModItem : public platform::Component {
   void OnClick();
   // Listener of UpdateUISignal: the lock overlay and the "new" badge.
   void UpdateUI();
-  // Listener of OnUnlockPlayPanelHide: every entry but the chosen one takes the plain colours.
+  // Listener of OnUnlockPlayPanelHide: every entry but the chosen one takes the plain colours
+  // (every entry, when item is null: one of the player's own songs was chosen).
   void OnUnlockPlayPanelHide(SelectModItem* item);
 
   void Awake() override;

@@ -27,6 +27,8 @@
 #include "select/replay_list.h"
 #include "select/select_mod_item.h"
 #include "select/select_mod_scene_controller.h"
+#include "select/song_adder.h"
+#include "select/your_songs.h"
 #include "services/signals.h"
 #include "shell/camera_scale.h"
 #include "shell/face.h"
@@ -279,6 +281,7 @@ void BuildSelectModScene() {
                              .fontSize = 60.0f,
                              .colour = ui::LIGHT,
                              .bold = true});
+  songName->richText = false;  // an imported song's title is shown as the player wrote it
 
   GameObject* slider = ui::Image({.name = "sldTime",
                                   .parent = details->transform(),
@@ -330,21 +333,21 @@ void BuildSelectModScene() {
                                        .active = false});
 
   // The chosen mod's replays, at the panel's right end.
-  ui::RoundButton({.name = "btnReplays",
-                   .parent = panel->transform(),
-                   .sprite = "UI/btn_retry",
-                   .caption = "Replays",
-                   .anchor = {1.0f, 0.5f},
-                   .position = {-82.0f, 16.0f},
-                   .size = 96.0f,
-                   .captionStyle = {.anchor = {0.5f, 0.0f},
-                                    .position = {0.0f, -22.0f},
-                                    .size = {160.0f, 40.0f},
-                                    .fontSize = 30.0f,
-                                    .colour = ui::INK,
-                                    .bold = true},
-                   .bounce = true,
-                   .onClick = [controller] { controller->OnReplaysClick(); }});
+  GameObject* replays = ui::RoundButton({.name = "btnReplays",
+                                         .parent = panel->transform(),
+                                         .sprite = "UI/btn_retry",
+                                         .caption = "Replays",
+                                         .anchor = {1.0f, 0.5f},
+                                         .position = {-82.0f, 16.0f},
+                                         .size = 96.0f,
+                                         .captionStyle = {.anchor = {0.5f, 0.0f},
+                                                          .position = {0.0f, -22.0f},
+                                                          .size = {160.0f, 40.0f},
+                                                          .fontSize = 30.0f,
+                                                          .colour = ui::INK,
+                                                          .bold = true},
+                                         .bounce = true,
+                                         .onClick = [controller] { controller->OnReplaysClick(); }});
 
   // ---- The list of mods, between the panel and the bottom bar ----------------------------
   // Its shade takes the drags between entries.
@@ -369,6 +372,9 @@ void BuildSelectModScene() {
       if (w.modKey == key) window = w;
     controller->listItem.push_back(BuildEntry(scroll->content, window, static_cast<int>(i))->gameObject());
   }
+  // The player's own songs, after the catalogue's ("Add a song" opens a popup built below).
+  controller->yourSongs =
+      BuildYourSongs(scroll->content, controller, [controller] { controller->songAdder->Show(); });
 
   // ---- Bottom bar --------------------------------------------------------------------------
   GameObject* bottomBar = ui::Panel({.name = "bottomBar",
@@ -404,6 +410,8 @@ void BuildSelectModScene() {
   controller->modList = scroll;
   controller->popupQuit = BuildQuitPopup(root);
   controller->replayList = BuildReplayList(root);
+  controller->btnReplays = replays;
+  controller->songAdder = BuildSongAdder(root, controller);
   GameObject* settings = BuildSettingsPanel(root);
   ui::RoundButton({.name = "btnSettings",
                    .parent = topBar->transform(),

@@ -2,10 +2,13 @@
 
 #include "config/game_config.h"
 #include "config/stored_keys.h"
+#include "import/imported_selection.h"
 #include "platform/analytics/analytics.h"
 #include "platform/animation/tween.h"
+#include "platform/audio/audio_clip.h"
 #include "platform/audio/audio_source.h"
 #include "platform/core/game_object.h"
+#include "platform/engine/engine.h"
 #include "platform/input/input.h"
 #include "platform/resources/resources.h"
 #include "platform/storage/prefs.h"
@@ -15,8 +18,11 @@
 #include "platform/ui/slider.h"
 #include "platform/ui/text.h"
 #include "platform/util/assert.h"
+#include "select/imported_song_item.h"
 #include "select/replay_list.h"
 #include "select/select_mod_item.h"
+#include "select/song_adder.h"
+#include "select/your_songs.h"
 #include "services/game_utils_analytics.h"
 #include "services/iron_source_manager.h"
 #include "services/signals.h"
@@ -34,6 +40,9 @@ namespace hymnal {
 using platform::SignalHub;
 
 namespace {
+
+// What one line of the details panel holds of an imported song's title.
+constexpr size_t DETAILS_TITLE_CHARACTERS = 28;
 
 bool IsUnlocked(const std::string& modKey) { return Store().GetInt(StoredKeys::ModUnlock(modKey), 0) == 1; }
 
@@ -53,7 +62,7 @@ void LoadPaused(platform::AudioSource* source, const std::string& path) {
 void SelectModSceneController::Awake() {
   HYMNAL_ASSERT_REFS(TypeName(), HYMNAL_REF(unlockPlayPanel), HYMNAL_REF(btnUnlock), HYMNAL_REF(btnPlay),
                      HYMNAL_REF(songNameTxt), HYMNAL_REF(songIcon), HYMNAL_REF(voice), HYMNAL_REF(inst),
-                     HYMNAL_REF(sldTime), HYMNAL_REF(modList));
+                     HYMNAL_REF(sldTime), HYMNAL_REF(modList), HYMNAL_REF(btnReplays), HYMNAL_REF(yourSongs));
 }
 
 void SelectModSceneController::OnEnable() {
@@ -81,8 +90,8 @@ void SelectModSceneController::Update() {
   HandleKeys();
   if (scrollToChoice_) {
     scrollToChoice_ = false;
-    for (platform::GameObject* entry : listItem)
-      if (entry && entry->name == selectedItem) modList->ScrollTo(entry->transform());
+    for (platform::Transform* entry : modList->content->children())  // a mod's or an imported song's
+      if (entry->gameObject()->activeSelf() && entry->gameObject()->name == selectedItem) modList->ScrollTo(entry);
   }
   const double position = voice->time();
   sldTime->SetValueWithoutNotify(static_cast<float>(position));
@@ -132,29 +141,80 @@ void SelectModSceneController::HandleKeys() {
 }
 
 void SelectModSceneController::ChooseNeighbour(int step) {
-  // The shown entries in list order (unlocked ones were moved to the front).
-  std::vector<SelectModItem*> shown;
+  // The shown entries in list order (unlocked ones were moved to the front; the player's own
+  // songs follow the catalogue's), each with what a tap on it does.
+  std::vector<std::function<void()>> shown;
   int chosen = -1;
   for (platform::Transform* child : modList->content->children()) {
     platform::GameObject* entry = child->gameObject();
-    auto* item = entry->GetComponent<SelectModItem>();
-    if (!item || !entry->activeSelf()) continue;
-    if (entry->name == selectedItem) chosen = static_cast<int>(shown.size());
-    shown.push_back(item);
+    if (!entry->activeSelf()) continue;
+    if (auto* item = entry->GetComponent<SelectModItem>()) {
+      shown.emplace_back([item] { item->OnClick(); });
+    } else if (auto* song = entry->GetComponent<ImportedSongItem>()) {
+      shown.emplace_back([song] { song->OnClick(); });
+    } else {
+      continue;
+    }
+    if (entry->name == selectedItem) chosen = static_cast<int>(shown.size()) - 1;
   }
   if (shown.empty()) return;
   const int last = static_cast<int>(shown.size()) - 1;
   const int next = chosen < 0 ? 0 : std::clamp(chosen + step, 0, last);
-  if (next != chosen) shown[static_cast<size_t>(next)]->OnClick();
+  if (next != chosen) shown[static_cast<size_t>(next)]();
 }
 
 void SelectModSceneController::OnSelectModClick(const std::string& songName, const platform::SpritePtr& icon) {
-  songNameTxt->text = UpperCase(songName);
+  // A catalogue mod is chosen: no imported song is handed over any more.
+  GameConfig::SelectingImportedSong.clear();
+  for (ImportedSongItem* song : yourSongs->Items()) song->Tint(false);
+  btnReplays->SetActive(true);
+  previewSong_.clear();
+  ShowChosen(UpperCase(songName), icon, IsUnlocked(songName));
+  selectedItem = songName;
+}
+
+void SelectModSceneController::OnImportedSongClick(ImportedSongItem* item) {
+  if (SceneLoader* loader = SceneLoader::instance()) loader->overlayIcon->sprite = item->icon->sprite;
+  for (ImportedSongItem* song : yourSongs->Items()) song->Tint(song == item);
+  SignalHub::Get<hymnal::OnUnlockPlayPanelHide>().Dispatch(nullptr);  // every catalogue entry plain
+  GameConfig::SelectingImportedSong = item->song.id;
+  GameConfig::SelectingImportedDifficulty = item->difficulty;
+  // Its own file is the preview, with no instrumental; choosing another chart of the song
+  // playing leaves the preview alone.
+  if (previewSong_ != item->song.id || !voice->clip()) {
+    previewSong_ = item->song.id;
+    sldTime->minValue = item->startTime;
+    sldTime->maxValue = item->endTime;
+    const std::string file = ImportedAudioFile(platform::Engine::Current().dataDir(), item->song);
+    voice->SetClip(platform::AudioClip::Load(file, item->song.title));
+    inst->Stop();
+    inst->SetClip(nullptr);
+    voice->SetTime(item->startTime);
+    voice->Play();
+  }
+  ShowChosen(ShortTitle(item->song.title, DETAILS_TITLE_CHARACTERS), item->icon->sprite, true);
+  selectedItem = item->key();
+  btnReplays->SetActive(false);  // replays are the catalogue's
+}
+
+void SelectModSceneController::OnSongImported(const std::string& id) {
+  GameConfig::SelectingImportedSong = id;
+  GameConfig::SelectingImportedDifficulty = 1;
+  // The new entry chooses itself as it starts, as the last chosen one does on arrival.
+  yourSongs->Reload();
+}
+
+ImportedSongItem* SelectModSceneController::ChosenImportedSong() const {
+  if (selectedItem.rfind(IMPORTED_KEY_PREFIX, 0) != 0) return nullptr;
+  return yourSongs->Find(selectedItem.substr(std::string(IMPORTED_KEY_PREFIX).size()));
+}
+
+void SelectModSceneController::ShowChosen(const std::string& name, const platform::SpritePtr& icon,
+                                          bool unlocked) {
+  songNameTxt->text = name;
   songIcon->sprite = icon;
   songIcon->SetNativeSize();
   platform::Tween::KillAll(false);
-  selectedItem = songName;
-  const bool unlocked = IsUnlocked(songName);
   btnPlay->SetActive(unlocked);
   btnUnlock->SetActive(!unlocked);
   platform::Tween::Scale((unlocked ? btnPlay : btnUnlock)->transform(), 1.0f, 0.0f);
@@ -203,7 +263,8 @@ void SelectModSceneController::GrantUnlock() {
 }
 
 void SelectModSceneController::OnPlayClick() {
-  SelectChosenMod();
+  // An imported song is already handed over; SelectingModId keeps the mod whose singers sing it.
+  if (!ChosenImportedSong()) SelectChosenMod();
   LoadScene("PlayScene");
 }
 
@@ -217,6 +278,7 @@ void SelectModSceneController::OnGachaClick() {
 }
 
 void SelectModSceneController::SelectChosenMod() {
+  GameConfig::SelectingImportedSong.clear();  // a catalogue mod is played
   auto& songs = GameConfig::listSong;
   auto at = std::find(songs.begin(), songs.end(), selectedItem);
   if (at != songs.end()) GameConfig::SelectingModId = static_cast<int>(at - songs.begin());
@@ -228,6 +290,7 @@ void SelectModSceneController::LoadScene(const std::string& sceneName) {
 
 std::string SelectModSceneController::DumpState() const {
   return nlohmann::json{{"selectedItem", selectedItem},
+                        {"handedOver", GameConfig::SelectingImportedSong},
                         {"previewTime", voice->time()},
                         {"window", {sldTime->minValue, sldTime->maxValue}}}
       .dump();

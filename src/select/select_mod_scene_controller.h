@@ -22,7 +22,10 @@ class Text;
 
 namespace hymnal {
 
+class ImportedSongItem;
 class ReplayList;
+class SongAdder;
+class YourSongs;
 
 class SelectModSceneController : public platform::Component {
  public:
@@ -45,6 +48,9 @@ class SelectModSceneController : public platform::Component {
   platform::ScrollList* modList = nullptr;      // the list; scrolled to keep the choice in view
   platform::GameObject* popupQuit = nullptr;    // "Quit Hymnal?", opened by Escape
   ReplayList* replayList = nullptr;             // the chosen mod's replays, opened by btnReplays
+  platform::GameObject* btnReplays = nullptr;   // hidden while an imported song is chosen
+  YourSongs* yourSongs = nullptr;               // the player's own songs, after the catalogue's
+  SongAdder* songAdder = nullptr;               // "Add a song"
 
   // Listener of OnSelectModItemClick.
   void OnSelectModClick(const std::string& songName, const platform::SpritePtr& icon);
@@ -56,6 +62,13 @@ class SelectModSceneController : public platform::Component {
   void OnGachaClick();
   // Opens the list of the chosen mod's replays.
   void OnReplaysClick();
+  // An imported song's entry was chosen: it is handed over (GameConfig::SelectingImportedSong
+  // and SelectingImportedDifficulty) for PLAY, shown in the details and previewed.
+  void OnImportedSongClick(ImportedSongItem* item);
+  // A song was added: the list shows it, chosen.
+  void OnSongImported(const std::string& id);
+  // The chosen imported song's entry; null while a catalogue mod is chosen.
+  ImportedSongItem* ChosenImportedSong() const;
 
   void Awake() override;
   void OnEnable() override;
@@ -73,14 +86,18 @@ class SelectModSceneController : public platform::Component {
   // Escape asks before quitting, Up/Down choose the entry above or below, Enter/Space press the
   // button shown (PLAY or UNLOCK).
   void HandleKeys();
-  // Chooses the shown entry `step` places from the chosen one in list order, as a tap on it does.
+  // Chooses the shown entry `step` places from the chosen one in list order (the catalogue's,
+  // then the player's own songs), as a tap on it does.
   void ChooseNeighbour(int step);
+  // The details panel and the play panel for the chosen entry.
+  void ShowChosen(const std::string& name, const platform::SpritePtr& icon, bool unlocked);
   // The index of selectedItem in GameConfig::listSong into SelectingModId (kept when absent).
   void SelectChosenMod();
   static void LoadScene(const std::string& sceneName);
 
   bool scrollToChoice_ = false;  // bring the chosen entry into view at the next frame
   bool previewHeld_ = false;     // the preview was playing when the game lost the front
+  std::string previewSong_;      // the imported song previewing, "" for a catalogue mod's
 };
 
 }  // namespace hymnal

@@ -4,6 +4,8 @@
 #include "platform/resources/resources.h"
 #include "platform/ui/button.h"
 #include "platform/ui/image.h"
+#include "platform/ui/scroll_list.h"
+#include "platform/ui/text_field.h"
 #include "shell/button_effect.h"
 #include "shell/popup_keys.h"
 
@@ -155,6 +157,26 @@ PopupParts Popup(const PopupDef& def) {
   }
   root->SetActive(false);
   return {root, card->transform(), icon};
+}
+
+platform::TextField* TextField(const TextFieldDef& def) {
+  constexpr float INSET = 24.0f;  // canvas pixels between the box's edges and the text
+  GameObject* o = Place(def.name, def.parent, def.anchor, def.position, def.size, glm::vec2(0.5f), 1.0f);
+  AddImage(o, "", def.box, true, false, false);
+  o->AddComponent<platform::RectMask>();  // a long text is cut at the box's edge
+  platform::Text* label = Text({.name = "txtValue",
+                                .parent = o->transform(),
+                                .anchor = {0.0f, 0.5f},
+                                .position = {INSET, 0.0f},
+                                .size = {def.size.x - 2.0f * INSET, def.size.y},
+                                .pivot = {0.0f, 0.5f},
+                                .fontSize = def.fontSize,
+                                .colour = def.colour,
+                                .alignment = platform::TextAlign::Left});
+  auto* field = o->AddComponent<platform::TextField>();
+  field->label = label;
+  field->maxBytes = def.maxBytes;
+  return field;
 }
 
 GameObject* Badge(const BadgeDef& def) {

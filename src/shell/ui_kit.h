@@ -21,6 +21,7 @@
 namespace platform {
 class GameObject;
 class Image;
+class TextField;
 class Transform;
 }  // namespace platform
 
@@ -187,6 +188,21 @@ struct PopupParts {
   platform::Image* icon = nullptr;  // null without an icon
 };
 PopupParts Popup(const PopupDef& def);
+
+// A one-line box of typed text: a flat box (the field's object) with the text, left-aligned
+// and cut at its right edge, and the caret after it.
+struct TextFieldDef {
+  std::string name;
+  platform::Transform* parent = nullptr;
+  glm::vec2 anchor{0.5f};
+  glm::vec2 position{0.0f};
+  glm::vec2 size{760.0f, 96.0f};
+  glm::vec4 box{0.97f, 0.95f, 1.0f, 1.0f};
+  float fontSize = 40.0f;
+  glm::vec4 colour = INK;
+  size_t maxBytes = 1024;
+};
+platform::TextField* TextField(const TextFieldDef& def);
 
 // A small notification on a parent (its top-right corner by default), hidden until shown.
 struct BadgeDef {

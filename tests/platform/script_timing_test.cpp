@@ -132,5 +132,30 @@ TEST(ScriptTiming, AppPauseAndResumeReachTheGameInTheirFrame) {
   EXPECT_NEAR(log->calls[1].second, 2.0, 1e-9);
 }
 
+// A dropped file's path is the rest of its line and reaches the game in the frame of its time.
+TEST(ScriptTiming, ADropReachesTheGameWithItsPath) {
+  std::string error;
+  EXPECT_FALSE(ParseScript("1 drop\n", &error));
+  EXPECT_EQ(error, "line 1: usage: drop <file>");
+  struct DropLog : Component {
+    std::vector<std::pair<std::string, double>> drops;
+    void Update() override {
+      for (const std::string& path : Input::DroppedFiles())
+        drops.emplace_back(path, Engine::Current().time().realtimeSinceStartup);
+    }
+  };
+  SceneHarness h;
+  auto* log = GameObject::Create("log")->AddComponent<DropLog>();
+  std::optional<Script> script = ParseScript("1.0 drop /music/my song.ogg  # a comment\n", &error);
+  ASSERT_TRUE(script) << error;
+  ScriptRunner runner(std::move(*script));
+  runner.Attach(h.engine());
+  h.engine().Run(2 * 30);
+  ASSERT_FALSE(runner.failed()) << runner.error();
+  ASSERT_EQ(log->drops.size(), 1u);
+  EXPECT_EQ(log->drops[0].first, "/music/my song.ogg");
+  EXPECT_NEAR(log->drops[0].second, 1.0, 1.0 / 30 + 1e-9);
+}
+
 }  // namespace
 }  // namespace platform

@@ -226,6 +226,37 @@ TEST(SdlEvents, PauseWhileMinimisedOrUnfocusedAndQuitOnce) {
   EXPECT_EQ(types(), std::vector<T>{T::Quit});
 }
 
+SDL_Event Dropped(char* path) {
+  SDL_Event e{};
+  e.type = SDL_DROPFILE;
+  e.drop.file = path;
+  return e;
+}
+
+SDL_Event Typed(const char* text) {
+  SDL_Event e{};
+  e.type = SDL_TEXTINPUT;
+  SDL_strlcpy(e.text.text, text, sizeof(e.text.text));
+  return e;
+}
+
+// A dropped file gives its path, typed text its characters; empty ones give nothing.
+TEST(SdlEvents, DropsGiveTheirPathAndTextItsCharacters) {
+  SdlEventTranslator t;
+  std::vector<InputEvent> out;
+  char path[] = "/music/my song.ogg";
+  t.Translate(Dropped(path), 1.5, HighDpi(), out);
+  t.Translate(Dropped(nullptr), 1.6, HighDpi(), out);
+  t.Translate(Typed("\xc3\xa9t\xc3\xa9"), 1.7, HighDpi(), out);
+  t.Translate(Typed(""), 1.8, HighDpi(), out);
+  ASSERT_EQ(out.size(), 2u);
+  EXPECT_EQ(out[0].type, InputEventType::Drop);
+  EXPECT_EQ(out[0].text, path);
+  EXPECT_EQ(out[0].timestamp, 1.5);
+  EXPECT_EQ(out[1].type, InputEventType::Text);
+  EXPECT_EQ(out[1].text, "\xc3\xa9t\xc3\xa9");
+}
+
 TEST(SdlEvents, PressesAndReleasesWakeTheFrameLoopMovesDoNot) {
   SDL_Event pad{};
   pad.type = SDL_CONTROLLERBUTTONDOWN;
@@ -251,6 +282,8 @@ TEST(SdlEvents, PressesAndReleasesWakeTheFrameLoopMovesDoNot) {
       {"finger up", Finger(SDL_FINGERUP, 1, 0.5f, 0.5f), true},
       {"finger move", Finger(SDL_FINGERMOTION, 1, 0.5f, 0.5f), false},
       {"window event", Window(SDL_WINDOWEVENT_FOCUS_LOST), false},
+      {"dropped file", Dropped(nullptr), true},
+      {"typed text", Typed("a"), true},
       {"quit", quit, true},
   };
   for (const Case& c : cases) EXPECT_EQ(WakesFrameLoop(c.e), c.wakes) << c.what;

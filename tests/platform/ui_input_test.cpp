@@ -11,6 +11,8 @@
 #include "platform/ui/image.h"
 #include "platform/ui/scroll_list.h"
 #include "platform/ui/slider.h"
+#include "platform/ui/text.h"
+#include "platform/ui/text_field.h"
 #include "platform/ui/toggle.h"
 
 namespace platform {
@@ -125,6 +127,61 @@ TEST(Keys, DownUpAndHeldEdgesPerFrame) {
   EXPECT_FALSE(Input::GetKey(Key::A));
   h.Tap(Key::Space);
   EXPECT_FALSE(Input::GetKey(Key::Space));
+}
+
+// A text field takes the text typed while it is focused and shows it with a caret that blinks;
+// Backspace takes off one whole character; what it keeps is printable, whole UTF-8, bounded.
+TEST(Controls, TextFieldTypesDeletesAndBlinks) {
+  SceneHarness h;
+  Transform* canvas = MakeCanvas();
+  GameObject* box = Box("field", canvas, {0, 0}, {600, 100});
+  GameObject* label = GameObject::CreateUI("label", box->transform());
+  auto* text = label->AddComponent<Text>();
+  auto* field = box->AddComponent<TextField>();
+  field->label = text;
+  std::vector<std::string> changes;
+  field->onValueChanged.push_back([&](const std::string& t) { changes.push_back(t); });
+  auto type = [&](const std::string& typed) {
+    h.engine().InjectEvent({.type = InputEventType::Text, .text = typed});
+    h.Frames(1);
+  };
+  type("/home/");
+  type("\xc3\xa9t\xc3\xa9.ogg");  // ete with accents, in two-byte characters
+  EXPECT_EQ(field->text(), "/home/\xc3\xa9t\xc3\xa9.ogg");
+  EXPECT_EQ(changes.size(), 2u);
+  EXPECT_FALSE(text->richText) << "typed tags are shown as typed";
+  EXPECT_EQ(text->text, field->text() + "|");
+  h.Seconds(TextField::CARET_PERIOD * 0.5f);
+  EXPECT_EQ(text->text, field->text()) << "the caret blinks";
+  for (int i = 0; i < 5; ++i) h.Tap(Key::Backspace);
+  EXPECT_EQ(field->text(), "/home/\xc3\xa9t");
+  field->focused = false;
+  type("x");
+  EXPECT_EQ(field->text(), "/home/\xc3\xa9t") << "an unfocused field takes nothing";
+
+  struct Case {
+    std::string before, typed;
+    size_t maxBytes;
+    std::string after;
+  } cases[] = {
+      {"", "a\tb\nc\x7f", 100, "abc"},      // control characters are left out
+      {"", "a\xc3(b\xe2\x82", 100, "a(b"},  // broken characters too
+      {"ab",
+       "cd\xc3\xa9"
+       "f",
+       5, "abcd"},                                        // the character past the bound and after
+      {"", "\xf0\x9f\x8e\xb5", 100, "\xf0\x9f\x8e\xb5"},  // four bytes, one character
+  };
+  for (const Case& c : cases) {
+    std::string t = c.before;
+    AppendTyped(t, c.typed, c.maxBytes);
+    EXPECT_EQ(t, c.after) << c.typed;
+  }
+  std::string word = "a\xf0\x9f\x8e\xb5";
+  EXPECT_TRUE(RemoveLastCharacter(word));
+  EXPECT_EQ(word, "a");
+  EXPECT_TRUE(RemoveLastCharacter(word));
+  EXPECT_FALSE(RemoveLastCharacter(word));
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
-// An imported song played as a player reaches it: start-up, PLAY with the song handed over
-// beside the selected mod, then the battle button, every step through the scene switcher. Its
-// own file is the voice track, there is no instrumental, and its progress has keys of its own.
+// An imported song played as a player reaches it: start-up, its entry under "Your songs" at
+// the hard chart and PLAY (the song handed over beside the selected mod), then the battle button, every step
+// through the scene switcher. Its own file is the voice track, there is no instrumental, and its progress has keys
+// of its own.
 #include "battle/battle_scene_controller.h"
 #include "config/game_config.h"
 #include "config/stored_keys.h"
@@ -40,9 +41,11 @@ TEST(ImportedSongPlay, PlaysItsOwnChartAndFileInThePlaySceneAndTheBattle) {
     h.Seconds(2.0);
     ASSERT_EQ(h.engine().activeSceneName(), "SelectMod");
     const int catalogueBgMusic = h.engine().prefs().GetInt(StoredKeys::UnlockBgMusic(catalogueKey), 0);
-    GameConfig::SelectingImportedSong = song.id;
-    GameConfig::SelectingImportedDifficulty = 2;
-    h.engine().prefs().SetInt(StoredKeys::UnlockBf(key), 1);  // the second singer, as an ad would
+    h.engine().prefs().SetInt(StoredKeys::UnlockBf(key), 1);      // the second singer, as an ad would
+    ASSERT_TRUE(h.Drag("Canvas/modList", {0.0f, 3000.0f}, 0.3));  // to the list's end
+    ASSERT_TRUE(h.Click("Canvas/modList/content/" + key + "/difficulty/hard"));
+    EXPECT_EQ(GameConfig::SelectingImportedSong, song.id);
+    EXPECT_EQ(GameConfig::SelectingImportedDifficulty, 2);
     ASSERT_TRUE(h.Click("//btnPlay"));
     h.Seconds(3.0);
     ASSERT_EQ(h.engine().activeSceneName(), "PlayScene");

@@ -279,6 +279,7 @@ TEST_F(SlotMachineTest, EquippingASongInTheGachaSceneLeavesForItInsteadOfComplet
   GameConfig::EquiptOnGacha = true;
   GameConfig::TurnOnBf = true;
   GameConfig::listNewSongs = {2, 5};
+  GameConfig::SelectingImportedSong = "0123456789abcdef";  // chosen in the mod selection before
   platform::GameObject* prize = machine->options[3].Visuals->gameObject();
   prize->SetActive(true);
   int completed = 0;
@@ -288,6 +289,7 @@ TEST_F(SlotMachineTest, EquippingASongInTheGachaSceneLeavesForItInsteadOfComplet
   ClaimWindow();
   EXPECT_EQ(completed, 0);
   EXPECT_EQ(GameConfig::SelectingModId, 5);
+  EXPECT_EQ(GameConfig::SelectingImportedSong, "") << "the won song is played, not the imported one";
   EXPECT_FALSE(GameConfig::TurnOnBf);
   EXPECT_EQ(GameConfig::listNewSongs, std::vector<int>{2});
   EXPECT_TRUE(SceneLoader::instance()->isLoading);

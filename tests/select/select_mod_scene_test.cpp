@@ -46,10 +46,11 @@ const platform::SceneRegistration ELSEWHERE("SelectTestElsewhere", [] { GameObje
 
 const std::string CONTENT = "Canvas/modList/content/";
 
+// The catalogue's entries in list order (the player's own songs follow them).
 std::vector<std::string> ListOrder(platform::SceneHarness& h) {
   std::vector<std::string> names;
   for (platform::Transform* child : h.Find("Canvas/modList/content")->transform()->children())
-    names.push_back(child->gameObject()->name);
+    if (child->gameObject()->GetComponent<SelectModItem>()) names.push_back(child->gameObject()->name);
   return names;
 }
 

@@ -142,6 +142,8 @@ void Engine::ReadInput() {
   std::fill(input_.pressed, input_.pressed + KEYS, false);
   std::fill(input_.released, input_.released + KEYS, false);
   input_.pointerPressed = input_.pointerReleased = false;
+  input_.droppedFiles.clear();
+  input_.typedText.clear();
   events_buffer_.clear();
   backend_->PollEvents(events_buffer_);
   for (size_t i = 0; i < inputHooks_.size(); ++i) inputHooks_[i]();
@@ -196,6 +198,8 @@ void Engine::ReadInput() {
         ApplicationQuit();
         quitRequested_ = true;
         break;
+      case InputEventType::Drop: input_.droppedFiles.push_back(e.text); break;
+      case InputEventType::Text: input_.typedText += e.text; break;
     }
   }
 }

@@ -26,6 +26,8 @@ bool GetPointerDown() { return Engine::Current().input().pointerPressed; }
 bool GetPointerUp() { return Engine::Current().input().pointerReleased; }
 bool GetPointer() { return Engine::Current().input().pointerDown; }
 glm::vec2 PointerPosition() { return Engine::Current().input().pointerPosition; }
+const std::vector<std::string>& DroppedFiles() { return Engine::Current().input().droppedFiles; }
+const std::string& TypedText() { return Engine::Current().input().typedText; }
 }  // namespace Input
 
 namespace SceneManager {

@@ -79,6 +79,7 @@ std::string ScriptLine(const ScriptCommand& c) {
     case K::AppResume: return out + "app resume";
     case K::Screenshot: return out + "screenshot " + c.argument;
     case K::Dump: return out + "dump " + c.argument;
+    case K::Drop: return out + "drop " + c.argument;
     case K::Quit: return out + "quit";
   }
   return out;

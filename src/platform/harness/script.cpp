@@ -110,6 +110,10 @@ std::optional<Script> ParseScript(const std::string& text, std::string* error) {
     } else if (cmd == "app") {
       if (w.size() != 3 || (w[2] != "pause" && w[2] != "resume")) return fail("usage: app pause|resume");
       c.kind = w[2] == "pause" ? ScriptCommand::Kind::AppPause : ScriptCommand::Kind::AppResume;
+    } else if (cmd == "drop") {
+      c.kind = ScriptCommand::Kind::Drop;
+      c.argument = Rest(line, 2);
+      if (c.argument.empty()) return fail("usage: drop <file>");
     } else if (cmd == "quit") {
       if (w.size() != 2) return fail("quit takes no arguments");
       c.kind = ScriptCommand::Kind::Quit;
@@ -214,6 +218,7 @@ bool ScriptRunner::Run(Engine& engine, const ScriptCommand& c) {
     case K::PointerUp: inject(InputEventType::PointerUp, Key::None, c.vector); return true;
     case K::AppPause: inject(InputEventType::Pause, Key::None, {}); return true;
     case K::AppResume: inject(InputEventType::Resume, Key::None, {}); return true;
+    case K::Drop: engine.InjectEventAt({InputEventType::Drop, Key::None, {}, c.time, c.argument}); return true;
     case K::Click:
     case K::Drag: {
       GameObject* o = FindByPath(c.argument);

@@ -8,6 +8,7 @@
 //   5.0 dump state.json
 //   5.5 app pause          app pause|resume: the game leaves the front (focus lost,
 //                          minimised, sent to the background) or comes back
+//   5.8 drop songs/my song.ogg   a file dropped on the window (the rest of the line)
 //   6.0 quit
 // Paths may contain spaces: the rest of the line is the path (for drag, all but the last three
 // words). Times are seconds of frame time since the start of the run. Input lands in the frame
@@ -37,6 +38,7 @@ struct ScriptCommand {
     Drag,
     AppPause,
     AppResume,
+    Drop,
     Screenshot,
     Dump,
     Quit
@@ -45,7 +47,7 @@ struct ScriptCommand {
   double time = 0.0;
   int line = 0;
   Key key = Key::None;
-  std::string argument;  // path or file
+  std::string argument;  // path, file or dropped file
   glm::vec2 vector{0.0f};
   double seconds = 0.0;
 };

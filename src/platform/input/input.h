@@ -37,13 +37,16 @@ enum class Key {
 Key KeyFromName(const std::string& name);
 const char* KeyName(Key key);
 
-enum class InputEventType { KeyDown, KeyUp, PointerDown, PointerUp, PointerMove, Pause, Resume, Quit };
+// Drop: a file dropped on the window (its path in `text`). Text: characters typed (UTF-8 in
+// `text`), as the system composes them from the keys and the keyboard layout.
+enum class InputEventType { KeyDown, KeyUp, PointerDown, PointerUp, PointerMove, Pause, Resume, Quit, Drop, Text };
 
 struct InputEvent {
   InputEventType type = InputEventType::KeyDown;
   Key key = Key::None;
   glm::vec2 position{0.0f};  // canvas pixels, origin at the canvas centre, y up
   double timestamp = 0.0;    // seconds, on the real-time clock of the engine
+  std::string text;          // Drop: the file's path; Text: the characters
 };
 
 struct InputState {
@@ -57,6 +60,8 @@ struct InputState {
   bool pointerPressed = false;
   bool pointerReleased = false;
   glm::vec2 pointerPosition{0.0f};
+  std::vector<std::string> droppedFiles;  // this frame, in the order they were dropped
+  std::string typedText;                  // this frame, UTF-8
 };
 
 namespace Input {
@@ -72,6 +77,10 @@ bool GetPointerDown();
 bool GetPointerUp();
 bool GetPointer();
 glm::vec2 PointerPosition();  // canvas pixels, centre origin, y up
+// Paths of the files dropped on the window this frame.
+const std::vector<std::string>& DroppedFiles();
+// The characters typed this frame (UTF-8; keys such as Backspace and Enter are keys, not text).
+const std::string& TypedText();
 }  // namespace Input
 
 // The keys of the four lanes: lane 0 is A or Left, 1 S or Down, 2 W or Up, 3 D or Right. A

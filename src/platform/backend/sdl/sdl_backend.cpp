@@ -176,6 +176,8 @@ bool SdlBackend::Open(std::string* error) {
 
 SdlBackend::~SdlBackend() {
   if (video_) video_->Finish();
+  for (const HeldEvent& h : held_)  // drops taken off the queue in the last frame's sleep
+    if (h.event.type == SDL_DROPFILE || h.event.type == SDL_DROPTEXT) SDL_free(h.event.drop.file);
   if (sinkInstalled_) SetHapticsSink(std::move(previousSink_));
   for (auto& [id, pad] : pads_) SDL_GameControllerClose(pad);
   pads_.clear();
@@ -233,6 +235,24 @@ void SdlBackend::Translate(const SDL_Event& e, double when, std::vector<InputEve
     case SDL_CONTROLLERDEVICEREMOVED: RemoveController(e.cdevice.which); return;
     case SDL_AUDIODEVICEREMOVED:
       if (!e.adevice.iscapture) audio_.DeviceLost(e.adevice.which);
+      return;
+    case SDL_KEYDOWN:
+      // Ctrl+V pastes the clipboard's text as typed text (a path into a text field).
+      if (e.key.keysym.sym == SDLK_v && (e.key.keysym.mod & KMOD_CTRL) && !e.key.repeat) {
+        if (char* clip = SDL_GetClipboardText()) {
+          InputEvent ev;
+          ev.type = InputEventType::Text;
+          ev.timestamp = when;
+          ev.text = clip;
+          SDL_free(clip);
+          if (!ev.text.empty()) out.push_back(std::move(ev));
+        }
+      }
+      break;
+    case SDL_DROPFILE:
+    case SDL_DROPTEXT:
+      translator_.Translate(e, when, Geometry(), out);
+      SDL_free(e.drop.file);  // SDL hands the path over to the program
       return;
     default: break;
   }

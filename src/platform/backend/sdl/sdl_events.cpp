@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cstring>
 
 namespace platform {
 
@@ -99,6 +100,8 @@ bool WakesFrameLoop(const SDL_Event& e) {
     case SDL_MOUSEBUTTONUP: return e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT;
     case SDL_FINGERDOWN:
     case SDL_FINGERUP:
+    case SDL_DROPFILE:
+    case SDL_TEXTINPUT:
     case SDL_QUIT: return true;
     default: return false;
   }
@@ -186,6 +189,25 @@ void SdlEventTranslator::Translate(const SDL_Event& e, double when, const Window
     case SDL_APP_DIDENTERFOREGROUND:
       background_ = false;
       UpdatePause(when, out);
+      return;
+    case SDL_DROPFILE:
+      // The path is SDL's until the backend frees it; the event keeps a copy.
+      if (e.drop.file && *e.drop.file) {
+        InputEvent ev;
+        ev.type = InputEventType::Drop;
+        ev.timestamp = when;
+        ev.text = e.drop.file;
+        out.push_back(std::move(ev));
+      }
+      return;
+    case SDL_TEXTINPUT:
+      if (e.text.text[0] != '\0') {
+        InputEvent ev;
+        ev.type = InputEventType::Text;
+        ev.timestamp = when;
+        ev.text.assign(e.text.text, strnlen(e.text.text, sizeof(e.text.text)));
+        out.push_back(std::move(ev));
+      }
       return;
     case SDL_QUIT:
     case SDL_APP_TERMINATING: {

@@ -1,7 +1,9 @@
 #pragma once
 // SDL's events turned into the engine's: keys and pad buttons to Keys, the mouse and one touch
 // finger to the one pointer (window points to canvas pixels), window focus and minimising to
-// pause and resume, closing to quit. Holds no SDL resources, so it runs on hand-made events.
+// pause and resume, closing to quit, a file dropped on the window to its path, typed text to
+// its characters. Holds no SDL resources, so it runs on hand-made events (a drop's path stays
+// the caller's to free).
 #include "platform/input/input.h"
 
 #include <glm/glm.hpp>
@@ -39,8 +41,8 @@ glm::vec2 PixelToCanvas(glm::vec2 pixel, const WindowGeometry& g);
 double EventTime(uint32_t eventTicks, uint32_t receiptTicks, double receiptSeconds);
 
 // Whether an event is a press or release the game answers (keys, pad buttons, the mouse's
-// buttons, fingers touching or lifting, quitting), and so worth waking a sleeping frame loop
-// for; moves and window events wait for the next paced frame.
+// buttons, fingers touching or lifting, a dropped file, typed text, quitting), and so worth waking a sleeping
+// frame loop for; moves and window events wait for the next paced frame.
 bool WakesFrameLoop(const SDL_Event& e);
 
 class SdlEventTranslator {
