@@ -115,8 +115,12 @@ void GameConfig::PrevBattle() {
 }
 
 const std::string& GameConfig::SelectedModKey() { return EntryOrEmpty(listSong, SelectingModId); }
-const std::string& GameConfig::SelectedDadChar() { return EntryOrEmpty(listChar, SelectingModId); }
-const std::string& GameConfig::SelectedBfChar() { return EntryOrEmpty(listBfChar, SelectingModId); }
+// A player's own song is sung by the default characters, the first mod's, whichever mod was
+// chosen before it.
+static int CharacterModId() { return GameConfig::SelectingImportedSong.empty() ? GameConfig::SelectingModId : 0; }
+
+const std::string& GameConfig::SelectedDadChar() { return EntryOrEmpty(listChar, CharacterModId()); }
+const std::string& GameConfig::SelectedBfChar() { return EntryOrEmpty(listBfChar, CharacterModId()); }
 
 std::string GameConfig::ChartKey(const std::string& modKey) {
   if (modKey.find("hollow hymn 2D") != std::string::npos) return "hollow hymn 2D";

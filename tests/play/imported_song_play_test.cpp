@@ -41,11 +41,15 @@ TEST(ImportedSongPlay, PlaysItsOwnChartAndFileInThePlaySceneAndTheBattle) {
     h.Seconds(2.0);
     ASSERT_EQ(h.engine().activeSceneName(), "SelectMod");
     const int catalogueBgMusic = h.engine().prefs().GetInt(StoredKeys::UnlockBgMusic(catalogueKey), 0);
-    h.engine().prefs().SetInt(StoredKeys::UnlockBf(key), 1);      // the second singer, as an ad would
+    h.engine().prefs().SetInt(StoredKeys::UnlockBf(key), 1);  // the second singer, as an ad would
+    GameConfig::SelectingModId = 1;  // another mod was played last
     ASSERT_TRUE(h.Drag("Canvas/modList", {0.0f, 3000.0f}, 0.3));  // to the list's end
     ASSERT_TRUE(h.Click("Canvas/modList/content/" + key + "/difficulty/hard"));
     EXPECT_EQ(GameConfig::SelectingImportedSong, song.id);
     EXPECT_EQ(GameConfig::SelectingImportedDifficulty, 2);
+    // The song is sung by the default characters, not the mod chosen before it.
+    EXPECT_EQ(GameConfig::SelectedDadChar(), GameConfig::listChar[0]);
+    EXPECT_EQ(GameConfig::SelectedBfChar(), GameConfig::listBfChar[0]);
     ASSERT_TRUE(h.Click("//btnPlay"));
     h.Seconds(3.0);
     ASSERT_EQ(h.engine().activeSceneName(), "PlayScene");
