@@ -1,6 +1,7 @@
 // `hymnal chart FILE` on what is not a chart file: each is named, and none is read without end
 // or holds the command up.
 #include "app/program_dir_test.h"
+#include "app/program_run.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -12,23 +13,7 @@
 
 namespace {
 
-struct RunResult {
-  int code = -1;
-  std::string output;  // stdout and stderr
-};
-
-RunResult Chart(const std::string& file) {
-  const std::string command = std::string("'") + HYMNAL_BINARY + "' chart '" + file + "' 2>&1";
-  RunResult run;
-  FILE* pipe = popen(command.c_str(), "r");
-  if (!pipe) return run;
-  char buf[4096];
-  size_t n;
-  while ((n = fread(buf, 1, sizeof buf, pipe)) > 0) run.output.append(buf, n);
-  const int status = pclose(pipe);
-  run.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  return run;
-}
+RunResult Chart(const std::string& file) { return RunHymnal("chart '" + file + "'"); }
 
 class ChartCommandTest : public ProgramDirTest {};
 

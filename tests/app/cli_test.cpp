@@ -1,5 +1,6 @@
 // The hymnal program run as a player or a script would: headless runs, scripts, dumps.
 #include "app/program_dir_test.h"
+#include "app/program_run.h"
 
 #include <gtest/gtest.h>
 #include <sys/wait.h>
@@ -15,25 +16,8 @@
 namespace {
 namespace fs = std::filesystem;
 
-struct RunResult {
-  int code = -1;
-  std::string output;  // stdout and stderr
-};
-
 // Runs the program, in the working folder cwd when one is given.
-RunResult Hymnal(const std::string& args, const std::string& cwd = "") {
-  const std::string command =
-      (cwd.empty() ? "" : "cd '" + cwd + "' && ") + std::string("'") + HYMNAL_BINARY + "' " + args + " 2>&1";
-  RunResult run;
-  FILE* pipe = popen(command.c_str(), "r");
-  if (!pipe) return run;
-  char buf[4096];
-  size_t n;
-  while ((n = fread(buf, 1, sizeof buf, pipe)) > 0) run.output.append(buf, n);
-  const int status = pclose(pipe);
-  run.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  return run;
-}
+RunResult Hymnal(const std::string& args, const std::string& cwd = "") { return RunHymnal(args, cwd); }
 
 class CliTest : public ProgramDirTest {
  protected:

@@ -1,6 +1,7 @@
 // `hymnal import FILE`: a file it cannot make a song of is refused with one line naming the
 // file and the reason, and nothing is written into the data folder.
 #include "app/program_dir_test.h"
+#include "app/program_run.h"
 
 #include <gtest/gtest.h>
 #include <sndfile.h>
@@ -14,23 +15,16 @@
 
 namespace {
 
-struct RunResult {
+struct ImportRun {
   int code = -1;
   std::string lastLine;  // of stdout and stderr
 };
 
-RunResult Import(const std::string& file, const std::string& dataDir) {
-  const std::string command =
-      std::string("'") + HYMNAL_BINARY + "' import '" + file + "' --data-dir '" + dataDir + "' 2>&1";
-  RunResult run;
-  FILE* pipe = popen(command.c_str(), "r");
-  if (!pipe) return run;
-  std::string output;
-  char buf[4096];
-  size_t n;
-  while ((n = fread(buf, 1, sizeof buf, pipe)) > 0) output.append(buf, n);
-  const int status = pclose(pipe);
-  run.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+ImportRun Import(const std::string& file, const std::string& dataDir) {
+  RunResult ran = RunHymnal("import '" + file + "' --data-dir '" + dataDir + "'");
+  ImportRun run;
+  run.code = ran.code;
+  std::string& output = ran.output;
   if (!output.empty() && output.back() == '\n') output.pop_back();
   run.lastLine = output.substr(output.rfind('\n') + 1);
   return run;
@@ -68,7 +62,7 @@ TEST_F(ImportCommandTest, RefusesWhatIsNoSongWithOneLine) {
   const std::string data = (dir / "data").string();
   for (const auto& [file, reason] : cases) {
     SCOPED_TRACE(file);
-    RunResult run = Import(file, data);
+    ImportRun run = Import(file, data);
     EXPECT_EQ(run.code, 2);
     EXPECT_EQ(run.lastLine, "hymnal import: " + file + ": " + reason);
   }

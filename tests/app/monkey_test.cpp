@@ -1,5 +1,6 @@
 // The random player (--monkey) run as a soak runs it: from start-up, through the scene switcher.
 #include "app/program_dir_test.h"
+#include "app/program_run.h"
 
 #include <gtest/gtest.h>
 #include <sys/wait.h>
@@ -10,23 +11,7 @@
 
 namespace {
 
-struct RunResult {
-  int code = -1;
-  std::string output;  // stdout and stderr
-};
-
-RunResult Hymnal(const std::string& args) {
-  const std::string command = std::string("'") + HYMNAL_BINARY + "' " + args + " 2>&1";
-  RunResult run;
-  FILE* pipe = popen(command.c_str(), "r");
-  if (!pipe) return run;
-  char buf[4096];
-  size_t n;
-  while ((n = fread(buf, 1, sizeof buf, pipe)) > 0) run.output.append(buf, n);
-  const int status = pclose(pipe);
-  run.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  return run;
-}
+RunResult Hymnal(const std::string& args) { return RunHymnal(args); }
 
 // The count after a name in the summary line ("... BattleScene 2 ..."), 0 if absent.
 long long Count(const std::string& summary, const std::string& name) {

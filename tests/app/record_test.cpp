@@ -1,5 +1,6 @@
 // --record to a video: what ffprobe and ffmpeg read back from the file the program wrote.
 #include "app/program_dir_test.h"
+#include "app/program_run.h"
 
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -20,22 +21,7 @@
 namespace {
 namespace fs = std::filesystem;
 
-struct RunResult {
-  int code = -1;
-  std::string output;
-};
-
-RunResult Shell(const std::string& command) {
-  RunResult run;
-  FILE* pipe = popen((command + " 2>&1").c_str(), "r");
-  if (!pipe) return run;
-  char buf[4096];
-  size_t n;
-  while ((n = fread(buf, 1, sizeof buf, pipe)) > 0) run.output.append(buf, n);
-  const int status = pclose(pipe);
-  run.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  return run;
-}
+RunResult Shell(const std::string& command) { return RunCommand(command); }
 
 // Bytes a command writes to stdout (its errors dropped).
 std::string Bytes(const std::string& command) {
