@@ -80,8 +80,11 @@ std::optional<CommandLine> ParseCommandLine(int argc, char** argv, int* exitCode
     if (c.seconds && c.frames) throw CLI::ValidationError("--seconds", "give --seconds or --frames, not both");
     if (!c.replay.empty() && !c.scene.empty())
       throw CLI::ValidationError("--replay", "a replay opens the battle: give --replay or --scene, not both");
-    if (c.monkey && (!c.headless || c.seconds || c.frames || !c.script.empty() || !c.replay.empty()))
-      throw CLI::ValidationError("--monkey", "runs headless and sets the run's length and input itself");
+    if (c.monkey && !c.headless) throw CLI::ValidationError("--monkey", "needs --headless");
+    if (c.monkey && (c.seconds || c.frames || !c.script.empty() || !c.replay.empty()))
+      throw CLI::ValidationError("--monkey",
+                                 "sets the run's length and input itself: give it without --seconds, "
+                                 "--frames, --script or --replay");
     if (!c.monkey && (!c.monkeyLog.empty() || !c.monkeyScript.empty()))
       throw CLI::ValidationError("--monkey-log", "--monkey-log and --monkey-script need --monkey");
   } catch (const CLI::ParseError& e) {
