@@ -21,7 +21,7 @@ play: build
 	$(BUILD)/hymnal $(ARGS)
 
 # Every test, in the normal build and again under AddressSanitizer + UBSan (on two cores the
-# whole of it took 27 minutes from a fresh clone).
+# whole of it takes about 30 minutes from a fresh clone).
 test: build
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
 	$(MAKE) --no-print-directory test-asan JOBS=$(JOBS)
