@@ -159,6 +159,9 @@ SongAdder* BuildSongAdder(platform::Transform* parent, SelectModSceneController*
   style.ok.caption = "Add";
   style.ok.position = {-BUTTON_X, BUTTON_Y};
   style.ok.size = BUTTON_SIZE;
+  style.cancel.caption = "Cancel";
+  style.cancel.position = {BUTTON_X, BUTTON_Y};
+  style.cancel.size = BUTTON_SIZE;
   ui::PopupParts parts = ui::Popup({.name = "popupAddSong",
                                     .parent = parent,
                                     .title = "Add a song",
@@ -169,16 +172,6 @@ SongAdder* BuildSongAdder(platform::Transform* parent, SelectModSceneController*
   adder->popupAddSong = parts.root;
   adder->fldPath = ui::TextField(
       {.name = "fldPath", .parent = parts.card, .position = {0.0f, -20.0f}, .size = {860.0f, 100.0f}});
-  GameObject* root = parts.root;
-  GameObject* cancel = ui::WideButton({.name = "btnCancel",
-                                       .parent = parts.card,
-                                       .sprite = "UI/button_grey",
-                                       .caption = "Cancel",
-                                       .position = {BUTTON_X, BUTTON_Y},
-                                       .size = BUTTON_SIZE,
-                                       .preserveAspect = true,
-                                       .onClick = [root] { root->SetActive(false); }});
-  if (auto* keys = root->GetComponent<PopupKeys>()) keys->closeButton = cancel;
 
   // The progress popup: no button; its keys hold the scene's while the song is being added.
   ui::PopupStyle busy;

@@ -19,6 +19,10 @@ platform::GameObject* BuildQuitPopup(platform::Transform* parent) {
   style.ok.caption = "Quit";
   style.ok.position = {-BUTTON_X, BUTTON_Y};
   style.ok.size = buttonSize;
+  style.cancel.sprite = "UI/button_green";
+  style.cancel.caption = "Cancel";
+  style.cancel.position = {BUTTON_X, BUTTON_Y};
+  style.cancel.size = buttonSize;
   ui::PopupParts parts = ui::Popup({.name = "popupQuit",
                                     .parent = parent,
                                     .title = "Quit Hymnal?",
@@ -26,17 +30,7 @@ platform::GameObject* BuildQuitPopup(platform::Transform* parent) {
                                     .icon = "",
                                     .onOk = [] { platform::Application::Quit(); },
                                     .style = style});
-  platform::GameObject* root = parts.root;
-  platform::GameObject* cancel = ui::WideButton({.name = "btnCancel",
-                                                 .parent = parts.card,
-                                                 .sprite = "UI/button_green",
-                                                 .caption = "Cancel",
-                                                 .position = {BUTTON_X, BUTTON_Y},
-                                                 .size = buttonSize,
-                                                 .preserveAspect = true,
-                                                 .onClick = [root] { root->SetActive(false); }});
-  if (auto* keys = root->GetComponent<PopupKeys>()) keys->closeButton = cancel;
-  return root;
+  return parts.root;
 }
 
 }  // namespace hymnal

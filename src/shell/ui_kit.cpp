@@ -154,6 +154,12 @@ PopupParts Popup(const PopupDef& def) {
     ok.parent = card->transform();
     ok.onClick = def.onOk;
     PopupKeys::Attach(root, WideButton(ok));
+    if (!style.cancel.caption.empty()) {
+      WideButtonDef cancel = style.cancel;
+      cancel.parent = card->transform();
+      cancel.onClick = [root] { root->SetActive(false); };
+      root->GetComponent<PopupKeys>()->closeButton = WideButton(cancel);
+    }
   }
   root->SetActive(false);
   return {root, card->transform(), icon};

@@ -167,6 +167,9 @@ struct PopupStyle {
                    .caption = "OK",
                    .position = {0.0f, -360.0f},
                    .preserveAspect = true};
+  // A second button beside OK that closes the popup and answers Escape; none while its caption
+  // is empty.
+  WideButtonDef cancel{.name = "btnCancel", .sprite = "UI/button_grey", .preserveAspect = true};
 };
 
 // A full-screen message, hidden until shown: a dimmed screen that takes every tap, a card
@@ -179,7 +182,7 @@ struct PopupDef {
   std::string line;
   glm::vec4 titleColour = GOLD;
   std::string icon = "icon";   // the icon's object name; empty: no icon
-  std::function<void()> onOk;  // the OK button is there only with a handler
+  std::function<void()> onOk;  // the OK button (and the cancel button) is there only with a handler
   PopupStyle style;
 };
 struct PopupParts {
