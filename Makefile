@@ -41,5 +41,18 @@ bench: build
 fuzz: deps
 	@if [ -x fuzz/run ]; then fuzz/run; else echo "no fuzz targets yet"; fi
 
+# The browser build on http://127.0.0.1:$(PORT)/hymnal.html, with the cross-origin isolation
+# headers its threads need.
+.PHONY: web-serve test-web
+PORT ?= 8080
+web-serve: web
+	scripts/web-serve build-web $(PORT)
+
+# A scripted run of the browser build in headless Chromium on a phone-sized touch screen;
+# screenshots in build-web/test-web/.
+test-web: web
+	scripts/install-web-deps
+	node tests/web/run.mjs build-web
+
 clean:
 	rm -rf $(BUILD) build-asan build-fuzz
