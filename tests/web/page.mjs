@@ -88,7 +88,13 @@ export class GamePage {
   async tap(objectPath) {
     const r = await this.rectOnPage(objectPath);
     if (!r) throw new Error(`cannot tap ${objectPath}: query "rect ${objectPath}" finds nothing shown`);
-    await this.page.touchscreen.tap(r.x + r.w / 2, r.y + r.h / 2);
+    const [x, y] = [r.x + r.w / 2, r.y + r.h / 2];
+    const over = await this.page.evaluate(([x, y]) => {
+      const e = document.elementFromPoint(x, y);
+      return e && e.tagName !== 'CANVAS' ? e.outerHTML.slice(0, 200) : null;
+    }, [x, y]);
+    if (over) throw new Error(`cannot tap ${objectPath} at (${x}, ${y}): the canvas is covered there by ${over}`);
+    await this.page.touchscreen.tap(x, y);
     return r;
   }
 
