@@ -74,9 +74,19 @@ async function tapRow(game, taps) {
   return landed;
 }
 
+// Waits until every write the game reported is copied to IndexedDB, where the page tells.
+async function persisted(page) {
+  await page.evaluate(
+    () =>
+      typeof Module.hymnalPersisted === 'function' &&
+      Promise.race([Module.hymnalPersisted(), new Promise((r) => setTimeout(r, 10000))]),
+  );
+}
+
 // The progress stat the taps raised, as the page saved it: { key, value }; null when the page
 // keeps no files in IndexedDB at all (waits a few seconds for the flush first).
 async function savedProgress(page, workDir) {
+  await persisted(page);
   let files = {};
   const end = Date.now() + 10000;
   for (;;) {
@@ -208,6 +218,7 @@ async function main() {
         await screenshot(page, 'select-reloaded.png');
         // The start-up writes its launch seeding back: a page that did not sync the saved files in
         // would have written fresh ones over them.
+        await persisted(page);
         const prefs = readSavedPrefs(await readSavedFiles(page), path.join(OUT, 'saved-after-reload'));
         if (!prefs) throw new Error('prefs.sqlite is gone from IndexedDB after the reload');
         if (!(prefs[saved.key] >= saved.value))
