@@ -2,8 +2,12 @@
 import { setTimeout as sleep } from 'node:timers/promises';
 
 export class GamePage {
-  constructor(page) {
+  // cdp: a CDP session on the page (context.newCDPSession(page)), through which the test reads
+  // the page: Playwright's own evaluate runs as a user gesture, which would start the page's
+  // audio before any tap and hide whether the first tap does.
+  constructor(page, cdp) {
     this.page = page;
+    this.cdp = cdp;
     this.console = [];  // every console line and page error, in order, with the time it came
     this.errors = [];   // uncaught page errors and failed loads of the build's own files
     this.types = {};    // content type of each of the build's files, by file name
@@ -25,9 +29,22 @@ export class GamePage {
     page.on('requestfailed', (r) => this.errors.push(`${r.url()} failed: ${r.failure()?.errorText}`));
   }
 
+  // fn(arg) in the page, without a user gesture; its (awaited) value, which must be JSON.
+  async evaluate(fn, arg) {
+    const r = await this.cdp.send('Runtime.evaluate', {
+      expression: `(${fn})(${JSON.stringify(arg)})`,
+      returnByValue: true,
+      awaitPromise: true,
+      userGesture: false,
+    });
+    if (r.exceptionDetails)
+      throw new Error(`in the page: ${r.exceptionDetails.exception?.description || r.exceptionDetails.text}`);
+    return r.result.value;
+  }
+
   // The export's answer as an object, or null while the runtime is not up yet.
   async query(what) {
-    const text = await this.page.evaluate((w) => {
+    const text = await this.evaluate((w) => {
       if (typeof Module === 'undefined' || typeof Module.ccall !== 'function' || !Module.calledRun)
         return null;
       return Module.ccall('hymnal_query', 'string', ['string'], [w]);
@@ -74,7 +91,7 @@ export class GamePage {
   async rectOnPage(objectPath) {
     const r = await this.query(`rect ${objectPath}`);
     if (!r || r.w === undefined || r.w <= 0 || r.h <= 0) return null;
-    const canvas = await this.page.evaluate(() => {
+    const canvas = await this.evaluate(() => {
       const c = document.querySelector('canvas');
       if (!c) return null;
       const b = c.getBoundingClientRect();
@@ -89,7 +106,7 @@ export class GamePage {
     const r = await this.rectOnPage(objectPath);
     if (!r) throw new Error(`cannot tap ${objectPath}: query "rect ${objectPath}" finds nothing shown`);
     const [x, y] = [r.x + r.w / 2, r.y + r.h / 2];
-    const over = await this.page.evaluate(([x, y]) => {
+    const over = await this.evaluate(([x, y]) => {
       const e = document.elementFromPoint(x, y);
       return e && e.tagName !== 'CANVAS' ? e.outerHTML.slice(0, 200) : null;
     }, [x, y]);

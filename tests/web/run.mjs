@@ -75,8 +75,8 @@ async function tapRow(game, taps) {
 }
 
 // Waits until every write the game reported is copied to IndexedDB, where the page tells.
-async function persisted(page) {
-  await page.evaluate(
+async function persisted(game) {
+  await game.evaluate(
     () =>
       typeof Module.hymnalPersisted === 'function' &&
       Promise.race([Module.hymnalPersisted(), new Promise((r) => setTimeout(r, 10000))]),
@@ -85,12 +85,12 @@ async function persisted(page) {
 
 // The progress stat the taps raised, as the page saved it: { key, value }; null when the page
 // keeps no files in IndexedDB at all (waits a few seconds for the flush first).
-async function savedProgress(page, workDir) {
-  await persisted(page);
+async function savedProgress(game, workDir) {
+  await persisted(game);
   let files = {};
   const end = Date.now() + 10000;
   for (;;) {
-    files = await readSavedFiles(page);
+    files = await readSavedFiles(game);
     const prefs = readSavedPrefs(files, workDir);
     const key = prefs && Object.keys(prefs).find((k) => k.endsWith(PROGRESS_SUFFIX) && prefs[k] > 0);
     if (key) return { key, value: prefs[key] };
@@ -121,12 +121,12 @@ async function main() {
       hasTouch: true,
     });
     const page = await context.newPage();
-    game = new GamePage(page);
+    game = new GamePage(page, await context.newCDPSession(page));
     const url = `${server.url}hymnal.html`;
 
     await step('the page loads cross-origin isolated', async () => {
       await page.goto(url, { waitUntil: 'load', timeout: SCENE_S * 1000 });
-      if (!(await page.evaluate(() => self.crossOriginIsolated)))
+      if (!(await game.evaluate(() => self.crossOriginIsolated)))
         throw new Error('crossOriginIsolated is false: the server sent no COOP/COEP, threads cannot start');
       await game.waitFor('the wasm download', () => game.types['hymnal.wasm'] !== undefined, SCENE_S * 1000);
       if (!game.types['hymnal.wasm'].startsWith('application/wasm'))
@@ -138,7 +138,7 @@ async function main() {
     await step('start-up reaches the mod selection', async () => {
       firstFrameMs = await game.waitFor(
         'the first frame ("hymnal: first frame")',
-        () => page.evaluate(() => (typeof Module !== 'undefined' && Module.hymnalFirstFrameMs) || 0),
+        () => game.evaluate(() => (typeof Module !== 'undefined' && Module.hymnalFirstFrameMs) || 0),
         FIRST_FRAME_S * 1000,
       );
       if (!game.console.some((l) => l.includes('hymnal: first frame')))
@@ -163,6 +163,10 @@ async function main() {
     await step('taps on the arrows sing', async () => {
       const before = await game.query('audio');
       if (!before || before.started === undefined) throw new Error(`query "audio" answered ${JSON.stringify(before)}`);
+      // No page may play before a gesture, so a context running before the first tap means the
+      // test itself gave one, and what follows would not show that a tap starts the sound.
+      if (audioBeforeTaps?.context === 'running')
+        throw new Error('the audio context ran before the first tap: the test cannot tell whether a tap starts it');
       await game.waitFor('an arrow of the first row', () => game.rectOnPage('//note0'), SCENE_S * 1000);
       const landed = await tapRow(game, 6);
       let after = before;
@@ -184,7 +188,7 @@ async function main() {
 
     // A build that keeps nothing in IndexedDB skips this and the reload; one that keeps files
     // without the progress fails.
-    const saved = await savedProgress(page, path.join(OUT, 'saved-before-reload'));
+    const saved = await savedProgress(game, path.join(OUT, 'saved-before-reload'));
     if (saved) results.push('passed');
     else skip('the progress of the taps is saved in IndexedDB', 'the page keeps no files in IndexedDB');
     if (saved) console.log(`ok   the progress of the taps is saved in IndexedDB: ${saved.key} = ${saved.value}`);
@@ -210,7 +214,7 @@ async function main() {
         await page.reload({ waitUntil: 'load', timeout: SCENE_S * 1000 });
         await game.waitFor(
           'the first frame after the reload',
-          () => page.evaluate(() => (typeof Module !== 'undefined' && Module.hymnalFirstFrameMs) || 0),
+          () => game.evaluate(() => (typeof Module !== 'undefined' && Module.hymnalFirstFrameMs) || 0),
           FIRST_FRAME_S * 1000,
         );
         await game.waitForScene('SelectMod', SCENE_S * 1000);
@@ -218,8 +222,8 @@ async function main() {
         await screenshot(page, 'select-reloaded.png');
         // The start-up writes its launch seeding back: a page that did not sync the saved files in
         // would have written fresh ones over them.
-        await persisted(page);
-        const prefs = readSavedPrefs(await readSavedFiles(page), path.join(OUT, 'saved-after-reload'));
+        await persisted(game);
+        const prefs = readSavedPrefs(await readSavedFiles(game), path.join(OUT, 'saved-after-reload'));
         if (!prefs) throw new Error('prefs.sqlite is gone from IndexedDB after the reload');
         if (!(prefs[saved.key] >= saved.value))
           throw new Error(`${saved.key} was ${saved.value} before the reload and is ${prefs[saved.key]} after it`);

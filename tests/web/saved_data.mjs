@@ -6,8 +6,8 @@ import fs from 'node:fs';
 import path from 'node:path';
 
 // { "/data/prefs.sqlite": Uint8Array-as-array, ... } of every file in every IDBFS database.
-export async function readSavedFiles(page) {
-  return page.evaluate(async () => {
+export async function readSavedFiles(game) {
+  return game.evaluate(async () => {
     const files = {};
     if (!indexedDB.databases) return files;
     const request = (r) =>
