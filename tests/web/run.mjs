@@ -42,11 +42,6 @@ async function step(name, body) {
   }
 }
 
-function skip(name, why) {
-  results.push('skipped');
-  console.log(`skip ${name}: ${why}`);
-}
-
 async function screenshot(page, name) {
   const file = path.join(OUT, name);
   await page.screenshot({ path: file });
@@ -83,8 +78,8 @@ async function persisted(game) {
   );
 }
 
-// The progress stat the taps raised, as the page saved it: { key, value }; null when the page
-// keeps no files in IndexedDB at all (waits a few seconds for the flush first).
+// The progress stat the taps raised, as the page saved it: { key, value } (waits a few seconds
+// for the copy to IndexedDB first).
 async function savedProgress(game, workDir) {
   await persisted(game);
   let files = {};
@@ -97,8 +92,12 @@ async function savedProgress(game, workDir) {
     if (Date.now() > end) break;
     await sleep(500);
   }
-  if (Object.keys(files).length === 0) return null;
-  throw new Error(`IndexedDB holds ${Object.keys(files).join(', ')} but no *${PROGRESS_SUFFIX} above 0`);
+  const held = Object.keys(files);
+  throw new Error(
+    held.length
+      ? `IndexedDB holds ${held.join(', ')} but no *${PROGRESS_SUFFIX} above 0`
+      : 'IndexedDB holds no file of the page: saved progress would not outlive it',
+  );
 }
 
 async function main() {
@@ -186,12 +185,11 @@ async function main() {
       );
     });
 
-    // A build that keeps nothing in IndexedDB skips this and the reload; one that keeps files
-    // without the progress fails.
-    const saved = await savedProgress(game, path.join(OUT, 'saved-before-reload'));
-    if (saved) results.push('passed');
-    else skip('the progress of the taps is saved in IndexedDB', 'the page keeps no files in IndexedDB');
-    if (saved) console.log(`ok   the progress of the taps is saved in IndexedDB: ${saved.key} = ${saved.value}`);
+    let saved = null;
+    await step('the progress of the taps is saved in IndexedDB', async () => {
+      saved = await savedProgress(game, path.join(OUT, 'saved-before-reload'));
+      return `${saved.key} = ${saved.value}`;
+    });
 
     await step('the Battle button opens the battle', async () => {
       await game.tap('//btnBattle');
@@ -207,29 +205,25 @@ async function main() {
       return `avg ${f.avgMs.toFixed(2)} ms, p95 ${f.p95Ms.toFixed(2)} ms`;
     });
 
-    if (!saved) {
-      skip('saved progress survives a reload', 'the build saves nothing to IndexedDB');
-    } else {
-      await step('saved progress survives a reload', async () => {
-        await page.reload({ waitUntil: 'load', timeout: SCENE_S * 1000 });
-        await game.waitFor(
-          'the first frame after the reload',
-          () => game.evaluate(() => (typeof Module !== 'undefined' && Module.hymnalFirstFrameMs) || 0),
-          FIRST_FRAME_S * 1000,
-        );
-        await game.waitForScene('SelectMod', SCENE_S * 1000);
-        await sleep(1000);
-        await screenshot(page, 'select-reloaded.png');
-        // The start-up writes its launch seeding back: a page that did not sync the saved files in
-        // would have written fresh ones over them.
-        await persisted(game);
-        const prefs = readSavedPrefs(await readSavedFiles(game), path.join(OUT, 'saved-after-reload'));
-        if (!prefs) throw new Error('prefs.sqlite is gone from IndexedDB after the reload');
-        if (!(prefs[saved.key] >= saved.value))
-          throw new Error(`${saved.key} was ${saved.value} before the reload and is ${prefs[saved.key]} after it`);
-        return `${saved.key} = ${prefs[saved.key]}`;
-      });
-    }
+    await step('saved progress survives a reload', async () => {
+      await page.reload({ waitUntil: 'load', timeout: SCENE_S * 1000 });
+      await game.waitFor(
+        'the first frame after the reload',
+        () => game.evaluate(() => (typeof Module !== 'undefined' && Module.hymnalFirstFrameMs) || 0),
+        FIRST_FRAME_S * 1000,
+      );
+      await game.waitForScene('SelectMod', SCENE_S * 1000);
+      await sleep(1000);
+      await screenshot(page, 'select-reloaded.png');
+      // The start-up writes its launch seeding back: a page that did not sync the saved files in
+      // would have written fresh ones over them.
+      await persisted(game);
+      const prefs = readSavedPrefs(await readSavedFiles(game), path.join(OUT, 'saved-after-reload'));
+      if (!prefs) throw new Error('prefs.sqlite is gone from IndexedDB after the reload');
+      if (!(prefs[saved.key] >= saved.value))
+        throw new Error(`${saved.key} was ${saved.value} before the reload and is ${prefs[saved.key]} after it`);
+      return `${saved.key} = ${prefs[saved.key]}`;
+    });
     game.throwIfBroken();
   } finally {
     await browser.close().catch(() => {});
@@ -263,5 +257,5 @@ try {
 console.log('figures:');
 for (const f of figures) console.log(`  ${f}`);
 const count = (r) => results.filter((x) => x === r).length;
-console.log(`test-web: ${count('passed')} passed, ${count('failed')} failed, ${count('skipped')} skipped`);
+console.log(`web: ${count('passed')} passed, ${count('failed')} failed`);
 process.exit(failed || count('failed') ? 1 : 0);
