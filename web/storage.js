@@ -17,11 +17,12 @@
   var RETRY_FIRST_MS = 500;
   var RETRY_LONGEST_MS = 30000;
 
-  // ready: /data was filled from IndexedDB and may be copied back; running: a copy is under
-  // way; due: a write came after the copy in flight took its picture; lastStart / lastEnd: when
-  // the last copy started and ended (ms, the file system's clock).
+  // filled: the read from IndexedDB is over; ready: it worked, so /data may be copied back;
+  // running: a copy is under way; due: a write came after the copy in flight took its picture;
+  // waiting: a copy is put off (a retry, or the next millisecond); lastStart / lastEnd: when the
+  // last copy started and ended (ms, the file system's clock).
   var sync = {
-    ready: false, running: false, due: false, waiting: false,
+    filled: false, ready: false, running: false, due: false, waiting: false,
     lastStart: 0, lastEnd: 0, retryMs: RETRY_FIRST_MS,
     copies: 0, failures: 0, lastError: '', idle: []
   };
@@ -57,8 +58,10 @@
     });
   }
 
+  // Answers those waiting for the copies once none is running or due (at once where nothing can
+  // be copied).
   function settle() {
-    if (sync.running || sync.due || sync.waiting) return;
+    if (!sync.filled || (sync.ready && (sync.running || sync.due || sync.waiting))) return;
     var waiting = sync.idle;
     sync.idle = [];
     waiting.forEach(function (resolve) { resolve(); });
@@ -123,6 +126,8 @@
         sync.ready = true;
         if (sync.due) start();
       }
+      sync.filled = true;
+      settle();
       done();
     });
   }
