@@ -1,11 +1,11 @@
 // JSON node reader: parse a chart of 5,000 notes and read every note the way the chart readers
 // do (by key and by position). Target: parse + walk ≤ 0.4 ms.
+#include "platform/util/float_text.h"
 #include "platform/util/json.h"
 
 #include <benchmark/benchmark.h>
 #include <simdjson.h>
 
-#include <charconv>
 #include <string>
 
 namespace {
@@ -16,7 +16,7 @@ constexpr int NOTES_PER_SECTION = 16;
 // Shortest text that reads back as v, as a JSON writer puts it.
 std::string Number(double v) {
   char buf[32];
-  auto [end, err] = std::to_chars(buf, buf + sizeof buf, v);
+  auto [end, err] = platform::FloatText::ToChars(buf, buf + sizeof buf, v);
   return std::string(buf, end);
 }
 

@@ -3,12 +3,12 @@
 #include "charts/song_for_battle.h"
 #include "charts/song_reader.h"
 #include "config/game_config.h"
+#include "platform/util/float_text.h"
 
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
 #include <array>
-#include <charconv>
 #include <cmath>
 #include <string>
 
@@ -79,7 +79,7 @@ void AppendFloat(std::string& out, float v) {
     return;
   }
   char buffer[32];
-  out.append(buffer, std::to_chars(buffer, buffer + sizeof buffer, v).ptr);
+  out.append(buffer, platform::FloatText::ToChars(buffer, buffer + sizeof buffer, v).ptr);
 }
 
 void AppendList(std::string& out, const std::vector<Note>& notes) {

@@ -1,6 +1,7 @@
 #include "charts/chart_report.h"
 
-#include <charconv>
+#include "platform/util/float_text.h"
+
 #include <cmath>
 
 namespace hymnal {
@@ -12,7 +13,7 @@ void AppendFloat(std::string& out, float v) {
     return;
   }
   char buffer[32];
-  auto end = std::to_chars(buffer, buffer + sizeof buffer, v).ptr;
+  auto end = platform::FloatText::ToChars(buffer, buffer + sizeof buffer, v).ptr;
   out.append(buffer, end);
 }
 

@@ -1,5 +1,7 @@
 #include "nib/record_json.h"
 
+#include "platform/util/float_text.h"
+
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
@@ -12,7 +14,7 @@ Ordered WriteFloat(float value) {
   // The shortest decimal text that reads back as this float, kept as the double of that text,
   // so 0.1f is written as 0.1 rather than 0.10000000149011612.
   char text[32];
-  auto [end, ec] = std::to_chars(text, text + sizeof text - 1, value);
+  auto [end, ec] = platform::FloatText::ToChars(text, text + sizeof text - 1, value);
   if (ec != std::errc()) return Ordered(static_cast<double>(value));
   *end = '\0';
   return Ordered(std::strtod(text, nullptr));

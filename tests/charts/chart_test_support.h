@@ -2,8 +2,8 @@
 // Small helpers for the chart tests: fixture text, compact summaries of rows, and charts built
 // in code with one note per section so a summary shows which sections a rule kept.
 #include "charts/note.h"
+#include "platform/util/float_text.h"
 
-#include <charconv>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -20,7 +20,7 @@ inline std::string ReadFixture(const std::string& name) {
 
 inline std::string Shortest(float v) {
   char buffer[32];
-  auto end = std::to_chars(buffer, buffer + sizeof buffer, v).ptr;
+  auto end = platform::FloatText::ToChars(buffer, buffer + sizeof buffer, v).ptr;
   return std::string(buffer, end);
 }
 

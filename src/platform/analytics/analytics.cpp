@@ -1,11 +1,11 @@
 #include "platform/analytics/analytics.h"
 
 #include "platform/engine/engine.h"
+#include "platform/util/float_text.h"
 #include "platform/util/log.h"
 
 #include <nlohmann/json.hpp>
 
-#include <charconv>
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
@@ -60,7 +60,7 @@ void DesignEvent(const std::string& id) { Append({{"kind", "design"}, {"id", id}
 void DesignEvent(const std::string& id, float value) {
   // The float's shortest text, so 27.9f is written as 27.9 and not as its double expansion.
   char text[32];
-  auto end = std::to_chars(text, text + sizeof text, value).ptr;
+  auto end = FloatText::ToChars(text, text + sizeof text, value).ptr;
   double shortest = std::isfinite(value) ? std::strtod(std::string(text, end).c_str(), nullptr) : 0.0;
   Append({{"kind", "design"}, {"id", id}, {"value", shortest}});
 }

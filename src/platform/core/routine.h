@@ -9,7 +9,8 @@
 //
 // A routine runs until its first wait when started, then resumes on the first frame at which
 // its wait is over. Awaiting another Routine starts it and waits until it ends.
-#include <coroutine>
+#include "platform/core/coroutine.h"
+
 #include <exception>
 #include <functional>
 #include <memory>
@@ -35,9 +36,9 @@ enum class WaitKind { None, NextFrame, GameTime, RealTime, Predicate, Routine };
 class Routine {
  public:
   struct promise_type {
-    Routine get_return_object() { return Routine(std::coroutine_handle<promise_type>::from_promise(*this)); }
-    std::suspend_always initial_suspend() noexcept { return {}; }
-    std::suspend_always final_suspend() noexcept { return {}; }
+    Routine get_return_object() { return Routine(coro::coroutine_handle<promise_type>::from_promise(*this)); }
+    coro::suspend_always initial_suspend() noexcept { return {}; }
+    coro::suspend_always final_suspend() noexcept { return {}; }
     void return_void() {}
     void unhandled_exception() { error = std::current_exception(); }
 
@@ -49,7 +50,7 @@ class Routine {
     std::shared_ptr<RoutineState> child;
     std::exception_ptr error;
   };
-  using Handle = std::coroutine_handle<promise_type>;
+  using Handle = coro::coroutine_handle<promise_type>;
 
   Routine() = default;
   explicit Routine(Handle h) : handle_(h) {}

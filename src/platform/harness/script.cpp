@@ -4,6 +4,7 @@
 #include "platform/engine/engine.h"
 #include "platform/harness/object_path.h"
 #include "platform/harness/scene_dump.h"
+#include "platform/util/float_text.h"
 #include "platform/util/log.h"
 
 #include <algorithm>
@@ -23,7 +24,7 @@ std::vector<std::string> Words(const std::string& s) {
 
 bool Number(const std::string& s, double& out) {
   const char* end = s.data() + s.size();
-  auto r = std::from_chars(s.data(), end, out);
+  auto r = FloatText::FromChars(s.data(), end, out);
   return r.ec == std::errc() && r.ptr == end && std::isfinite(out);
 }
 

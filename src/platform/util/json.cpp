@@ -1,6 +1,7 @@
 #include "platform/util/json.h"
 
 #include "platform/util/file_read.h"
+#include "platform/util/float_text.h"
 
 #include <simdjson.h>
 
@@ -10,6 +11,7 @@
 #include <iterator>
 #include <limits>
 #include <sstream>
+#include <type_traits>
 
 // The text is parsed by simdjson's DOM parser and then copied into a compact tree of fixed-size
 // nodes: a container's children sit next to each other, so an element by position is one
@@ -150,7 +152,7 @@ TextNumber ReadTextNumber(std::string_view s) {
     }
   }
   double real = 0;
-  auto [realEnd, realErr] = std::from_chars(s.data(), end, real);
+  auto [realEnd, realErr] = FloatText::FromChars(s.data(), end, real);
   if (realEnd != end) return out;
   if (realErr == std::errc::result_out_of_range) {
     out.real = Saturated(s, negative);
@@ -175,7 +177,12 @@ bool EqualsIgnoreCase(std::string_view a, std::string_view b) {
 template <typename T>
 std::string NumberText(T v) {
   char buf[64];
-  auto [end, err] = std::to_chars(buf, buf + sizeof buf, v);
+  std::to_chars_result r;
+  if constexpr (std::is_floating_point_v<T>)
+    r = FloatText::ToChars(buf, buf + sizeof buf, v);
+  else
+    r = std::to_chars(buf, buf + sizeof buf, v);
+  auto [end, err] = r;
   return err == std::errc() ? std::string(buf, end) : std::string();
 }
 
