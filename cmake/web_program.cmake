@@ -43,12 +43,13 @@ target_link_options(hymnal PRIVATE
   -sINITIAL_MEMORY=${HYMNAL_WEB_MEMORY}
   -sALLOW_MEMORY_GROWTH=1
   -sMAXIMUM_MEMORY=2147483648
-  -Wno-pthreads-mem-growth
   "-sEXPORTED_FUNCTIONS=[_main,_hymnal_query]"
   "-sEXPORTED_RUNTIME_METHODS=[ccall,cwrap]"
   -lidbfs.js
   "-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${sdlFunctions}"
-  "SHELL:--preload-file ${HYMNAL_WEB_RESOURCES}@/resources")
+  "SHELL:--preload-file ${HYMNAL_WEB_RESOURCES}@/resources"
+  # The asset generator's contact sheet is for people to look at; the game never loads it.
+  "SHELL:--exclude-file *contact-sheet.png")
 set(linkDepends ${HYMNAL_WEB_RESOURCES}/Fonts/DejaVuSans.ttf)
 # The desktop build touches build/resources.stamp whenever it generates them again.
 if(EXISTS ${HYMNAL_WEB_RESOURCES}.stamp)
