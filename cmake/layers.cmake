@@ -43,6 +43,8 @@ set(_hymnal_core platform/core platform/util)
 foreach(_floor input haptics signals storage render audio physics)
   hymnal_layer(platform/${_floor} USES ${_hymnal_core})
 endforeach()
+# The record files' cipher and the replays' hash, on OpenSSL or mbed TLS (cmake/crypto.cmake).
+hymnal_layer(platform/crypto SYSTEM openssl/ mbedtls/)
 hymnal_layer(platform/ui USES platform/input platform/render ${_hymnal_core})
 hymnal_layer(platform/animation USES platform/ui platform/render ${_hymnal_core})
 set(_hymnal_services platform/input platform/haptics platform/signals platform/storage platform/render

@@ -2,6 +2,7 @@
 
 #include "import/song_import.h"
 #include "import/song_preview.h"
+#include "platform/storage/persist_data.h"
 #include "platform/util/file_read.h"
 #include "platform/util/log.h"
 
@@ -149,6 +150,7 @@ bool AddToImportedList(const std::string& dataDir, const std::string& id, std::s
     fs::remove(aside, ec);
     return false;
   }
+  platform::PersistData();
   return true;
 }
 

@@ -9,6 +9,7 @@
 #include "import/song_decode.h"
 #include "import/song_preview.h"
 #include "platform/audio/sound_file.h"
+#include "platform/storage/persist_data.h"
 #include "platform/util/log.h"
 
 #include <fmt/format.h>
@@ -198,6 +199,7 @@ ImportResult ImportSong(const std::string& file, const std::string& title, const
   // Unlisted folders are shown after the listed ones, so a list that cannot be written costs
   // only the song's place in the order.
   if (!AddToImportedList(dataDir, song.id, error)) platform::Log::Warn("import", "{}", error);
+  platform::PersistData();  // the song's folder, whether or not the list took it
   report(ImportStage::Writing, 1.0);
   song.folder = target.string();
   result.song = std::move(song);

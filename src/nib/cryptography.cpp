@@ -1,24 +1,17 @@
 #include "nib/cryptography.h"
 
-#include <openssl/crypto.h>
-#include <openssl/evp.h>
+#include "platform/crypto/crypto_library.h"
 
 #include <climits>
-#include <memory>
 #include <mutex>
 
 namespace Nib {
 namespace {
 
-struct CipherContextFree {
-  void operator()(EVP_CIPHER_CTX* ctx) const { EVP_CIPHER_CTX_free(ctx); }
-};
-using CipherContext = std::unique_ptr<EVP_CIPHER_CTX, CipherContextFree>;
-
 // Wipes the derived key when it goes out of scope.
 struct ScopedKey {
   Cryptography::Key key;
-  ~ScopedKey() { OPENSSL_cleanse(key.data(), key.size()); }
+  ~ScopedKey() { platform::Crypto().Cleanse(key.data(), key.size()); }
 };
 
 bool SetReason(std::string* error, const char* reason) {
@@ -33,27 +26,12 @@ bool RunCipher(bool encrypt, const Cryptography::Key& key, std::string_view iv, 
   if (in.size() % Cryptography::BLOCK_BYTES != 0 || in.size() > INT_MAX) {
     return SetReason(error, "the ciphertext is not whole 16-byte blocks");
   }
-  CipherContext ctx(EVP_CIPHER_CTX_new());
-  if (!ctx) return SetReason(error, "no cipher context");
   const auto* ivBytes = reinterpret_cast<const unsigned char*>(iv.data());
-  int ok = encrypt ? EVP_EncryptInit_ex(ctx.get(), EVP_aes_256_cbc(), nullptr, key.data(), ivBytes)
-                   : EVP_DecryptInit_ex(ctx.get(), EVP_aes_256_cbc(), nullptr, key.data(), ivBytes);
-  if (ok != 1 || EVP_CIPHER_CTX_set_padding(ctx.get(), 0) != 1) {
-    return SetReason(error, "cipher set-up failed");
+  auto direction = encrypt ? platform::CipherDirection::Encrypt : platform::CipherDirection::Decrypt;
+  if (!platform::Crypto().AesCbc(direction, platform::CryptoLibrary::AesKey(key),
+                                 platform::CryptoLibrary::AesIv(ivBytes, Cryptography::BLOCK_BYTES), in, out)) {
+    return SetReason(error, "cipher failed");
   }
-  out.assign(in.size(), '\0');
-  auto* dst = reinterpret_cast<unsigned char*>(out.data());
-  const auto* src = reinterpret_cast<const unsigned char*>(in.data());
-  int written = 0;
-  int last = 0;
-  ok = encrypt ? EVP_EncryptUpdate(ctx.get(), dst, &written, src, static_cast<int>(in.size()))
-               : EVP_DecryptUpdate(ctx.get(), dst, &written, src, static_cast<int>(in.size()));
-  if (ok == 1) {
-    ok = encrypt ? EVP_EncryptFinal_ex(ctx.get(), dst + written, &last)
-                 : EVP_DecryptFinal_ex(ctx.get(), dst + written, &last);
-  }
-  if (ok != 1) return SetReason(error, "cipher failed");
-  out.resize(static_cast<size_t>(written + last));
   return true;
 }
 
@@ -66,8 +44,8 @@ struct KeyCache {
   std::string salt;
   Cryptography::Key key{};
   ~KeyCache() {
-    OPENSSL_cleanse(key.data(), key.size());
-    OPENSSL_cleanse(password.data(), password.size());
+    platform::Crypto().Cleanse(key.data(), key.size());
+    platform::Crypto().Cleanse(password.data(), password.size());
   }
 };
 
@@ -75,7 +53,7 @@ ScopedKey CachedKey(std::string_view password, std::string_view salt) {
   static KeyCache cache;
   std::lock_guard lock(cache.mutex);
   if (!cache.filled || cache.password != password || cache.salt != salt) {
-    OPENSSL_cleanse(cache.password.data(), cache.password.size());
+    platform::Crypto().Cleanse(cache.password.data(), cache.password.size());
     cache.key = Cryptography::DeriveKey(password, salt);
     cache.password.assign(password);
     cache.salt.assign(salt);
@@ -84,17 +62,11 @@ ScopedKey CachedKey(std::string_view password, std::string_view salt) {
   return ScopedKey{cache.key};
 }
 
-bool IsBase64Char(char c) {
-  return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '+' || c == '/';
-}
-
 }  // namespace
 
 Cryptography::Key Cryptography::DeriveKey(std::string_view password, std::string_view salt) {
   Key key{};
-  PKCS5_PBKDF2_HMAC(password.data(), static_cast<int>(password.size()),
-                    reinterpret_cast<const unsigned char*>(salt.data()), static_cast<int>(salt.size()), ITERATIONS,
-                    EVP_sha1(), static_cast<int>(key.size()), key.data());
+  platform::Crypto().Pbkdf2HmacSha1(password, salt, ITERATIONS, key);
   return key;
 }
 
@@ -113,7 +85,7 @@ std::optional<std::string> Cryptography::Encrypt(std::string_view input, const D
   ScopedKey key = CachedKey(device.passwordHash, device.saltKey);
   std::string cipher;
   bool ok = RunCipher(true, key.key, device.viKey, plain, cipher, error);
-  OPENSSL_cleanse(plain.data(), plain.size());
+  platform::Crypto().Cleanse(plain.data(), plain.size());
   if (!ok) return std::nullopt;
   return EncodeBase64(cipher);
 }
@@ -132,36 +104,10 @@ std::optional<std::string> Cryptography::Decrypt(std::string_view encryptedText,
   return plain;
 }
 
-std::string Cryptography::EncodeBase64(std::string_view bytes) {
-  // EVP_EncodeBlock takes an int length: encode in pieces of whole 3-byte groups so that no
-  // length is ever truncated (records are far smaller than one piece anyway).
-  constexpr size_t PIECE = 3 * (size_t{1} << 20);
-  std::string out;
-  out.reserve(4 * ((bytes.size() + 2) / 3) + 1);
-  for (size_t at = 0; at < bytes.size(); at += PIECE) {
-    auto piece = bytes.substr(at, PIECE);
-    size_t start = out.size();
-    out.resize(start + 4 * ((piece.size() + 2) / 3) + 1);
-    int n = EVP_EncodeBlock(reinterpret_cast<unsigned char*>(out.data() + start),
-                            reinterpret_cast<const unsigned char*>(piece.data()), static_cast<int>(piece.size()));
-    out.resize(start + static_cast<size_t>(n));
-  }
-  return out;
-}
+std::string Cryptography::EncodeBase64(std::string_view bytes) { return platform::Crypto().EncodeBase64(bytes); }
 
 std::optional<std::string> Cryptography::DecodeBase64(std::string_view text) {
-  if (text.size() % 4 != 0 || text.size() > INT_MAX) return std::nullopt;
-  size_t padding = 0;
-  while (padding < 2 && padding < text.size() && text[text.size() - 1 - padding] == '=') padding++;
-  for (size_t i = 0; i + padding < text.size(); i++) {
-    if (!IsBase64Char(text[i])) return std::nullopt;
-  }
-  std::string out(text.size() / 4 * 3, '\0');
-  int n = EVP_DecodeBlock(reinterpret_cast<unsigned char*>(out.data()),
-                          reinterpret_cast<const unsigned char*>(text.data()), static_cast<int>(text.size()));
-  if (n < 0 || static_cast<size_t>(n) < padding) return std::nullopt;
-  out.resize(static_cast<size_t>(n) - padding);
-  return out;
+  return platform::Crypto().DecodeBase64(text);
 }
 
 }  // namespace Nib

@@ -27,8 +27,8 @@ class Cryptography {
   static std::optional<std::string> Encrypt(std::string_view input);
   static std::optional<std::string> Decrypt(std::string_view encryptedText);
 
-  // With given settings. Encrypt fails only when viKey is not one block long (or libcrypto
-  // fails); Decrypt also when the text is not strict Base64 or the ciphertext is not whole
+  // With given settings. Encrypt fails only when viKey is not one block long (or the crypto
+  // library fails); Decrypt also when the text is not strict Base64 or the ciphertext is not whole
   // blocks. `error` (optional) receives a short reason that never holds a secret.
   static std::optional<std::string> Encrypt(std::string_view input, const Device& device,
                                             std::string* error = nullptr);

@@ -8,6 +8,7 @@
 #include "nib/file_io.h"
 #include "nib/record_json.h"
 #include "platform/engine/engine.h"
+#include "platform/storage/persist_data.h"
 #include "platform/util/file_read.h"
 #include "platform/util/log.h"
 
@@ -121,8 +122,10 @@ bool File::Save(const SerializableBase& record) {
 
 bool File::Delete(const std::string& path) {
   std::error_code ec;
-  RunOperation([&] { std::filesystem::remove(path, ec); });
+  bool removed = false;
+  RunOperation([&] { removed = std::filesystem::remove(path, ec); });
   if (ec) platform::Log::Error("Nib", "{}: cannot delete: {}", path, ec.message());
+  if (removed) platform::PersistData();
   return !ec;
 }
 

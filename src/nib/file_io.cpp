@@ -1,5 +1,6 @@
 #include "nib/file_io.h"
 
+#include "platform/storage/persist_data.h"
 #include "platform/util/unique_fd.h"
 
 #include <fcntl.h>
@@ -65,6 +66,7 @@ bool WriteAtomic(const std::string& path, std::string_view bytes, std::string& e
   // Flush the folder so the rename itself survives a power loss; failing here loses nothing.
   platform::UniqueFd dir(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
   if (dir.get() >= 0) ::fsync(dir.get());
+  platform::PersistData();
   return true;
 }
 
@@ -89,6 +91,7 @@ std::optional<std::string> KeepAside(const std::string& path, std::string& error
     std::filesystem::path folder = std::filesystem::path(path).parent_path();
     platform::UniqueFd dir(::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (dir.get() >= 0) ::fsync(dir.get());
+    platform::PersistData();
     return aside;
   }
   error = "cannot keep the file aside: every dated name is taken";

@@ -3,24 +3,22 @@
 #include "charts/song_reader.h"
 #include "charts/song_resources.h"
 #include "config/game_config.h"
+#include "platform/crypto/crypto_library.h"
 #include "platform/resources/resources.h"
 #include "platform/util/file_read.h"
 
 #include <fmt/format.h>
-#include <openssl/evp.h>
 
 #include <algorithm>
-#include <array>
 
 namespace hymnal {
 
 std::string Sha256Hex(std::string_view bytes) {
-  std::array<unsigned char, EVP_MAX_MD_SIZE> digest{};
-  unsigned int length = 0;
-  if (EVP_Digest(bytes.data(), bytes.size(), digest.data(), &length, EVP_sha256(), nullptr) != 1) return "";
+  const auto digest = platform::Crypto().Sha256(bytes);
+  if (!digest) return "";
   std::string hex;
-  hex.reserve(length * 2);
-  for (unsigned int i = 0; i < length; ++i) fmt::format_to(std::back_inserter(hex), "{:02x}", digest[i]);
+  hex.reserve(digest->size() * 2);
+  for (unsigned char byte : *digest) fmt::format_to(std::back_inserter(hex), "{:02x}", byte);
   return hex;
 }
 

@@ -1,6 +1,7 @@
 #include "replay/replay_folder.h"
 
 #include "platform/engine/engine.h"
+#include "platform/storage/persist_data.h"
 #include "platform/util/log.h"
 #include "platform/util/unique_fd.h"
 
@@ -48,6 +49,9 @@ std::string Stamp(const std::string& date) {
   digits.resize(14, '0');
   return digits.substr(0, 8) + "-" + digits.substr(8, 6);
 }
+
+// The errors of link() on a file system that has no hard links.
+bool NoHardLinks(int err) { return err == EPERM || err == EMLINK || err == ENOSYS || err == EOPNOTSUPP; }
 
 bool WriteAll(int fd, std::string_view bytes) {
   while (!bytes.empty()) {
@@ -124,8 +128,18 @@ std::string Save(const std::string& folder, const Replay& replay, std::string* e
       ::unlink(temporary.c_str());
       return fail(fmt::format("cannot write {}: {}", temporary, std::strerror(writeErr)));
     }
-    const int linked = ::link(temporary.c_str(), path.c_str());
-    const int linkErr = errno;
+    int linked = ::link(temporary.c_str(), path.c_str());
+    int linkErr = errno;
+    if (linked != 0 && NoHardLinks(linkErr)) {
+      // A file system without hard links (the browser's, FAT): moved to its name, which was
+      // free a moment ago.
+      if (fs::exists(fs::symlink_status(path, ec))) {
+        linkErr = EEXIST;
+      } else {
+        linked = ::rename(temporary.c_str(), path.c_str());
+        linkErr = errno;
+      }
+    }
     ::unlink(temporary.c_str());
     if (linked != 0) {
       if (linkErr == EEXIST) continue;  // taken meanwhile by another game on the same folder
@@ -134,6 +148,7 @@ std::string Save(const std::string& folder, const Replay& replay, std::string* e
     platform::UniqueFd dir(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (dir.get() >= 0) ::fsync(dir.get());
     Prune(folder, KEEP);
+    platform::PersistData();
     return path;
   }
   return fail(fmt::format("every name of {} in {} is taken", FileName(replay.date, 1, replay.modKey), folder));
@@ -147,6 +162,7 @@ size_t Prune(const std::string& folder, size_t keep) {
     std::error_code ec;
     if (fs::remove(fs::path(folder) / names[i], ec)) ++removed;
   }
+  if (removed > 0) platform::PersistData();
   platform::Log::Info("replay", "kept the newest {} replays of {}: {} older ones removed", keep, folder, removed);
   return removed;
 }

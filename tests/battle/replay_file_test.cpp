@@ -4,12 +4,14 @@
 #include "replay/replay_file.h"
 #include "replay/replay_folder.h"
 
+#include "platform/persist_watch.h"
 #include "platform/util/file_read.h"
 
 #include <fmt/format.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 
@@ -162,6 +164,33 @@ TEST_F(ReplayFolderTest, FilesAreNamedByTheGameAndTheFolderKeepsTheNewest) {
   EXPECT_FALSE(fs::exists(first));  // the oldest went first
   EXPECT_TRUE(fs::exists(folder / "my notes.txt"));
   EXPECT_TRUE(fs::exists(folder / "20270204-100404-01-stray-echo.replay"));
+}
+
+// A replay is under its name, and the folder pruned, before the flush point: a copy taken then
+// has it, no temporary file, and no more than KEEP replays.
+TEST_F(ReplayFolderTest, ASavedReplayReachesTheFlushPointInPlace) {
+  std::vector<std::string> replays;
+  bool temporary = false;
+  platform::testing::PersistWatch watch([&] {
+    replays.clear();
+    temporary = false;
+    for (const auto& entry : fs::directory_iterator(folder)) {
+      const std::string name = entry.path().filename().string();
+      if (ReplayFolder::IsReplayName(name)) replays.push_back(name);
+      temporary |= name.ends_with(".tmp");
+    }
+  });
+  std::string error;
+  for (size_t i = 0; i <= ReplayFolder::KEEP; ++i) {
+    const int before = watch.calls();
+    const fs::path path = ReplayFolder::Save(
+        folder.string(), Sample(fmt::format("2027-04-{:02}T10:{:02}:{:02}Z", 1 + i / 60, i % 60, i % 60)), &error);
+    ASSERT_FALSE(path.empty()) << error;
+    ASSERT_GT(watch.calls(), before) << i;
+    ASSERT_FALSE(temporary) << i;
+    ASSERT_NE(std::find(replays.begin(), replays.end(), path.filename().string()), replays.end()) << i;
+    ASSERT_LE(replays.size(), ReplayFolder::KEEP) << i;
+  }
 }
 
 TEST_F(ReplayFolderTest, AModsListIsItsNewestReadableReplaysNewestFirst) {

@@ -8,6 +8,7 @@
 #include "import/imported_songs.h"
 #include "import/onset_match.h"
 #include "import/song_decode.h"
+#include "platform/persist_watch.h"
 #include "platform/util/json.h"
 
 #include <gtest/gtest.h>
@@ -102,15 +103,20 @@ TEST_F(SongImport, AGeneratedSongBecomesChartsBothReadersTake) {
 TEST_F(SongImport, ImportedSongsSurviveARestartOutsideTheCatalogue) {
   const std::vector<std::string> catalogue = GameConfig::listSong;
   const fs::path resources = HYMNAL_RESOURCE_DIR;
-  ImportResult first =
-      ImportSong((resources / "Prefabs/Musics/stray echo.ogg").string(), "Echo", dataDir.string());
-  ImportResult second = ImportSong((resources / "Musics/hollow hymn blue.ogg").string(), "Blue", dataDir.string());
-  ASSERT_TRUE(first.song && second.song);
   auto titles = [&] {
     std::vector<std::string> out;
     for (const ImportedSongEntry& e : LoadImportedSongs(dataDir.string())) out.push_back(e.title);
     return out;
   };
+  // Each import is whole in the folder when it reaches the flush point.
+  std::vector<std::string> flushed;
+  platform::testing::PersistWatch watch([&] { flushed = titles(); });
+  ImportResult first =
+      ImportSong((resources / "Prefabs/Musics/stray echo.ogg").string(), "Echo", dataDir.string());
+  EXPECT_EQ(flushed, (std::vector<std::string>{"Echo"}));
+  ImportResult second = ImportSong((resources / "Musics/hollow hymn blue.ogg").string(), "Blue", dataDir.string());
+  EXPECT_EQ(flushed, (std::vector<std::string>{"Echo", "Blue"}));
+  ASSERT_TRUE(first.song && second.song);
   EXPECT_EQ(titles(), (std::vector<std::string>{"Echo", "Blue"}));
   std::vector<ImportedSongEntry> songs = LoadImportedSongs(dataDir.string());
   EXPECT_EQ(songs[1].file, "song.ogg");

@@ -3,11 +3,13 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <functional>
 #include <string>
 
 #include "nib/cryptography.h"
 #include "nib/nrbf.h"
 #include "nib_test_support.h"
+#include "platform/persist_watch.h"
 #include "test_records.h"
 
 namespace {
@@ -292,6 +294,55 @@ TEST_F(FileStore, FileNamesCannotLeaveTheDataDirectory) {
   }
   EXPECT_FALSE(std::filesystem::exists(dir_.parent_path() / "x.ea"));
   EXPECT_EQ(log.Errors(), 6);
+}
+
+// Every change the store makes to the folder is in place when it reaches the flush point: a copy
+// taken then holds it. The first open's default record, a save, an unreadable file kept aside
+// with the default in its place, a delete.
+TEST_F(FileStore, EveryChangeReachesTheFlushPointInPlace) {
+  Nib::Device plain;
+  plain.encrypt = false;
+  UseDevice(plain);
+  const std::filesystem::path path = PathOf(AUDIO_FILE);
+  std::string onDisk;  // the record file at the last flush, "missing" when there was none
+  size_t aside = 0;    // copies kept aside at the last flush
+  platform::testing::PersistWatch watch([&] {
+    onDisk = std::filesystem::exists(path) ? nibtest::ReadBytes(path) : "missing";
+    aside = KeptAside(AUDIO_FILE).size();
+  });
+  auto step = [&](const char* what, const std::function<void()>& change, const std::string& expected,
+                  size_t expectedAside) {
+    const int before = watch.calls();
+    change();
+    EXPECT_GT(watch.calls(), before) << what;
+    EXPECT_EQ(onDisk, expected) << what;
+    EXPECT_EQ(aside, expectedAside) << what;
+  };
+  step(
+      "first open",
+      [&] {
+        std::filesystem::remove(path);
+        RestartRun();
+        AudioData::instance();
+      },
+      DEFAULT_AUDIO_JSON, 0);
+  step(
+      "save",
+      [&] {
+        AudioData::instance().enableMusic = false;
+        ASSERT_TRUE(AudioData::Save());
+      },
+      R"({"enableMusic":false,"enableSound":true})", 0);
+  step(
+      "kept aside",
+      [&] {
+        nibtest::WriteBytes(path, "{");
+        RestartRun();
+        AudioData::instance();
+      },
+      DEFAULT_AUDIO_JSON, 1);
+  step(
+      "delete", [&] { ASSERT_TRUE(Nib::File::Delete(path.string())); }, "missing", 1);
 }
 
 TEST_F(FileStore, DeleteRemovesTheFile) {

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <random>
 #include <string>
@@ -17,6 +18,7 @@
 #include <vector>
 
 #include "platform/log_capture.h"
+#include "platform/persist_watch.h"
 #include "platform/storage/prefs.h"
 #include "platform/util/log.h"
 
@@ -30,6 +32,7 @@ std::string TempDb(const char* name) {
   std::filesystem::remove(path);
   std::filesystem::remove(path.string() + "-wal");
   std::filesystem::remove(path.string() + "-shm");
+  std::filesystem::remove(path.string() + "-journal");
   return path.string();
 }
 
@@ -104,15 +107,41 @@ bool Drained(const Prefs& p) {
   return p.queued() == 0;
 }
 
+// What the store's files read as when copied now, the file with its journal or log beside it:
+// the browser copies the data folder this way at each flush point. Read like the next run
+// would, which rolls back a journal left by a commit that did not finish.
+std::map<std::string, int64_t> CopyAndRead(const std::string& path) {
+  const std::string copy = path + ".copy";
+  for (const char* side : {"", "-journal", "-wal", "-shm"}) {
+    std::filesystem::remove(copy + side);
+    if (std::string(side) != "-shm" && std::filesystem::exists(path + side))
+      std::filesystem::copy_file(path + side, copy + side);
+  }
+  std::map<std::string, int64_t> rows;
+  sqlite3* db = nullptr;
+  sqlite3_stmt* s = nullptr;
+  if (sqlite3_open(copy.c_str(), &db) == SQLITE_OK &&
+      sqlite3_prepare_v2(db, "SELECT key, value FROM prefs", -1, &s, nullptr) == SQLITE_OK)
+    while (sqlite3_step(s) == SQLITE_ROW)
+      rows[reinterpret_cast<const char*>(sqlite3_column_text(s, 0))] = sqlite3_column_int64(s, 1);
+  sqlite3_finalize(s);
+  sqlite3_close(db);
+  return rows;
+}
+
+constexpr Prefs::Locking LOCKINGS[] = {Prefs::Locking::Shared, Prefs::Locking::Exclusive};
+const char* Name(Prefs::Locking locking) { return locking == Prefs::Locking::Shared ? "shared" : "exclusive"; }
+
 template <typename Write>
-int KillWriterAfter(const std::string& path, int before, Write write) {
+int KillWriterAfter(const std::string& path, int before, Write write,
+                    Prefs::Locking locking = Prefs::Locking::Shared) {
   int fds[2];
   if (pipe(fds) != 0) return 0;
   pid_t child = fork();
   if (child < 0) return 0;
   if (child == 0) {
     close(fds[0]);
-    Prefs p;
+    Prefs p(locking);
     if (!p.Open(path)) _exit(3);
     for (int i = 1;; ++i) {
       if (!write(p, i)) _exit(5);
@@ -218,37 +247,97 @@ TEST(Prefs, RefusedBatchStoresNothingAndIsReported) {
   EXPECT_FALSE(p.HasKey("refused"));
 }
 
+// Killed at any instant, the files are as a copy of the folder taken then would find them (the
+// browser's exclusive store is copied that way). The exclusive store makes no shared memory.
 TEST(Prefs, WriterKilledWithSigkillLosesNoCommittedWrite) {
-  const std::string path = TempDb("killed.sqlite");
-  const int reported = KillWriterAfter(path, 300, [](Prefs& p, int i) {
-    p.SetInt("key" + std::to_string(i), i);
-    p.SetInt("last", i);
-    return true;
-  });
-  ASSERT_GE(reported, 300);
+  for (Prefs::Locking locking : LOCKINGS) {
+    SCOPED_TRACE(Name(locking));
+    const std::string path = TempDb("killed.sqlite");
+    const int reported = KillWriterAfter(
+        path, 300,
+        [](Prefs& p, int i) {
+          p.SetInt("key" + std::to_string(i), i);
+          p.SetInt("last", i);
+          return true;
+        },
+        locking);
+    ASSERT_GE(reported, 300);
+    if (locking == Prefs::Locking::Exclusive) {
+      EXPECT_TRUE(Beside(path, "-shm").empty());
+      EXPECT_TRUE(Beside(path, "-wal").empty());
+    }
 
-  Prefs p;
-  ASSERT_TRUE(p.Open(path));
-  EXPECT_GE(p.GetInt("last"), reported);
-  for (int i = 1; i <= reported; ++i) ASSERT_EQ(p.GetInt("key" + std::to_string(i), -1), i) << i;
+    Prefs p(locking);
+    ASSERT_TRUE(p.Open(path));
+    EXPECT_GE(p.GetInt("last"), reported);
+    for (int i = 1; i <= reported; ++i) ASSERT_EQ(p.GetInt("key" + std::to_string(i), -1), i) << i;
+  }
 }
 
 // Each batch spends one token and stores what it bought: whenever the kill lands, the balance
 // and the purchases agree, and every batch reported stored is there.
 TEST(Prefs, BatchWriterKilledWithSigkillLeavesWholeBatches) {
-  const std::string path = TempDb("killed-batch.sqlite");
-  constexpr int START = 100000;
-  const int reported = KillWriterAfter(path, 300, [](Prefs& p, int i) {
-    return p.SetInts({{"bought" + std::to_string(i), 1}, {"GachaToken", START - i}});
-  });
-  ASSERT_GE(reported, 300);
+  for (Prefs::Locking locking : LOCKINGS) {
+    SCOPED_TRACE(Name(locking));
+    const std::string path = TempDb("killed-batch.sqlite");
+    constexpr int START = 100000;
+    const int reported = KillWriterAfter(
+        path, 300,
+        [](Prefs& p, int i) {
+          return p.SetInts({{"bought" + std::to_string(i), 1}, {"GachaToken", START - i}});
+        },
+        locking);
+    ASSERT_GE(reported, 300);
 
-  Prefs p;
-  ASSERT_TRUE(p.Open(path));
-  const int spent = START - p.GetInt("GachaToken", START);
-  EXPECT_GE(spent, reported);
-  for (int i = 1; i <= spent; ++i) ASSERT_EQ(p.GetInt("bought" + std::to_string(i)), 1) << i;
-  EXPECT_FALSE(p.HasKey("bought" + std::to_string(spent + 1)));
+    Prefs p(locking);
+    ASSERT_TRUE(p.Open(path));
+    const int spent = START - p.GetInt("GachaToken", START);
+    EXPECT_GE(spent, reported);
+    for (int i = 1; i <= spent; ++i) ASSERT_EQ(p.GetInt("bought" + std::to_string(i)), 1) << i;
+    EXPECT_FALSE(p.HasKey("bought" + std::to_string(spent + 1)));
+  }
+}
+
+// Each write the store reports as stored reaches the flush point once, with the write already in
+// the files: a copy taken at that moment holds it. So does the rebuild of a damaged file.
+TEST(Prefs, EveryStoredWriteReachesTheFlushPointInPlace) {
+  for (Prefs::Locking locking : LOCKINGS) {
+    SCOPED_TRACE(Name(locking));
+    const std::string path = TempDb("flushed.sqlite");
+    Prefs p(locking);
+    ASSERT_TRUE(p.Open(path));
+    std::map<std::string, int64_t> copied;
+    testing::PersistWatch watch([&] { copied = CopyAndRead(path); });
+    struct Step {
+      const char* what;
+      std::function<void()> write;
+      std::map<std::string, int64_t> copy;
+    };
+    const Step steps[] = {
+        {"set", [&] { p.SetInt("GachaToken", 5); }, {{"GachaToken", 5}}},
+        {"batch",
+         [&] {
+           p.SetInts({{"GachaToken", 4}, {"note3_unlock", 1}});
+         },
+         {{"GachaToken", 4}, {"note3_unlock", 1}}},
+        {"delete", [&] { p.DeleteKey("note3_unlock"); }, {{"GachaToken", 4}}},
+        {"clear", [&] { p.DeleteAll(); }, {}},
+    };
+    for (const Step& step : steps) {
+      const int before = watch.calls();
+      step.write();
+      EXPECT_EQ(watch.calls(), before + 1) << step.what;
+      EXPECT_EQ(copied, step.copy) << step.what;
+    }
+    p.Close();
+
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << "not a store at all, and long enough to be read";
+    const int before = watch.calls();
+    ASSERT_TRUE(p.Open(path));
+    EXPECT_GT(watch.calls(), before);
+    EXPECT_FALSE(Beside(path, ".damaged-").empty());
+    for (const std::string& aside : Beside(path, ".damaged-")) std::filesystem::remove(aside);
+  }
 }
 
 // A file SQLite can read but not write (here its log file cannot be made; on a player's machine
@@ -447,6 +536,7 @@ TEST(Prefs, WritesToALockedStoreWaitInOrderAndLand) {
     ASSERT_TRUE(p.Open(path));
     p.SetInts({{"GachaToken", 4145}, {"gone", 1}});
     testing::LogCapture log;
+    testing::PersistWatch watch;
     sqlite3* other = lock();
     EXPECT_TRUE(p.SetInt("GachaToken", 4000));
     EXPECT_TRUE(p.SetInts({{"GachaToken", 3990}, {"note3_unlock", 1}}));
@@ -456,9 +546,11 @@ TEST(Prefs, WritesToALockedStoreWaitInOrderAndLand) {
     EXPECT_EQ(p.GetInt("note3_unlock"), 1);
     EXPECT_FALSE(p.HasKey("gone"));
     EXPECT_EQ(log.Count({"warn", "locked"}), 1);
+    EXPECT_EQ(watch.calls(), 0);  // nothing is in the file yet
     sqlite3_close(other);
     ASSERT_TRUE(Drained(p));
     EXPECT_EQ(Inspect(path).copies, (std::map<std::string, int>{{"GachaToken", 1}, {"note3_unlock", 1}}));
+    EXPECT_EQ(watch.calls(), 3);  // one flush per write that waited, from the thread that stored it
 
     // Freed while Close waits: stored.
     other = lock();

@@ -44,7 +44,11 @@ Engine::Engine(std::unique_ptr<Backend> backend, EngineOptions options)
   std::error_code ec;
   std::filesystem::create_directories(dataDir_, ec);
   if (ec) Log::Error("engine", "{}: cannot create the data folder: {}", dataDir_, ec.message());
+#ifndef __EMSCRIPTEN__
+  // In the browser the log goes to the console alone: a file in the data folder, which grows
+  // with every run, would be copied whole to the page's storage at each flush of saved data.
   if (!options_.logFile.empty()) Log::SetLogFile(dataDir_ + "/" + options_.logFile);
+#endif
   mixer_ = std::make_unique<Mixer>(48000);
   SetCurrentMixer(mixer_.get());
   resources_ = std::make_unique<Resources>(options_.resourceDir, options_.overlayDir);

@@ -16,6 +16,7 @@
 #include <set>
 #include <thread>
 
+#include "platform/storage/persist_data.h"
 #include "platform/util/log.h"
 
 namespace platform {
@@ -307,12 +308,14 @@ int BuildFresh(const std::string& path, const std::vector<Row>& rows, std::strin
     *why = "cannot put the fresh store in place: " + ec.message();
     return -1;
   }
+  PersistData();  // the damaged copy beside it, and the fresh store
   return kept;
 }
 
 }  // namespace
 
 struct Prefs::State {
+  Locking locking = DEFAULT_LOCKING;
   std::string path;
   // The rows read at open and every value read or written since: what reads see without a
   // writable file, or when the file cannot be read. Empty: a stored value that is no usable int.
@@ -379,8 +382,15 @@ Prefs::State::Opened Prefs::State::OpenWritable(std::vector<Row>* rows, std::str
     return Opened::Failed;
   }
   sqlite3_busy_timeout(db, OPEN_WAIT_MS);
+  const bool exclusive = locking == Locking::Exclusive;
+  // The locking mode comes first: a connection that enters WAL shared keeps its index in
+  // shared memory.
+  if (exclusive &&
+      (rc = sqlite3_exec(db, "PRAGMA locking_mode=EXCLUSIVE", nullptr, nullptr, nullptr)) != SQLITE_OK)
+    return fail("cannot set up", rc);
   sqlite3_stmt* mode = nullptr;
-  rc = sqlite3_prepare_v2(db, "PRAGMA journal_mode=WAL", -1, &mode, nullptr);
+  rc = sqlite3_prepare_v2(db, exclusive ? "PRAGMA journal_mode=TRUNCATE" : "PRAGMA journal_mode=WAL", -1, &mode,
+                          nullptr);
   std::string journal;
   if (rc == SQLITE_OK && (rc = sqlite3_step(mode)) == SQLITE_ROW) {
     journal = reinterpret_cast<const char*>(sqlite3_column_text(mode, 0));
@@ -389,8 +399,10 @@ Prefs::State::Opened Prefs::State::OpenWritable(std::vector<Row>* rows, std::str
   sqlite3_finalize(mode);
   if (rc != SQLITE_OK) return fail("cannot set up", rc);
   // Where the log file cannot be made (a read-only folder) SQLite stays in its old mode.
-  if (journal != "wal") {
-    *why = "cannot make its write-ahead log (journal mode " + journal + ")";
+  if (journal != (exclusive ? "truncate" : "wal")) {
+    *why =
+        (exclusive ? "cannot make its journal (journal mode " : "cannot make its write-ahead log (journal mode ") +
+        journal + ")";
     Release();
     return Opened::Failed;
   }
@@ -522,6 +534,7 @@ Outcome Prefs::State::Attempt(const Change& c, std::string* error) {
       break;
   }
   if ((rc = exec("COMMIT")) != SQLITE_OK) return failed(rc, "commit");
+  PersistData();
   return Outcome::Stored;
 }
 
@@ -566,7 +579,7 @@ void Prefs::State::Retry() {
   }
 }
 
-Prefs::Prefs() : state_(std::make_unique<State>()) {}
+Prefs::Prefs(Locking locking) : state_(std::make_unique<State>()) { state_->locking = locking; }
 Prefs::~Prefs() { Close(); }
 
 bool Prefs::Open(const std::string& path, std::string* error) {

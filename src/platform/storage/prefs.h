@@ -6,9 +6,10 @@
 
 namespace platform {
 
-// The persistent integer key-value store of saved progress. SQLite in WAL
-// mode; every set, or batch of sets, is one committed transaction, so a crash
-// or kill never loses a write that returned while the store was free.
+// The persistent integer key-value store of saved progress, in SQLite. Every set, or batch of
+// sets, is one committed transaction, so a crash or kill never loses a write that returned
+// while the store was free; each commit then reaches the flush point of saved data
+// (persist_data.h).
 //
 // A write that finds the store locked by another process is queued, in order,
 // and retried off the calling thread; reads see the queued values first, and
@@ -25,7 +26,21 @@ class Prefs {
   // How long Open waits for another process to let go of the file.
   static constexpr int OPEN_WAIT_MS = 1000;
 
-  Prefs();
+  // How the file is shared with other connections.
+  // Shared: WAL with its shared-memory index, so other processes may read while the game
+  // writes (the desktop).
+  // Exclusive: the connection holds the file from its first read to Close, with a rollback
+  // journal emptied after each commit and no shared memory (the browser, which has none to
+  // give). A copy of the folder taken in the middle of a commit holds the journal that undoes
+  // it, and what each copy carries is the file itself, not a log that grows with every write.
+  enum class Locking { Shared, Exclusive };
+#ifdef __EMSCRIPTEN__
+  static constexpr Locking DEFAULT_LOCKING = Locking::Exclusive;
+#else
+  static constexpr Locking DEFAULT_LOCKING = Locking::Shared;
+#endif
+
+  explicit Prefs(Locking locking = DEFAULT_LOCKING);
   ~Prefs();
   Prefs(const Prefs&) = delete;
   Prefs& operator=(const Prefs&) = delete;
