@@ -4,7 +4,7 @@ BUILD   ?= build
 JOBS    ?= $(shell nproc)
 ARGS    ?=
 
-.PHONY: all deps configure build build-asan play test test-asan bench fuzz clean
+.PHONY: all deps configure build build-asan play test test-asan bench fuzz clean web
 
 all: build
 
@@ -37,6 +37,17 @@ bench: build
 	$(BUILD)/hymnal_bench --benchmark_counters_tabular=true
 	$(BUILD)/hymnal_import_accuracy
 	@if [ -x bench/run-scenes ]; then bench/run-scenes $(BUILD); fi
+
+# The browser build: build-web/hymnal.html with hymnal.js, .wasm, .data (docs/web-build.md).
+# Emscripten comes from Debian (scripts/install-web-deps) and the libraries from Debian's
+# sources, each built once into build-web/deps (scripts/build-web-deps skips what is built);
+# the page's resources are those the desktop build generates.
+web: configure
+	scripts/install-web-deps
+	JOBS=$(JOBS) scripts/build-web-deps
+	cmake --build $(BUILD) --target hymnal_resources -j $(JOBS)
+	cmake --preset web -DHYMNAL_WEB_RESOURCES=$(abspath $(BUILD))/resources
+	cmake --build build-web -j $(JOBS)
 
 fuzz: deps
 	@if [ -x fuzz/run ]; then fuzz/run; else echo "no fuzz targets yet"; fi

@@ -87,6 +87,12 @@ std::optional<CommandLine> ParseCommandLine(int argc, char** argv, int* exitCode
                                  "--frames, --script or --replay");
     if (!c.monkey && (!c.monkeyLog.empty() || !c.monkeyScript.empty()))
       throw CLI::ValidationError("--monkey-log", "--monkey-log and --monkey-script need --monkey");
+#ifdef __EMSCRIPTEN__
+    // A page has no files to record into, no program to encode with and no terminal to soak in.
+    if (!c.record.empty()) throw CLI::ValidationError("--record", NOT_IN_BROWSER);
+    if (c.monkey) throw CLI::ValidationError("--monkey", NOT_IN_BROWSER);
+    if (c.headless) throw CLI::ValidationError("--headless", NOT_IN_BROWSER);
+#endif
   } catch (const CLI::ParseError& e) {
     *exitCode = app.exit(e);
     return std::nullopt;

@@ -13,6 +13,8 @@ struct WindowSize {
 constexpr int MIN_WINDOW_SIDE = 90, MAX_WINDOW_SIDE = 8192;
 // The video rates --record-fps accepts, in frames a second.
 constexpr int MIN_RECORD_FPS = 1, MAX_RECORD_FPS = 240;
+// What the browser build answers an option or command it leaves out.
+constexpr const char* NOT_IN_BROWSER = "not in the browser build";
 
 struct CommandLine {
   std::string scene;  // empty: the first scene

@@ -12,6 +12,10 @@
 #include "shell/face.h"
 #include "shell/launch.h"
 
+#ifdef __EMSCRIPTEN__
+#include "app/web_loop.h"
+#endif
+
 #include <malloc.h>
 #include <unistd.h>
 #include <chrono>
@@ -26,6 +30,9 @@ using namespace platform;
 
 std::string ResourceDir(const CommandLine& c) {
   if (!c.resources.empty()) return c.resources;
+#ifdef __EMSCRIPTEN__
+  return WEB_RESOURCE_DIR;
+#endif
   // Next to the program (build/hymnal -> build/resources), else the working directory's build.
   std::error_code ec;
   auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
@@ -48,6 +55,33 @@ std::string FirstScene() {
   for (const char* name : {"Start", "Demo"})
     if (Engine::HasScene(name)) return name;
   return "";
+}
+
+// What a run holds from its start to its end: the engine and what drives it.
+struct GameRun {
+  CommandLine options;
+  std::unique_ptr<Engine> engine;
+  std::unique_ptr<ScriptRunner> runner;
+  std::unique_ptr<Monkey> monkey;
+};
+
+// After the last frame: the recording closed, the screenshot, the players' reports; returns
+// the exit code.
+int FinishGame(GameRun& run) {
+  const CommandLine& c = run.options;
+  Engine& engine = *run.engine;
+  int code = 0;
+  if (!engine.backend().FinishRecording()) code = 1;
+  if (!c.screenshot.empty() && !engine.Screenshot(c.screenshot)) code = 1;
+  if (run.monkey) {
+    std::fprintf(stderr, "%s\n", run.monkey->Summary(engine).c_str());
+    if (!run.monkey->Succeeded(engine)) code = 1;
+  }
+  if (run.runner && run.runner->failed()) {
+    std::fprintf(stderr, "hymnal: %s: %s\n", c.script.c_str(), run.runner->error().c_str());
+    code = 1;
+  }
+  return code;
 }
 
 }  // namespace
@@ -112,6 +146,10 @@ int RunGame(const CommandLine& c) {
     }
     s.fullscreen = c.fullscreen;
     s.fontPath = font;
+#ifdef __EMSCRIPTEN__
+    // The page mixes on its main thread, between frames: the buffer outlasts a slow frame.
+    s.audioBufferFrames = WEB_AUDIO_BUFFER_FRAMES;
+#endif
     if (IsVideoPath(c.record)) s.record = record;
     std::string error;
     backend = MakeSdlBackend(s, &error);
@@ -128,7 +166,10 @@ int RunGame(const CommandLine& c) {
   options.seed = c.seed;
   options.overlayDir = "";
   options.logFile = "hymnal.log";
-  Engine engine(std::move(backend), options);
+  auto run = std::make_unique<GameRun>();
+  run->options = c;
+  run->engine = std::make_unique<Engine>(std::move(backend), options);
+  Engine& engine = *run->engine;
   if (c.seed) {
     Random::Seed(*c.seed);
     Face::seedFixed = true;  // scenes that reseed from the clock keep the given seed
@@ -150,16 +191,14 @@ int RunGame(const CommandLine& c) {
   if (first != "Start" && first != "Demo") PrepareLaunch();
   engine.LoadScene(first);
 
-  std::unique_ptr<ScriptRunner> runner;
   if (script) {
-    runner = std::make_unique<ScriptRunner>(std::move(*script));
-    runner->Attach(engine);
+    run->runner = std::make_unique<ScriptRunner>(std::move(*script));
+    run->runner->Attach(engine);
   }
-  std::unique_ptr<Monkey> monkey;
   if (c.monkey) {
-    monkey = std::make_unique<Monkey>(GameMonkeyOptions(c));
+    run->monkey = std::make_unique<Monkey>(GameMonkeyOptions(c));
     std::string error;
-    if (!monkey->Attach(engine, &error)) {
+    if (!run->monkey->Attach(engine, &error)) {
       std::fprintf(stderr, "hymnal: --monkey: %s\n", error.c_str());
       return 2;
     }
@@ -170,20 +209,15 @@ int RunGame(const CommandLine& c) {
       if (engine.time().realtimeSinceStartup + 1e-7 >= limit) engine.RequestQuit();
     });
   }
+#ifdef __EMSCRIPTEN__
+  // The page runs the frames on its animation frame; main returns to the browser at once. The
+  // loop owns the run and lets it go (saved progress closed, threads ended) once it is over.
+  RunInBrowser(c.frames.value_or(0), [run = std::shared_ptr<GameRun>(std::move(run))] { FinishGame(*run); });
+  return 0;
+#else
   engine.Run(c.frames.value_or(0));
-
-  int code = 0;
-  if (!engine.backend().FinishRecording()) code = 1;
-  if (!c.screenshot.empty() && !engine.Screenshot(c.screenshot)) code = 1;
-  if (monkey) {
-    std::fprintf(stderr, "%s\n", monkey->Summary(engine).c_str());
-    if (!monkey->Succeeded(engine)) code = 1;
-  }
-  if (runner && runner->failed()) {
-    std::fprintf(stderr, "hymnal: %s: %s\n", c.script.c_str(), runner->error().c_str());
-    code = 1;
-  }
-  return code;
+  return FinishGame(*run);
+#endif
 }
 
 }  // namespace hymnal

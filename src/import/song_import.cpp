@@ -22,6 +22,7 @@
 
 namespace hymnal {
 namespace fs = std::filesystem;
+#ifndef __EMSCRIPTEN__
 namespace {
 
 // FNV-1a over the file's bytes: the same file always gets the same folder.
@@ -64,6 +65,7 @@ std::string StemOf(const std::string& file) { return fs::path(file).stem().strin
 double Rounded(double value) { return std::round(value * 1000.0) / 1000.0; }
 
 }  // namespace
+#endif
 
 std::string CleanTitle(const std::string& title) {
   // Whole UTF-8 characters only (a file name may hold any bytes; the JSON of the charts and
@@ -99,6 +101,11 @@ std::string CleanTitle(const std::string& title) {
 
 ImportResult ImportSong(const std::string& file, const std::string& title, const std::string& dataDir,
                         const std::function<void(ImportStage, double)>& progress) {
+#ifdef __EMSCRIPTEN__
+  // aubio, which hears the beats, onsets and melody, is not built for the browser.
+  (void)file, (void)title, (void)dataDir, (void)progress;
+  return {std::nullopt, "adding a song is not in the browser build"};
+#else
   auto report = [&](ImportStage stage, double share) {
     if (progress) progress(stage, share);
   };
@@ -197,6 +204,7 @@ ImportResult ImportSong(const std::string& file, const std::string& title, const
   song.folder = target.string();
   result.song = std::move(song);
   return result;
+#endif
 }
 
 }  // namespace hymnal

@@ -120,7 +120,8 @@ Ordered Write(const T& value) {
 template <typename E>
 Ordered Write(const std::vector<E>& values) {
   Ordered out = Ordered::array();
-  for (const auto& v : values) out.push_back(Write(v));
+  // As E: a std::vector<bool> of libc++ hands out proxies, not bools.
+  for (const auto& v : values) out.push_back(Write(static_cast<const E&>(v)));
   return out;
 }
 

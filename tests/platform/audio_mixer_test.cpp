@@ -332,6 +332,21 @@ TEST(AudioMixer, OneShotsOverlapAndFreeTheirVoicesWhenDone) {
   EXPECT_FALSE(m.PlayOneShot(nullptr, 1.0f).valid());
 }
 
+TEST(AudioMixer, CountsTheVoicesItSetsPlayingAndNotTheRequestsThatChangeNothing) {
+  Mixer m(RATE);
+  auto clip = Constant(0.3f, 1000);
+  VoiceHandle v = Voice(m, clip);
+  m.Play(v);
+  m.Play(v);  // already playing
+  EXPECT_EQ(m.voicesStarted(), 1);
+  m.Pause(v);
+  m.Play(v);  // an unpause starts it again
+  m.PlayOneShot(clip, 1.0f);
+  m.PlayOneShot(nullptr, 1.0f);
+  m.Play(Voice(m, nullptr));  // nothing to play
+  EXPECT_EQ(m.voicesStarted(), 3);
+}
+
 TEST(AudioMixer, LoopWrapsWithoutAGapAndStopsAtTheEndOnceTurnedOff) {
   Mixer m(RATE);
   const int len = 1000;

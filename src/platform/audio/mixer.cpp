@@ -288,6 +288,7 @@ void Mixer::Play(VoiceHandle voice) {
   Send(voice.slot, c, true);
   gv->playing = true;
   gv->position = position;
+  ++voicesStarted_;
 }
 
 void Mixer::Pause(VoiceHandle voice) {

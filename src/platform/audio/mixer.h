@@ -69,6 +69,8 @@ class Mixer {
   int64_t framesRendered() const;
   // Times a streamed voice had no decoded frames ready (it plays silence meanwhile).
   int64_t underruns() const;
+  // Game thread: voices set playing since creation (a play, an unpause, a one-shot).
+  int64_t voicesStarted() const { return voicesStarted_; }
 
   // Audio thread: writes `frames` frames of interleaved stereo floats to out, after applying
   // the commands published so far. Called on the game thread (the headless pump, at the end
@@ -130,6 +132,7 @@ class Mixer {
   bool OpenCursor(int slot, int64_t position);
 
   int sampleRate_;
+  int64_t voicesStarted_ = 0;
   std::vector<float> advanceBuffer_;  // headless output, dropped
   FrameCarry advanceCarry_;           // frames owed from earlier Advance calls
   std::unique_ptr<audio::MixerAudio> audio_;

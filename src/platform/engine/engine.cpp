@@ -28,6 +28,9 @@ std::map<std::string, Engine::SceneLayout>& Registry() {
 }  // namespace
 
 std::string Engine::DefaultDataDir() {
+#ifdef __EMSCRIPTEN__
+  return "/data";  // the page keeps this folder in the browser's storage
+#endif
   if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return std::string(xdg) + "/hymnal";
   if (const char* home = std::getenv("HOME"); home && *home) return std::string(home) + "/.local/share/hymnal";
   return ".hymnal-data";
@@ -129,16 +132,24 @@ void Engine::Step() {
 
 long long Engine::Run(long long maxFrames) {
   long long frames = 0;
-  while (!quitRequested_ && (maxFrames <= 0 || frames < maxFrames)) {
+  while (Turn(maxFrames, frames)) {
+  }
+  return frames;
+}
+
+bool Engine::Turn(long long maxFrames, long long& frames) {
+  if (!quitRequested_ && (maxFrames <= 0 || frames < maxFrames)) {
     for (size_t i = 0; i < frameHooks_.size(); ++i) frameHooks_[i]();
-    if (quitRequested_) break;
-    Step();
-    ++frames;
+    if (!quitRequested_) {
+      Step();
+      ++frames;
+      return true;
+    }
   }
   // However the run ends (window closed, a script's quit, the run's length), the game hears
   // about it once, so records and progress are saved.
   if (!quitNotified_) ApplicationQuit();
-  return frames;
+  return false;
 }
 
 void Engine::ReadInput() {

@@ -61,6 +61,10 @@ class Engine : public World {
   void Step();
   // Frames until Quit was asked for (or maxFrames when > 0). Returns the frames run.
   long long Run(long long maxFrames = 0);
+  // One turn of Run's loop, for a loop the caller drives (the browser's animation frame): the
+  // frame hooks and one frame, counted in frames; false once the run is over, after the game
+  // has heard that it quits.
+  bool Turn(long long maxFrames, long long& frames);
   bool quitRequested() const { return quitRequested_; }
   void RequestQuit() { quitRequested_ = true; }
 

@@ -48,7 +48,9 @@ Picture PictureCache::Make(const Recipe& recipe, const std::string& resourcePath
 }
 
 void PictureCache::Run() {
-  pthread_setname_np(pthread_self(), "pictures");
+#ifdef __GLIBC__
+  pthread_setname_np(pthread_self(), "pictures");  // a GNU extension, for the debugger
+#endif
   std::unique_lock lock(mutex_);
   while (true) {
     wake_.wait(lock, [this] { return quit_ || !queue_.empty(); });

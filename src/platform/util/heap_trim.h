@@ -4,7 +4,8 @@
 //
 // Under AddressSanitizer the allocator is the sanitizer's own: glibc's heap is never used, and
 // its malloc_trim would set that heap up lazily from whichever thread calls first, racing the
-// other workers (a crash in the sanitizer build only). There it does nothing.
+// other workers (a crash in the sanitizer build only). There it does nothing, and in the
+// browser too, whose memory never shrinks.
 #include <malloc.h>
 
 namespace platform {
@@ -18,7 +19,7 @@ namespace platform {
 #endif
 
 inline void TrimHeap() {
-#ifndef HYMNAL_HEAP_IS_SANITIZED
+#if defined(__GLIBC__) && !defined(HYMNAL_HEAP_IS_SANITIZED)
   malloc_trim(0);
 #endif
 }

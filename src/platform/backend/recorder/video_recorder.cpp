@@ -24,6 +24,13 @@
 
 extern char** environ;
 
+#ifdef __EMSCRIPTEN__
+// The browser build keeps the recorder's interface but never starts ffmpeg (see Start): what
+// only the start of ffmpeg uses goes unused there.
+#pragma clang diagnostic ignored "-Wunused-function"
+#pragma clang diagnostic ignored "-Wunused-const-variable"
+#endif
+
 namespace platform {
 namespace {
 
@@ -168,6 +175,10 @@ bool VideoRecorder::Start(glm::ivec2 inputSize, int fps, int sampleRate, std::st
     wakeFd_ = -1;
     return false;
   };
+#ifdef __EMSCRIPTEN__
+  // A page can start no program to encode with: the browser build records nothing.
+  return fail("recording is not in the browser build");
+#else
   wakeFd_ = eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
   if (wakeFd_ < 0) return fail(std::string("cannot make an eventfd: ") + std::strerror(errno));
   int video[2], audio[2];
@@ -221,6 +232,7 @@ bool VideoRecorder::Start(glm::ivec2 inputSize, int fps, int sampleRate, std::st
   Log::Info("record", "recording {} at {}x{}, {} frames a second", settings_.path, settings_.size.x,
             settings_.size.y, fps);
   return true;
+#endif
 }
 
 void VideoRecorder::Fail(const std::string& why) {

@@ -21,10 +21,14 @@ uint32_t Pixel(const uint8_t* p) {
 }
 
 // Two rows at a time; the loops are written for the vectoriser (32-bit lanes, no branches), and
-// built twice so a CPU with AVX2 runs the wider copy.
-__attribute__((target_clones("avx2", "default"))) void ConvertRowPair(const uint8_t* top, const uint8_t* bottom,
-                                                                      int width, uint8_t* yTop, uint8_t* yBottom,
-                                                                      uint8_t* u, uint8_t* v) {
+// on x86-64 built twice so a CPU with AVX2 runs the wider copy.
+#if defined(__x86_64__)
+#define HYMNAL_ROW_CLONES __attribute__((target_clones("avx2", "default")))
+#else
+#define HYMNAL_ROW_CLONES
+#endif
+HYMNAL_ROW_CLONES void ConvertRowPair(const uint8_t* top, const uint8_t* bottom, int width, uint8_t* yTop,
+                                      uint8_t* yBottom, uint8_t* u, uint8_t* v) {
   for (int x = 0; x < width; ++x) {
     const uint32_t a = Pixel(top + 4 * x), b = Pixel(bottom + 4 * x);
     const int ar = a & 0xff, ag = (a >> 8) & 0xff, ab = (a >> 16) & 0xff;

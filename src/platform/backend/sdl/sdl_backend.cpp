@@ -283,7 +283,10 @@ void SdlBackend::EndFrame(Mixer& mixer, double frameSeconds) {
   audio_.EndFrame(mixer, frameSeconds);
   if (video_ && video_->started()) RecordAudio(mixer.sampleRate());
   PlayDueRumble();
+#ifndef __EMSCRIPTEN__
+  // In the browser the page paces the frames: the game returns to it after each one.
   SleepUntil(pacer_.Deadline(clock_.Now()));
+#endif
 }
 
 void SdlBackend::SleepUntil(double deadline) {
