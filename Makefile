@@ -49,9 +49,6 @@ web: configure
 	cmake --preset web -DHYMNAL_WEB_RESOURCES=$(abspath $(BUILD))/resources
 	cmake --build build-web -j $(JOBS)
 
-fuzz: deps
-	@if [ -x fuzz/run ]; then fuzz/run; else echo "no fuzz targets yet"; fi
-
 # The browser build on http://127.0.0.1:$(PORT)/hymnal.html, with the cross-origin isolation
 # headers its threads need.
 .PHONY: web-serve test-web
@@ -62,8 +59,10 @@ web-serve: web
 # A scripted run of the browser build in headless Chromium on a phone-sized touch screen;
 # screenshots in build-web/test-web/.
 test-web: web
-	scripts/install-web-deps
 	node tests/web/run.mjs build-web
+
+fuzz: deps
+	@if [ -x fuzz/run ]; then fuzz/run; else echo "no fuzz targets yet"; fi
 
 clean:
 	rm -rf $(BUILD) build-asan build-fuzz
