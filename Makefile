@@ -57,7 +57,9 @@ web-serve: web
 	scripts/web-serve build-web $(PORT)
 
 # A scripted run of the browser build in headless Chromium on a phone-sized touch screen;
-# screenshots in build-web/test-web/.
+# screenshots in build-web/test-web/. Not part of make test: on two cores it takes 14 minutes
+# from a fresh clone (the libraries 7.5, the program 3.3, the run under half a minute), which
+# with make test's 30 would leave no room under 45 minutes.
 test-web: web
 	node tests/web/run.mjs build-web
 
