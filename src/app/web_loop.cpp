@@ -19,6 +19,7 @@ struct BrowserLoop {
   long long frames = 0;
   std::function<void()> finished;
   double lastFrameMs = -1.0;  // performance.now() at the last frame run
+  WebFrameGrid grid;
   // The intervals between frames, ms, a ring of the last WEB_FRAME_WINDOW.
   std::array<double, WEB_FRAME_WINDOW> intervals{};
   int kept = 0, next = 0;
@@ -31,7 +32,7 @@ void Frame() {
   platform::Engine& engine = platform::Engine::Current();
   const double now = emscripten_get_now();
   const int rate = engine.time().targetFrameRate;
-  if (loop->lastFrameMs >= 0.0 && rate > 0 && now - loop->lastFrameMs < 0.75 * 1000.0 / rate) return;
+  if (!loop->grid.Take(now, rate)) return;
   if (loop->lastFrameMs >= 0.0) {
     loop->intervals[static_cast<size_t>(loop->next)] = now - loop->lastFrameMs;
     loop->next = (loop->next + 1) % WEB_FRAME_WINDOW;
