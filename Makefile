@@ -20,11 +20,12 @@ build: configure
 play: build
 	$(BUILD)/hymnal $(ARGS)
 
-# Every test, in the normal build and again under AddressSanitizer + UBSan (on two cores the
-# whole of it takes about 30 minutes from a fresh clone).
+# Every test: the normal build, again under AddressSanitizer + UBSan, then the browser build in
+# headless Chromium, so none of the three can rot unseen.
 test: build
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
 	$(MAKE) --no-print-directory test-asan JOBS=$(JOBS)
+	$(MAKE) --no-print-directory test-web JOBS=$(JOBS)
 
 build-asan: deps
 	cmake --preset asan
@@ -57,9 +58,7 @@ web-serve: web
 	scripts/web-serve build-web $(PORT)
 
 # A scripted run of the browser build in headless Chromium on a phone-sized touch screen;
-# screenshots in build-web/test-web/. Not part of make test: on two cores it takes 14 minutes
-# from a fresh clone (the libraries 7.5, the program 3.3, the run under half a minute), which
-# with make test's 30 would leave no room under 45 minutes.
+# screenshots in build-web/test-web/.
 test-web: web
 	node tests/web/run.mjs build-web
 

@@ -21,7 +21,8 @@ const CHROMIUM = process.env.HYMNAL_CHROMIUM || '/usr/bin/chromium';
 // Seconds; two cores compile the program's wasm far slower than a desktop, hence the room.
 const FIRST_FRAME_S = 180;
 const SCENE_S = 60;
-const BATTLE_RUN_S = 5;
+// The battle's first notes fall about 15 s in; its frame time is read while they do.
+const BATTLE_RUN_S = 20;
 // The stat the row's first arrow raises: the notes of the dad side reached in the chosen mod.
 const PROGRESS_SUFFIX = '_lastestDadNote';
 
