@@ -12,8 +12,11 @@
 #include <unistd.h>
 
 #include "nib_test_support.h"
+#include "platform/hex_text.h"
 
 namespace {
+
+using platform::testing::Hex;
 
 // Test-only secrets of the right lengths (20, 18 and 16 characters).
 Nib::Device TestDevice() {
@@ -33,16 +36,6 @@ std::string RunTool(const std::string& command) {
   while (fgets(buffer.data(), buffer.size(), pipe)) out += buffer.data();
   pclose(pipe);
   while (!out.empty() && (out.back() == '\n' || out.back() == '\r')) out.pop_back();
-  return out;
-}
-
-std::string Hex(std::string_view bytes) {
-  static const char* digits = "0123456789abcdef";
-  std::string out;
-  for (unsigned char c : bytes) {
-    out += digits[c >> 4];
-    out += digits[c & 15];
-  }
   return out;
 }
 

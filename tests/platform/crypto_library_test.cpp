@@ -2,6 +2,7 @@
 // test has (the configured one, and the other one when it is found), then both libraries on the
 // same random inputs, byte for byte.
 #include "platform/crypto/crypto_library.h"
+#include "platform/hex_text.h"
 
 #include <gtest/gtest.h>
 
@@ -14,6 +15,7 @@ namespace {
 
 using platform::CipherDirection;
 using platform::CryptoLibrary;
+using platform::testing::Hex;
 
 std::vector<const CryptoLibrary*> Libraries() {
 #ifdef HYMNAL_CRYPTO_BOTH
@@ -27,16 +29,6 @@ std::string FromHex(std::string_view hex) {
   std::string out;
   for (size_t i = 0; i + 1 < hex.size(); i += 2)
     out += static_cast<char>(std::stoi(std::string(hex.substr(i, 2)), nullptr, 16));
-  return out;
-}
-
-std::string Hex(std::string_view bytes) {
-  static const char* digits = "0123456789abcdef";
-  std::string out;
-  for (unsigned char c : bytes) {
-    out += digits[c >> 4];
-    out += digits[c & 15];
-  }
   return out;
 }
 

@@ -92,6 +92,16 @@ FileState Inspect(const std::string& path) {
   return state;
 }
 
+// The closed store at path checks clean, holds each key once, and reads key back as value.
+void ExpectSoundAndHolding(const std::string& path, const std::string& key, int value) {
+  const FileState fresh = Inspect(path);
+  EXPECT_EQ(fresh.check, "ok");
+  for (const auto& [k, copies] : fresh.copies) EXPECT_EQ(copies, 1) << k;
+  Prefs again;
+  ASSERT_TRUE(again.Open(path));
+  EXPECT_EQ(again.GetInt(key), value);
+}
+
 // Files beside path whose names start with path's name and then `infix`.
 std::vector<std::string> Beside(const std::string& path, const std::string& infix) {
   std::vector<std::string> found;
@@ -475,12 +485,7 @@ TEST(Prefs, DamagedFileKeepsEveryReadableRow) {
     p.SetInt("GachaToken", 4000);  // what the launch and a purchase write
     for (const auto& [key, value] : keys) p.SetInt(key, p.GetInt(key, value));
     p.Close();
-    const FileState fresh = Inspect(path);
-    EXPECT_EQ(fresh.check, "ok");
-    for (const auto& [key, copies] : fresh.copies) EXPECT_EQ(copies, 1) << key;
-    Prefs again;
-    ASSERT_TRUE(again.Open(path));
-    EXPECT_EQ(again.GetInt("GachaToken"), 4000);
+    ExpectSoundAndHolding(path, "GachaToken", 4000);
   }
 }
 
@@ -511,12 +516,7 @@ TEST(Prefs, DamagedFilesWhoseScanCannotResumeAreSetAsideAndKeepTheirRows) {
 
     ASSERT_TRUE(p.SetInt("GachaToken", 4000));
     p.Close();
-    const FileState fresh = Inspect(path);
-    EXPECT_EQ(fresh.check, "ok");
-    for (const auto& [key, copies] : fresh.copies) EXPECT_EQ(copies, 1) << key;
-    Prefs again;
-    ASSERT_TRUE(again.Open(path));
-    EXPECT_EQ(again.GetInt("GachaToken"), 4000);
+    ExpectSoundAndHolding(path, "GachaToken", 4000);
   }
 }
 
